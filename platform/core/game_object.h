@@ -1,0 +1,282 @@
+// GameObject, Transform, Component and Behaviour: the object model every behaviour is written
+// against. The scene owns objects and their components; everything else holds a Ref.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/math.h"
+
+namespace bl {
+
+class World;
+class GameObject;
+class Transform;
+class Collider;
+class Collision;
+class Sequence;
+
+class Component : public Object {
+public:
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    // Type name as registered for scene files (empty for unregistered code-only types).
+    virtual const char* typeName() const { return ""; }
+    virtual bool isBehaviour() const { return false; }
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+};
+
+class Behaviour;
+namespace detail {
+void setCallbackBits(Behaviour& b, std::uint8_t bits);
+}  // namespace detail
+
+// Callbacks a behaviour overrides are found at compile time, so the frame walks only the
+// behaviours that have something to do in each step.
+enum CallbackBits : std::uint8_t {
+    kHasUpdate = 1,
+    kHasFixedUpdate = 2,
+    kHasLateUpdate = 4,
+};
+
+class Behaviour : public Component {
+public:
+    bool isBehaviour() const final { return true; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(Collision&) {}
+    virtual void OnCollisionStay(Collision&) {}
+    virtual void OnCollisionExit(Collision&) {}
+    virtual void OnMouseDrag() {}
+    virtual void OnApplicationPause(bool) {}
+
+    // Timed sequences and repeats run on the scaled clock and die with this behaviour's
+    // object going inactive or being destroyed.
+    void StartSequence(Sequence&& sequence);
+    void StopAllSequences();
+    void InvokeRepeating(void (*fn)(Behaviour&), float firstDelay, float period);
+    template <auto Method>
+    void InvokeRepeating(float firstDelay, float period) {
+        InvokeRepeating(
+            [](Behaviour& b) { (static_cast<detail_owner_t<decltype(Method)>&>(b).*Method)(); },
+            firstDelay, period);
+    }
+    void Invoke(void (*fn)(Behaviour&), float delay);
+    template <auto Method>
+    void Invoke(float delay) {
+        Invoke([](Behaviour& b) { (static_cast<detail_owner_t<decltype(Method)>&>(b).*Method)(); },
+               delay);
+    }
+    void CancelInvoke();
+
+    std::uint8_t callbackBits() const { return callbackBits_; }
+    bool started() const { return started_; }
+
+private:
+    template <class M>
+    struct OwnerOf;
+    template <class C>
+    struct OwnerOf<void (C::*)()> {
+        using type = C;
+    };
+    template <class M>
+    using detail_owner_t = typename OwnerOf<M>::type;
+
+    friend class World;
+    friend class GameObject;
+    friend void detail::setCallbackBits(Behaviour&, std::uint8_t);
+    friend struct SchedulerAccess;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+    std::uint8_t callbackBits_ = 0;
+    std::uint16_t scheduledJobs_ = 0;  // sequences and repeats owned, to skip scans
+};
+
+template <class T>
+constexpr std::uint8_t callbackBitsOf() {
+    std::uint8_t bits = 0;
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) bits |= kHasUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
+            bits |= kHasFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
+            bits |= kHasLateUpdate;
+    }
+    return bits;
+}
+
+class Transform final : public Component {
+public:
+    const char* typeName() const override { return "Transform"; }
+
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalPosition(Vector3 p);
+    void setLocalRotation(Quaternion q);
+    void setLocalScale(Vector3 s);
+    void setLocalEulerAngles(Vector3 deg) { setLocalRotation(Quaternion::Euler(deg)); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    Vector3 lossyScale() const;
+    void setPosition(Vector3 p);
+    void setRotation(Quaternion q);
+    void setEulerAngles(Vector3 deg) { setRotation(Quaternion::Euler(deg)); }
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    void Translate(Vector3 delta) { setPosition(position() + delta); }  // world space
+    void Rotate(Vector3 eulerDeg);  // local space, like turning the object about its own axes
+    void LookAt(Vector3 target, Vector3 up = Vector3::up());
+
+    Transform* parent() const { return parent_; }
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t childCount() const { return children_.size(); }
+    Transform& child(std::size_t i) const { return *children_[i]; }
+    // Direct child by object name; a '/'-separated path walks down.
+    Transform* find(std::string_view path) const;
+    Transform& root();
+
+    // Bumped by every change to this transform or an ancestor's, so mirrors of it (physics
+    // bodies, render caches) can tell cheaply whether to re-read it.
+    std::uint32_t changeStamp() const;
+
+private:
+    friend class World;
+    friend class GameObject;
+    void touched();
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_ = Vector3::one();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    std::uint32_t stamp_ = 0;
+};
+
+class GameObject final : public Object {
+public:
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    const std::string& getName() const { return name; }
+    bool compareTag(std::string_view t) const { return tag == t; }
+    Transform& transform() const { return *transform_; }
+    World& world() const { return *world_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool on);
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth first, this object first; inactive objects only when asked.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = getComponent<T>()) return t;
+        for (std::size_t i = 0; i < transform_->childCount(); ++i)
+            if (T* t = transform_->child(i).gameObject().getComponentInChildren<T>(includeInactive))
+                return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (Transform* t = transform_; t; t = t->parent())
+            if (T* c = t->gameObject().getComponent<T>()) return c;
+        return nullptr;
+    }
+
+    template <class T>
+    T& addComponent() {
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            detail::setCallbackBits(ref, callbackBitsOf<T>());
+        attach(std::move(owned));
+        return ref;
+    }
+    // For the scene loader, which knows types only by name.
+    Component& attach(std::unique_ptr<Component> component);
+
+private:
+    friend class World;
+    friend class Transform;
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (std::size_t i = 0; i < transform_->childCount(); ++i)
+            transform_->child(i).gameObject().collectInChildren<T>(out, includeInactive);
+    }
+
+    World* world_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // becomes true when the world brings it to life
+    bool destroyQueued_ = false;
+    bool survivesLoad_ = false;
+    bool dormant_ = false;  // built by the loader, not yet brought to life
+    bool dead_ = false;     // destroyed; freed at the end of the frame
+    std::uint32_t order_ = 0;  // creation order, the scene order of every walk
+};
+
+inline void detail::setCallbackBits(Behaviour& b, std::uint8_t bits) { b.callbackBits_ = bits; }
+inline Transform& Component::transform() const { return gameObject_->transform(); }
+
+}  // namespace bl

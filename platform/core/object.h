@@ -1,0 +1,90 @@
+// The root of everything the scene owns, and Ref<T>: the generation-checked handle that is the
+// only way to hold another object. A Ref to a destroyed target reads as null, never dangles.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+
+namespace bl {
+
+class Object;
+
+namespace detail {
+struct HandleSlot {
+    Object* object;
+    std::uint32_t generation;
+};
+// The handle table lives in the runtime; it is read inline because every Ref dereference
+// goes through it.
+extern HandleSlot* g_handleSlots;
+extern std::uint32_t g_handleSlotCount;
+
+inline Object* resolveHandle(std::uint32_t slot, std::uint32_t generation) noexcept {
+    if (slot >= g_handleSlotCount) return nullptr;
+    const HandleSlot& s = g_handleSlots[slot];
+    return s.generation == generation ? s.object : nullptr;
+}
+[[noreturn]] void nullRefAbort(const char* typeName);
+}  // namespace detail
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::uint32_t handleSlot() const { return slot_; }
+    std::uint32_t handleGeneration() const { return generation_; }
+
+private:
+    friend class ObjectHandles;
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) {  // NOLINT(google-explicit-constructor): handles stand in for pointers
+        if (target) {
+            const Object* o = target;
+            slot_ = o->handleSlot();
+            generation_ = o->handleGeneration();
+        }
+    }
+    Ref(T& target) : Ref(&target) {}  // NOLINT(google-explicit-constructor)
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT(google-explicit-constructor)
+
+    T* get() const noexcept {
+        return static_cast<T*>(detail::resolveHandle(slot_, generation_));
+    }
+    explicit operator bool() const noexcept { return get() != nullptr; }
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        T* p = get();
+        if (!p) detail::nullRefAbort(typeid(T).name());
+        return *p;
+    }
+    void reset() { slot_ = generation_ = 0; }
+
+    // Two handles are equal when they name the same target; two dead handles are equal too,
+    // like two null pointers.
+    template <class U>
+    bool operator==(const Ref<U>& o) const noexcept {
+        return static_cast<const Object*>(get()) == static_cast<const Object*>(o.get());
+    }
+    bool operator==(std::nullptr_t) const noexcept { return get() == nullptr; }
+    bool operator==(const T* p) const noexcept { return get() == p; }
+
+private:
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;
+};
+
+}  // namespace bl

@@ -1,0 +1,117 @@
+// Transform hierarchy maths. World values are derived from the parent chain on demand; the
+// change stamp lets mirrors (physics bodies) skip transforms that did not move.
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+
+namespace bl {
+
+namespace {
+std::uint32_t g_stampCounter = 0;
+}
+
+void Transform::touched() {
+    stamp_ = ++g_stampCounter;
+    for (Transform* c : children_) c->touched();
+}
+
+std::uint32_t Transform::changeStamp() const { return stamp_; }
+
+void Transform::setLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    touched();
+}
+void Transform::setLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    touched();
+}
+void Transform::setLocalScale(Vector3 s) {
+    localScale_ = s;
+    touched();
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+    const Vector3 r = localRotation_.inverse() * (inParent - localPosition_);
+    auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(r.z, localScale_.z)};
+}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::setPosition(Vector3 p) {
+    setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+void Transform::setRotation(Quaternion q) {
+    setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
+}
+
+void Transform::Rotate(Vector3 eulerDeg) { setLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg)); }
+
+void Transform::LookAt(Vector3 target, Vector3 up) {
+    const Vector3 dir = target - position();
+    if (dir.sqrMagnitude() > 0.0f) setRotation(Quaternion::LookRotation(dir, up));
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    for (Transform* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    const Vector3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    const Vector3 worldScale = lossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+        auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+        localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
+                       safeDiv(worldScale.z, ps.z)};
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
+        localRotation_ = parent_ ? (parent_->rotation().inverse() * worldRot).normalized() : worldRot;
+    }
+    touched();
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->gameObject().name == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+}  // namespace bl
