@@ -1,0 +1,56 @@
+// Materials, textures, renderers and the scene's sky. Headless runs keep all of it as data so
+// tests can read what a player would see; the window backend draws it.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/reflection.h"
+
+namespace bl {
+
+class Texture {
+public:
+    std::string name;
+    int width = 0, height = 0;
+};
+
+// Materials are shared assets: changing one changes every renderer that shows it.
+class Material {
+public:
+    std::string name;
+    Color color = Color::white();
+    Texture* mainTexture = nullptr;
+    Vector2 mainTextureOffset;
+
+    float getFloat(const std::string& property) const;
+    void setFloat(const std::string& property, float value);
+
+private:
+    std::vector<std::pair<std::string, float>> floats_;
+};
+
+class RenderSettings {
+public:
+    static Material* skybox();
+    static void setSkybox(Material* material);
+};
+
+class Renderer : public Behaviour {
+public:
+    // The first entry of `materials` is `material`; most renderers carry exactly one.
+    std::vector<Material*> materials;
+    Material* material() const { return materials.empty() ? nullptr : materials.front(); }
+    void setMaterial(Material* m);
+};
+
+class MeshRenderer final : public Renderer {
+public:
+    BL_TYPE(MeshRenderer)
+    std::string mesh = "Cube";  // a primitive name the window backend knows how to draw
+    static void describe(Fields<MeshRenderer>& f);
+};
+
+}  // namespace bl

@@ -1,0 +1,80 @@
+// Screen widgets: text labels, images with a fill amount, raw images, buttons and sliders, and
+// 3D text in the world. They hold what a player would see; a backend draws them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/reflection.h"
+
+namespace bl {
+
+class Texture;
+
+class Text final : public Behaviour {
+public:
+    BL_TYPE(Text)
+    std::string text;
+    Color color = Color::black();
+    static void describe(Fields<Text>& f);
+};
+
+// Text placed in the world rather than on the screen canvas.
+class TextMesh final : public Behaviour {
+public:
+    BL_TYPE(TextMesh)
+    std::string text;
+    Color color = Color::white();
+    static void describe(Fields<TextMesh>& f);
+};
+
+class Image final : public Behaviour {
+public:
+    BL_TYPE(Image)
+    Color color = Color::white();
+    Texture* sprite = nullptr;
+    float fillAmount() const { return fillAmount_; }
+    void setFillAmount(float v);  // clamped to [0, 1]; NaN reads as 0
+    static void describe(Fields<Image>& f);
+
+private:
+    float fillAmount_ = 1.0f;
+};
+
+class RawImage final : public Behaviour {
+public:
+    BL_TYPE(RawImage)
+    Color color = Color::white();
+    Texture* texture = nullptr;
+    static void describe(Fields<RawImage>& f);
+};
+
+class Button final : public Behaviour {
+public:
+    BL_TYPE(Button)
+    bool interactable = true;
+    std::vector<BoundCall> onClick;
+    // What a press does: nothing while the button cannot be used or is not on screen.
+    bool click();
+    static void describe(Fields<Button>& f);
+};
+
+class Slider final : public Behaviour {
+public:
+    BL_TYPE(Slider)
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    bool interactable = true;
+    std::vector<BoundCall> onValueChanged;
+    float value() const { return value_; }
+    // Clamped to [minValue, maxValue]; fires onValueChanged when the value changes.
+    void setValue(float v);
+    void setValueWithoutNotify(float v);
+    static void describe(Fields<Slider>& f);
+
+private:
+    float value_ = 0.0f;
+};
+
+}  // namespace bl
