@@ -143,9 +143,12 @@ class Fields {
 public:
     explicit Fields(TypeInfo& info) : info_(info) {}
 
-    template <class M>
-    Fields& field(const char* name, M T::*member) {
+    // Members inherited from a base class register on the derived type too.
+    template <class M, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    Fields& field(const char* name, M Owner::*inherited) {
         using MemberPtr = M T::*;
+        const MemberPtr member = inherited;
         FieldInfo f;
         f.name = name;
         f.member = std::make_shared<MemberPtr>(member);
@@ -157,8 +160,9 @@ public:
         return *this;
     }
     // An int with a narrower range than int32 (a lane index, a count).
-    template <class M>
-    Fields& field(const char* name, M T::*member, std::int64_t min, std::int64_t max) {
+    template <class M, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    Fields& field(const char* name, M Owner::*member, std::int64_t min, std::int64_t max) {
         field(name, member);
         info_.fields.back().intMin = min;
         info_.fields.back().intMax = max;

@@ -1,0 +1,149 @@
+#include "game/level/play_area.h"
+
+#include "game/common/keys.h"
+#include "platform/app.h"
+#include "platform/core/time.h"
+#include "platform/settings.h"
+
+namespace bl {
+
+namespace {
+constexpr float kBrainBarFull = 6.0f;
+constexpr float kSkyDegreesPerSecond = 0.5f;
+const std::string kSkyRotation = "_Rotation";
+
+void setAll(const std::vector<Ref<GameObject>>& objects, bool on) {
+    for (const auto& o : objects)
+        if (o) o->setActive(on);
+}
+
+// Sky band by level slot: 1-10, 11-20, 21-30, 31-40, 41 and up.
+std::size_t skyIndexFor(int slot) {
+    if (slot >= 41) return 4;
+    if (slot >= 31) return 3;
+    if (slot >= 21) return 2;
+    if (slot >= 11) return 1;
+    return 0;
+}
+}  // namespace
+
+void playArea::Awake() { instance = this; }
+
+void playArea::Start() {
+    instance = this;
+    Application::KeepScreenAwake(true);
+    double_reward = false;
+    if (Touch_Disable_Obj) Touch_Disable_Obj->setActive(false);
+
+    if (Settings::GetInt(keys::GAME_LEVEL) == 0) Settings::SetInt(keys::GAME_LEVEL, 1);
+    if (Settings::GetInt(keys::DISPLAY_LVL_NUMBER) < Settings::GetInt(keys::GAME_LEVEL))
+        Settings::SetInt(keys::DISPLAY_LVL_NUMBER, Settings::GetInt(keys::GAME_LEVEL));
+    if (Settings::GetInt(keys::GAME_LEVEL_Direct1) == 0) {
+        Settings::SetInt(keys::GAME_LEVEL, 1);
+        Settings::SetInt(keys::DISPLAY_LVL_NUMBER, 1);
+        Settings::SetInt(keys::GAME_LEVEL_Direct1, keys::kOneTimeDone);
+    }
+    Cur_Brain_Power = 1.0f;
+    Time::setTimeScale(1.0f);
+    Level_Data_Reset();
+}
+
+void playArea::Level_Data_Reset() {
+    const int slot = Settings::GetInt(keys::GAME_LEVEL);
+
+    const std::string label = "L " + std::to_string(Settings::GetInt(keys::DISPLAY_LVL_NUMBER));
+    for (Ref<Text>* t : {&Current_LEVEL_TXT_Home_SC, &TEST_LVL_No_TXT, &COMP_DIALOG_LVL_No_TXT,
+                         &FAIL_DIALOG_LVL_No_TXT})
+        if (*t) (*t)->text = label;
+
+    if (!All_Environment_Obj.empty()) {
+        setAll(All_Environment_Obj, false);
+        // A list shorter than the slot needs shows no environment rather than reading past
+        // its end.
+        const int index = slot - 1;
+        if (index >= 0 && index < static_cast<int>(All_Environment_Obj.size()))
+            if (const auto& env = All_Environment_Obj[static_cast<std::size_t>(index)]) env->setActive(true);
+    }
+
+    if (!All_SkyBox.empty()) {
+        const std::size_t band = skyIndexFor(Settings::GetInt(keys::GAME_LEVEL));
+        if (band < All_SkyBox.size()) RenderSettings::setSkybox(All_SkyBox[band]);
+    }
+
+    const int r = Random::Range(0, 6);
+    if (Flying_Object) Flying_Object->setActive(r % 2 == 1);
+}
+
+void playArea::RESET_Player() {
+    Time::setTimeScale(1.0f);
+    Level_Data_Reset();
+}
+
+void playArea::Check_Swipe_Tutorial() { StartSequence(Wait_Swipe_Info_End()); }
+
+Sequence playArea::Wait_Swipe_Info_End() {
+    co_await Seconds(3.0f);
+    if (Swipe_Tutorial_Obj) Swipe_Tutorial_Obj->setActive(false);
+}
+
+void playArea::Play_BTN() { StartSequence(Wait_GameStart()); }
+
+Sequence playArea::Wait_GameStart() { co_await Seconds(0.5f); }
+
+void playArea::showEffect(const std::vector<Ref<GameObject>>& pool) {
+    setAll(Right_Ans_Effect, false);
+    setAll(Wrong_Ans_Effect, false);
+    if (!pool.empty()) {
+        const auto& pick = pool[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool.size())))];
+        if (pick) pick->setActive(true);
+    }
+    if (Brain_Fill_Anim) Brain_Fill_Anim->Play();
+}
+
+void playArea::BT_Quit_YES() { Application::Quit(); }
+
+void playArea::Update() {
+    if (Material* sky = RenderSettings::skybox()) sky->setFloat(kSkyRotation, Time::time() * kSkyDegreesPerSecond);
+    if (Brain_fillbar) Brain_fillbar->setFillAmount(Cur_Brain_Power / kBrainBarFull);
+    if (CollectBonus_2x_TXT)
+        CollectBonus_2x_TXT->text = std::to_string(Final_Collect_RWD_Value * VIDEO_MTR_Multiply);
+}
+
+void playArea::describe(Fields<playArea>& f) {
+    f.field("All_SkyBox", &playArea::All_SkyBox)
+        .field("Touch_Disable_Obj", &playArea::Touch_Disable_Obj)
+        .field("Swipe_Tutorial_Obj", &playArea::Swipe_Tutorial_Obj)
+        .field("Diamond_Anim_Obj_Home_SC", &playArea::Diamond_Anim_Obj_Home_SC)
+        .field("Current_LEVEL_TXT_Home_SC", &playArea::Current_LEVEL_TXT_Home_SC)
+        .field("TEST_LVL_No_TXT", &playArea::TEST_LVL_No_TXT)
+        .field("COMP_DIALOG_LVL_No_TXT", &playArea::COMP_DIALOG_LVL_No_TXT)
+        .field("FAIL_DIALOG_LVL_No_TXT", &playArea::FAIL_DIALOG_LVL_No_TXT)
+        .field("Cur_Reward_Multiply", &playArea::Cur_Reward_Multiply)
+        .field("Win_Reward_TXT", &playArea::Win_Reward_TXT)
+        .field("Collect_Reward_TXT", &playArea::Collect_Reward_TXT)
+        .field("CollectBonus_2x_TXT", &playArea::CollectBonus_2x_TXT)
+        .field("All_Environment_Obj", &playArea::All_Environment_Obj)
+        .field("Gift_Box", &playArea::Gift_Box)
+        .field("open_Gift_img", &playArea::open_Gift_img)
+        .field("Cur_Brain_Power", &playArea::Cur_Brain_Power)
+        .field("Brain_fillbar", &playArea::Brain_fillbar)
+        .field("Arrow_MTR_OBJ", &playArea::Arrow_MTR_OBJ)
+        .field("VIDEO_MTR_Multiply", &playArea::VIDEO_MTR_Multiply)
+        .field("NUMBER", &playArea::NUMBER)
+        .field("OPERATOR", &playArea::OPERATOR)
+        .field("WIN_ANS_TOTAL", &playArea::WIN_ANS_TOTAL)
+        .field("Flying_Object", &playArea::Flying_Object)
+        .field("Right_Ans_Effect", &playArea::Right_Ans_Effect)
+        .field("Wrong_Ans_Effect", &playArea::Wrong_Ans_Effect)
+        .field("Brain_Fill_Anim", &playArea::Brain_Fill_Anim);
+    f.method("RESET_Player", &playArea::RESET_Player)
+        .method("Check_Swipe_Tutorial", &playArea::Check_Swipe_Tutorial)
+        .method("Play_BTN", &playArea::Play_BTN)
+        .method("Canvas_Space_Camera", &playArea::Canvas_Space_Camera)
+        .method("Canvas_Space_Normal", &playArea::Canvas_Space_Normal)
+        .method("Call_Right_Emoji", &playArea::Call_Right_Emoji)
+        .method("Call_Wrong_Emoji", &playArea::Call_Wrong_Emoji)
+        .method("BT_Quit_YES", &playArea::BT_Quit_YES);
+}
+
+}  // namespace bl

@@ -1,0 +1,34 @@
+// The app backend of headless runs and tests: records quits, keep-awake and opened addresses
+// instead of acting on them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+
+namespace bl {
+
+class HeadlessApp final : public AppBackend {
+public:
+    explicit HeadlessApp(std::string dataPath = {}) : dataPath_(std::move(dataPath)) {}
+
+    void quit() override { quitRequested = true; }
+    void setKeepAwake(bool on) override { keepAwake = on; }
+    std::string persistentDataPath() const override { return dataPath_; }
+    Reachability reachability() const override { return reachable; }
+    void setTargetFrameRate(int fps) override { targetFrameRate = fps; }
+    bool openURL(std::string_view url) override;
+
+    bool quitRequested = false;
+    bool keepAwake = false;
+    int targetFrameRate = -1;
+    Reachability reachable = Reachability::ViaLocalAreaNetwork;
+    std::vector<std::string> openedUrls;
+    std::vector<std::string> refusedUrls;
+
+private:
+    std::string dataPath_;
+};
+
+}  // namespace bl

@@ -1,0 +1,25 @@
+#include "runtime/services/runtime_types.h"
+
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/haptics.h"
+#include "platform/rendering.h"
+#include "platform/ui.h"
+
+namespace bl {
+
+void registerRuntimeTypes() {
+    registerType<MeshRenderer>("MeshRenderer");
+    registerType<AudioSource>("AudioSource");
+    registerType<Text>("Text");
+    registerType<TextMesh>("TextMesh");
+    registerType<Image>("Image");
+    registerType<RawImage>("RawImage");
+    registerType<Button>("Button");
+    registerType<Slider>("Slider");
+    registerType<Animation>("Animation");
+    registerType<Animator>("Animator");
+    registerType<HapticManager>("HapticManager");
+}
+
+}  // namespace bl

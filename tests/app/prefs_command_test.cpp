@@ -1,0 +1,175 @@
+// `brainlane prefs` over an in-memory store: the exact output lines, strict value parsing with
+// one-line errors, and nothing stored when the input is refused.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/prefs_command.h"
+#include "runtime/store/sqlite_settings_store.h"
+
+namespace bl {
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome set(SettingsStore& s, std::string_view key, std::string_view value) {
+    std::ostringstream out, err;
+    int code = prefsSet(s, key, value, out, err);
+    return {code, out.str(), err.str()};
+}
+
+Outcome get(const SettingsStore& s, std::string_view key) {
+    std::ostringstream out, err;
+    int code = prefsGet(s, key, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string list(const SettingsStore& s) {
+    std::ostringstream out;
+    EXPECT_EQ(prefsList(s, out), 0);
+    return out.str();
+}
+
+std::unique_ptr<SqliteSettingsStore> freshStore() {
+    auto s = SqliteSettingsStore::openInMemory();
+    EXPECT_NE(s, nullptr);
+    return s;
+}
+
+struct GoodValue {
+    const char* text;
+    bool keyHoldsFloat;
+    const char* stored;  // as `get` prints it
+};
+
+const GoodValue kGood[] = {
+    {"42", false, "42"},
+    {"-2147483648", false, "-2147483648"},
+    {"2147483647", false, "2147483647"},
+    {"007", false, "7"},
+    {"0.5", false, "0.5"},
+    {"1.", false, "1.0"},
+    {".25", false, "0.25"},
+    {"1e3", false, "1000.0"},
+    {"-1.5E-3", false, "-0.0015"},
+    {"3", true, "3.0"},
+    {"3000000000", true, "3e+09"},
+};
+
+TEST(PrefsSet, AcceptsStrictIntsAndFiniteFloats) {
+    for (const GoodValue& g : kGood) {
+        auto s = freshStore();
+        if (g.keyHoldsFloat) {
+            ASSERT_TRUE(s->setFloat("k", 9.5f));
+        }
+        Outcome r = set(*s, "k", g.text);
+        EXPECT_EQ(r.code, 0) << g.text << ": " << r.err;
+        EXPECT_EQ(r.out, std::string("k = ") + g.stored + "\n") << g.text;
+        EXPECT_EQ(get(*s, "k").out, std::string(g.stored) + "\n") << g.text;
+        // A listed value fed back to set keeps its kind and value.
+        const bool wasFloat = s->entries().at(0).isFloat;
+        ASSERT_EQ(set(*s, "k", g.stored).code, 0) << g.stored;
+        EXPECT_EQ(s->entries().at(0).isFloat, wasFloat) << g.stored;
+        EXPECT_EQ(get(*s, "k").out, std::string(g.stored) + "\n") << g.stored;
+    }
+}
+
+struct BadValue {
+    const char* text;
+    bool keyHoldsFloat;
+    const char* fault;
+};
+
+const BadValue kBad[] = {
+    {"", false, "the value is empty"},
+    {"abc", false, "'abc' is not an integer or a decimal number"},
+    {"12abc", false, "'12abc' is not an integer or a decimal number"},
+    {" 1", false, "' 1' is not an integer or a decimal number"},
+    {"1 ", false, "'1 ' is not an integer or a decimal number"},
+    {"+5", false, "'+5' is not an integer or a decimal number"},
+    {"0x10", false, "'0x10' is not an integer or a decimal number"},
+    {"nan", false, "'nan' is not an integer or a decimal number"},
+    {"2147483648", false, "'2147483648' is outside the int range (-2147483648 to 2147483647)"},
+    {"-2147483649", false, "'-2147483649' is outside the int range (-2147483648 to 2147483647)"},
+    {"1e39", false, "'1e39' is out of range for a float"},
+    {"1.5.2", false, "'1.5.2' is not a number"},
+    {"1e", false, "'1e' is not a number"},
+    {"1.0\n", false, "'1.0\\x0A' is not a number"},
+    {"inf", true, "'inf' is not a finite number"},
+    {"abc", true, "'abc' is not a number"},
+};
+
+TEST(PrefsSet, RefusesBadValuesInOneLineAndStoresNothing) {
+    for (const BadValue& b : kBad) {
+        auto s = freshStore();
+        ASSERT_TRUE(b.keyHoldsFloat ? s->setFloat("k", 9.5f) : s->setInt("k", 9));
+        const std::string before = list(*s);
+        Outcome r = set(*s, "k", b.text);
+        EXPECT_EQ(r.code, 2) << b.text;
+        EXPECT_EQ(r.err, std::string("prefs set k: ") + b.fault + "\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(list(*s), before) << b.text;
+    }
+}
+
+TEST(Prefs, RefusesEmptyKeysAndControlCharacters) {
+    auto s = freshStore();
+    struct {
+        std::string_view key;
+        const char* fault;
+    } const cases[] = {
+        {"", "the key is empty"},
+        {"a\nb", "the key 'a\\x0Ab' contains a control character"},
+        {"tab\t", "the key 'tab\\x09' contains a control character"},
+        {std::string_view("nul\0", 4), "the key 'nul\\x00' contains a control character"},
+    };
+    for (const auto& c : cases) {
+        Outcome g = get(*s, c.key);
+        EXPECT_EQ(g.code, 2);
+        EXPECT_EQ(g.err, std::string("prefs get: ") + c.fault + "\n");
+        Outcome r = set(*s, c.key, "1");
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, std::string("prefs set: ") + c.fault + "\n");
+    }
+    EXPECT_TRUE(s->entries().empty());
+}
+
+TEST(Prefs, ListAndGetPrintTheDocumentedFormat) {
+    auto s = freshStore();
+    ASSERT_TRUE(s->setInt("sound", 1));
+    ASSERT_TRUE(s->setFloat("music_volume", 0.75f));
+    ASSERT_TRUE(s->setFloat("whole", 2.0f));
+    ASSERT_TRUE(s->setInt("best_level", -3));
+    EXPECT_EQ(list(*s), "best_level = -3\nmusic_volume = 0.75\nsound = 1\nwhole = 2.0\n");
+    EXPECT_EQ(get(*s, "music_volume").out, "0.75\n");
+    EXPECT_EQ(get(*s, "sound").out, "1\n");
+    Outcome absent = get(*s, "never_set");
+    EXPECT_EQ(absent.code, 0);
+    EXPECT_EQ(absent.out, "0\n");
+    EXPECT_EQ(absent.err, "");
+}
+
+// Every write fails, as on a full disk.
+class RefusingStore : public SettingsStore {
+public:
+    int getInt(std::string_view) const override { return 0; }
+    float getFloat(std::string_view) const override { return 0.0f; }
+    bool setInt(std::string_view, int) override { return false; }
+    bool setFloat(std::string_view, float) override { return false; }
+    std::vector<Entry> entries() const override { return {}; }
+};
+
+TEST(PrefsSet, StoreFailureIsReportedWithItsOwnCode) {
+    RefusingStore s;
+    Outcome r = set(s, "k", "5");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "prefs set k: the settings store could not save the value\n");
+    EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
+}  // namespace bl
