@@ -129,6 +129,16 @@ struct Quaternion {
     constexpr bool operator==(const Quaternion&) const = default;
 };
 
+// A half-line for picking and raycasts; the direction is kept at unit length so distances along
+// it are world units.
+struct Ray {
+    Vector3 origin;
+    Vector3 direction = Vector3::forward();
+    constexpr Ray() = default;
+    Ray(Vector3 origin_, Vector3 direction_) : origin(origin_), direction(direction_.normalized()) {}
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr Color() = default;

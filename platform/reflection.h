@@ -3,6 +3,7 @@
 // reads and writes members only through this table.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -71,6 +72,9 @@ struct TypeInfo {
     std::string name;
     std::unique_ptr<Component> (*create)() = nullptr;
     bool (*isInstance)(const Component&) = nullptr;
+    // Checked by the loader once fields and references are set: empty when the component is
+    // sound, else the fault in a few words ("radius must be positive and finite").
+    std::string (*validate)(const Component&) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -254,6 +258,8 @@ void registerType(const char* name) {
         return c;
     };
     info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    if constexpr (requires(const T& t) { { T::validate(t) } -> std::convertible_to<std::string>; })
+        info.validate = [](const Component& c) -> std::string { return T::validate(static_cast<const T&>(c)); };
     Fields<T> fields(info);
     T::describe(fields);
     TypeRegistry::global().add(std::move(info));

@@ -2,6 +2,7 @@
 // tests can read what a player would see; the window backend draws it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,12 @@ public:
     std::vector<Material*> materials;
     Material* material() const { return materials.empty() ? nullptr : materials.front(); }
     void setMaterial(Material* m);
+    // This renderer's own copy of its material, made on first use, so scrolling or tinting
+    // one renderer leaves every other user of the shared material alone. Null without one.
+    Material* ownMaterial();
+
+private:
+    std::unique_ptr<Material> own_;
 };
 
 class MeshRenderer final : public Renderer {
@@ -51,6 +58,30 @@ public:
     BL_TYPE(MeshRenderer)
     std::string mesh = "Cube";  // a primitive name the window backend knows how to draw
     static void describe(Fields<MeshRenderer>& f);
+};
+
+// An effect that plays for `duration` seconds of game time once started. Headless runs keep
+// only its state; the window backend draws the particles.
+class ParticleSystem final : public Behaviour {
+public:
+    BL_TYPE(ParticleSystem)
+    float duration = 1.0f;
+    bool loop = false;
+    bool playOnAwake = false;
+
+    void Play();
+    void Stop();
+    bool isPlaying() const { return playing_; }
+    int playCount() const { return plays_; }
+
+    void Start() override;
+    void Update() override;
+    static void describe(Fields<ParticleSystem>& f);
+
+private:
+    float time_ = 0.0f;
+    bool playing_ = false;
+    int plays_ = 0;
 };
 
 }  // namespace bl

@@ -1,6 +1,8 @@
 // Materials, the sky and renderers as plain data; the window backend reads them each frame.
 #include "platform/rendering.h"
 
+#include "platform/core/time.h"
+
 namespace bl {
 
 namespace {
@@ -30,6 +32,40 @@ void Renderer::setMaterial(Material* m) {
         materials.push_back(m);
     else
         materials.front() = m;
+}
+
+Material* Renderer::ownMaterial() {
+    Material* shared = material();
+    if (!shared) return nullptr;
+    // Still showing the copy made before: keep it. A material set since then gets a new copy.
+    if (own_ && shared == own_.get()) return shared;
+    own_ = std::make_unique<Material>(*shared);
+    setMaterial(own_.get());
+    return own_.get();
+}
+
+void ParticleSystem::Play() {
+    playing_ = true;
+    time_ = 0.0f;
+    ++plays_;
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+void ParticleSystem::Start() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Update() {
+    if (!playing_ || loop) return;
+    time_ += Time::deltaTime();
+    if (time_ >= duration) playing_ = false;
+}
+
+void ParticleSystem::describe(Fields<ParticleSystem>& f) {
+    f.field("duration", &ParticleSystem::duration)
+        .field("loop", &ParticleSystem::loop)
+        .field("playOnAwake", &ParticleSystem::playOnAwake);
 }
 
 void MeshRenderer::describe(Fields<MeshRenderer>& f) {

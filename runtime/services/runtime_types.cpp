@@ -10,6 +10,7 @@ namespace bl {
 
 void registerRuntimeTypes() {
     registerType<MeshRenderer>("MeshRenderer");
+    registerType<ParticleSystem>("ParticleSystem");
     registerType<AudioSource>("AudioSource");
     registerType<Text>("Text");
     registerType<TextMesh>("TextMesh");

@@ -8,6 +8,7 @@
 #include "game/common/keys.h"
 #include "platform/core/scene.h"
 #include "tests/support/game_world.h"
+#include "tests/support/sound_rig.h"
 
 namespace bl {
 namespace {
@@ -16,40 +17,11 @@ using What = NullAudio::What;
 
 struct Sounds : ::testing::Test {
     test::GameWorld g;
-    std::vector<std::unique_ptr<AudioClip>> clips;
-    Sound_Manager* sm = nullptr;
+    test::SoundRig rig{g};
+    Sound_Manager* sm = rig.sm;
 
-    AudioClip* clip(const std::string& name) {
-        clips.push_back(std::make_unique<AudioClip>());
-        clips.back()->name = name;
-        return clips.back().get();
-    }
-    Ref<AudioSource> source(GameObject& parent, const std::string& name) {
-        GameObject& o = g.world.createObject(name, &parent.transform());
-        AudioSource& s = o.addComponent<AudioSource>();
-        s.setClip(clip(name + "_clip"));
-        return s;
-    }
-    void SetUp() override {
-        GameObject& root = g.world.createObject("SoundManager");
-        sm = &root.addComponent<Sound_Manager>();
-        for (auto [field, name] : std::vector<std::pair<Ref<AudioSource> Sound_Manager::*, const char*>>{
-                 {&Sound_Manager::Playarea_BG, "Music"}, {&Sound_Manager::BT_Sound, "Click"},
-                 {&Sound_Manager::BT_Buy_Sound, "Buy"}, {&Sound_Manager::Win_Dialog, "Win"},
-                 {&Sound_Manager::Fail_dialog, "Fail"}, {&Sound_Manager::Coin_Collect_Button, "Coin"},
-                 {&Sound_Manager::Crowd_New_Record, "Crowd"}, {&Sound_Manager::TargetSuccess, "Target"},
-                 {&Sound_Manager::GunFire, "Gun"}, {&Sound_Manager::Glass_Break, "Glass"},
-                 {&Sound_Manager::Character_Death, "Death"}, {&Sound_Manager::Door_Hit, "Door"},
-                 {&Sound_Manager::Swipe, "Swipe"}, {&Sound_Manager::PositiveObject, "Plus"},
-                 {&Sound_Manager::NagativeObject, "Minus"}})
-            sm->*field = source(root, name);
-        for (int i = 1; i <= 10; ++i) sm->GunFire_Clip.push_back(clip("gun" + std::to_string(i)));
-        sm->Glass_Break_Clip = {clip("glassA"), clip("glassB")};
-        sm->Character_Death_Clip = {clip("deathA")};
-        sm->Door_Hit_Clip = {clip("doorA"), clip("doorB"), clip("doorC")};
-        g.frames(1);
-        g.audio.clear();
-    }
+    AudioClip* clip(const std::string& name) { return rig.clip(name); }
+    Ref<AudioSource> source(GameObject& parent, const std::string& name) { return rig.source(g, parent, name); }
     void playEveryEffect() {
         for (auto m : {&Sound_Manager::BT_CLICK_Sound, &Sound_Manager::BT_BUY_CLICK_Sound,
                        &Sound_Manager::ScoreBoard_Sound, &Sound_Manager::Fail_Dialog_Sound,
