@@ -1,5 +1,7 @@
 // The clip player and the animator. Clips are named with a length; a headless run advances
-// them on the scaled clock so behaviours can ask what is playing.
+// them on the scaled clock so behaviours can ask what is playing. One clip per player may turn
+// its object through keyed local Euler angles (a swinging needle, a door), so poses that
+// behaviours read back move headless too.
 #pragma once
 
 #include <string>
@@ -17,6 +19,13 @@ public:
     std::vector<std::string> clips;
     std::vector<float> clipLengths;  // seconds per clip; missing entries read as 1 s
     bool playAutomatically = false;
+    // Clips that wrap round at their end; every other clip stops there.
+    std::vector<std::string> loopingClips;
+    // While `rotationClip` plays, the object's local Euler angles follow `rotationKeys`, spread
+    // evenly over the clip's length (the first at its start, the last at its end) and blended
+    // linearly between neighbours. A stopped clip leaves the object where it was.
+    std::string rotationClip;
+    std::vector<Vector3> rotationKeys;
 
     // Playing the clip that is already playing lets it run on; another clip starts from 0.
     bool Play();
@@ -26,6 +35,7 @@ public:
     bool IsPlaying(const std::string& clip) const { return playing_ && current_ == clip; }
     const std::string& currentClip() const { return current_; }
     float clipTime() const { return time_; }
+    // Non-finite speeds are ignored; a negative speed runs the clip backwards.
     void setSpeed(const std::string& clip, float speed);
     float speed(const std::string& clip) const;
     int playCount() const { return plays_; }  // starts from the beginning, for tests
@@ -33,9 +43,13 @@ public:
     void Start() override;
     void Update() override;
     static void describe(Fields<Animation>& f);
+    static std::string validate(const Animation& a);
 
 private:
     int indexOf(const std::string& clip) const;
+    float lengthOf(int index) const;
+    bool loops(const std::string& clip) const;
+    void applyPose() const;
     std::vector<float> speeds_;
     std::string current_;
     float time_ = 0.0f;
@@ -48,9 +62,12 @@ public:
     BL_TYPE(Animator)
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
+    // With no state machine headless, a trigger stays pending until it is reset.
     void SetTrigger(const std::string& name);
     bool triggerPending(const std::string& name) const;
     void ResetTrigger(const std::string& name);
+    // Layer 0 weighs 1 and every other layer 0 until set; weights clamp to [0, 1] and
+    // non-finite weights or negative layers are ignored.
     void SetLayerWeight(int layer, float weight);
     float GetLayerWeight(int layer) const;
     float speed = 1.0f;

@@ -70,7 +70,11 @@ public:
     virtual void OnCollisionEnter(Collision&) {}
     virtual void OnCollisionStay(Collision&) {}
     virtual void OnCollisionExit(Collision&) {}
+    // The primary pointer went down over this object's collider, is held after that, and
+    // went up again (wherever it is by then).
+    virtual void OnMouseDown() {}
     virtual void OnMouseDrag() {}
+    virtual void OnMouseUp() {}
     virtual void OnApplicationPause(bool) {}
 
     // Timed sequences and repeats run on the scaled clock and die with this behaviour's

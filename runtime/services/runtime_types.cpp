@@ -2,6 +2,7 @@
 
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/haptics.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
@@ -21,6 +22,7 @@ void registerRuntimeTypes() {
     registerType<Animation>("Animation");
     registerType<Animator>("Animator");
     registerType<HapticManager>("HapticManager");
+    registerType<Camera>("Camera");
 }
 
 }  // namespace bl
