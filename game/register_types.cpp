@@ -1,9 +1,17 @@
 #include "game/register_types.h"
 
 #include "game/audio/sound_manager.h"
+#include "game/frontend/fill_circle.h"
 #include "game/frontend/loading_fill.h"
 #include "game/frontend/ui_animators.h"
 #include "game/level/play_area.h"
+#include "game/obstacles/arrow_offset.h"
+#include "game/obstacles/obstacle.h"
+#include "game/obstacles/obstacle_system.h"
+#include "game/obstacles/register_obstacles.h"
+#include "game/race/register_race.h"
+#include "game/runner/register_runner.h"
+#include "game/shooting/register_shooting.h"
 
 namespace bl {
 
@@ -11,9 +19,20 @@ void registerGameTypes() {
     registerType<Sound_Manager>("Sound_Manager");
     registerType<playArea>("playArea");
     registerType<Loading_Fill>("Loading_Fill");
+    registerType<Fill_Circle>("Fill_Circle");
     registerType<GIF_Anim>("GIF_Anim");
     registerType<Image_Open_Close>("Image_Open_Close");
     registerType<Timer>("Timer");
+    registerType<ObstacleSystem>("ObstacleSystem");
+    registerType<Obstacle>("Obstacle");
+    registerType<TwoStateObstacle>("TwoStateObstacle");
+    registerType<GlassObstacle>("GlassObstacle");
+    registerType<BallTank>("BallTank");
+    registerType<ArrowOffSet>("ArrowOffSet");
+    registerObstaclesTypes();
+    registerRaceTypes();
+    registerRunnerTypes();
+    registerShootingTypes();
 }
 
 }  // namespace bl

@@ -46,6 +46,8 @@ enum CallbackBits : std::uint8_t {
     kHasUpdate = 1,
     kHasFixedUpdate = 2,
     kHasLateUpdate = 4,
+    kHasTriggerCallbacks = 8,    // any of OnTriggerEnter / Stay / Exit
+    kHasCollisionCallbacks = 16, // any of OnCollisionEnter / Stay / Exit
 };
 
 class Behaviour : public Component {
@@ -131,6 +133,16 @@ constexpr std::uint8_t callbackBitsOf() {
             bits |= kHasFixedUpdate;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
             bits |= kHasLateUpdate;
+        using TriggerFn = void (Behaviour::*)(Collider&);
+        using CollisionFn = void (Behaviour::*)(Collision&);
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerFn> ||
+                      !std::is_same_v<decltype(&T::OnTriggerStay), TriggerFn> ||
+                      !std::is_same_v<decltype(&T::OnTriggerExit), TriggerFn>)
+            bits |= kHasTriggerCallbacks;
+        if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionFn> ||
+                      !std::is_same_v<decltype(&T::OnCollisionStay), CollisionFn> ||
+                      !std::is_same_v<decltype(&T::OnCollisionExit), CollisionFn>)
+            bits |= kHasCollisionCallbacks;
     }
     return bits;
 }

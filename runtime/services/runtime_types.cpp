@@ -6,6 +6,7 @@
 #include "platform/haptics.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "runtime/physics/physics_types.h"
 
 namespace bl {
 
@@ -23,6 +24,7 @@ void registerRuntimeTypes() {
     registerType<Animator>("Animator");
     registerType<HapticManager>("HapticManager");
     registerType<Camera>("Camera");
+    registerPhysicsTypes();
 }
 
 }  // namespace bl

@@ -1,0 +1,86 @@
+// The `brainlane` command: the headless run, the settings store for testers and designers, and
+// the scene checker. Every refusal is one line on stderr and a non-zero exit.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/check_command.h"
+#include "app/prefs_command.h"
+#include "app/sim_command.h"
+#include "runtime/store/data_dir.h"
+#include "runtime/store/sqlite_settings_store.h"
+
+namespace {
+
+// Opens the store for `prefs`; null after printing why.
+std::unique_ptr<bl::SqliteSettingsStore> openStore(const std::optional<std::string>& dataDir) {
+    bl::DataDirResult dir = bl::resolveDataDir(dataDir);
+    if (!dir.ok()) {
+        std::cerr << "brainlane prefs: " << dir.error << '\n';
+        return nullptr;
+    }
+    bl::StoreOpenResult opened = bl::SqliteSettingsStore::open(bl::settingsStorePath(dir.path));
+    if (!opened.store) std::cerr << "brainlane prefs: " << opened.error << '\n';
+    return std::move(opened.store);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Brainlane: a lane-runner with sums to solve", "brainlane"};
+    app.require_subcommand(1);
+
+    bl::SimOptions sim;
+    sim.assetDir = BRAINLANE_ASSET_DIR;
+    CLI::App* simCmd = app.add_subcommand("sim", "Run the game headless at a fixed 1/60 s frame");
+    simCmd->add_option("--seconds", sim.seconds, "Game time to run, in seconds")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    simCmd->add_option("--seed", sim.seed, "Seed of the game's random draws")->capture_default_str();
+    simCmd->add_option("--data-dir", sim.dataDir, "Folder of the settings store");
+    simCmd->add_option("--assets", sim.assetDir, "Folder of scenes, prefabs and the catalogue")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
+
+    std::optional<std::string> prefsDir;
+    std::string key, value;
+    CLI::App* prefsCmd = app.add_subcommand("prefs", "Read and write the settings store");
+    prefsCmd->add_option("--data-dir", prefsDir, "Folder of the settings store");
+    prefsCmd->require_subcommand(1);
+    CLI::App* listCmd = prefsCmd->add_subcommand("list", "Print every stored key and value");
+    CLI::App* getCmd = prefsCmd->add_subcommand("get", "Print one key's value (0 when absent)");
+    getCmd->add_option("KEY", key)->required();
+    CLI::App* setCmd = prefsCmd->add_subcommand("set", "Store one key's value");
+    setCmd->add_option("KEY", key)->required();
+    setCmd->add_option("VALUE", value)->required();
+    // Options of the parent given after the sub-subcommand still belong to `prefs`.
+    for (CLI::App* c : {listCmd, getCmd, setCmd}) c->fallthrough();
+
+    std::string checkAssets = BRAINLANE_ASSET_DIR;
+    CLI::App* checkCmd = app.add_subcommand("check", "Validate every scene and prefab");
+    checkCmd->add_option("--assets", checkAssets, "Folder of scenes, prefabs and the catalogue")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::cerr << "brainlane: " << e.what() << " (see brainlane --help)\n";
+        return 2;
+    }
+
+    if (simCmd->parsed()) return bl::runSim(sim, std::cout, std::cerr);
+    if (checkCmd->parsed()) return bl::runCheck(checkAssets, std::cout, std::cerr);
+
+    auto store = openStore(prefsDir);
+    if (!store) return 1;
+    if (listCmd->parsed()) return bl::prefsList(*store, std::cout);
+    if (getCmd->parsed()) return bl::prefsGet(*store, key, std::cout, std::cerr);
+    return bl::prefsSet(*store, key, value, std::cout, std::cerr);
+}

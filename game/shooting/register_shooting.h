@@ -1,0 +1,7 @@
+#pragma once
+
+namespace bl {
+
+void registerShootingTypes();
+
+}  // namespace bl

@@ -1,0 +1,196 @@
+// Rigid bodies, colliders, contact reports and scene queries. The game sees only these types;
+// the runtime simulates them on a physics world installed by the front end (runtime/physics).
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/math.h"
+#include "platform/reflection.h"
+
+namespace bl {
+
+class Rigidbody;
+struct ColliderBody;   // runtime side of a collider in the physics world
+struct RigidbodyState; // runtime side of a rigidbody
+
+enum class ForceMode {
+    Force,           // newtons, over the next step
+    Impulse,         // newton-seconds, at once
+    VelocityChange,  // at once, ignoring mass
+    Acceleration,    // over the next step, ignoring mass
+};
+
+enum class RigidbodyConstraints : std::uint32_t {
+    None = 0,
+    FreezePositionX = 2,
+    FreezePositionY = 4,
+    FreezePositionZ = 8,
+    FreezeRotationX = 16,
+    FreezeRotationY = 32,
+    FreezeRotationZ = 64,
+    FreezePosition = 14,
+    FreezeRotation = 112,
+    FreezeAll = 126,
+};
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<std::uint32_t>(a) |
+                                             static_cast<std::uint32_t>(b));
+}
+constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<std::uint32_t>(a) &
+                                             static_cast<std::uint32_t>(b));
+}
+constexpr bool any(RigidbodyConstraints c) { return static_cast<std::uint32_t>(c) != 0; }
+// "FreezeRotation" → the flag; false for a name that is not a constraint.
+bool parseConstraint(const std::string& name, RigidbodyConstraints& out);
+
+// A dynamic or kinematic body. Fields are read by the physics world before every step, so a
+// change made in Update or FixedUpdate takes effect in the next step.
+class Rigidbody final : public Behaviour {
+public:
+    BL_TYPE(Rigidbody)
+    Rigidbody() = default;
+    ~Rigidbody() override;
+
+    float mass = 1.0f;
+    float drag = 0.0f;          // per second, like the linear damping of a common engine
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;      // moved by its transform only; pushes dynamic bodies
+    bool detectCollisions = true;  // false: no contacts, no triggers, no queries
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+
+    Vector3 velocity() const;
+    void setVelocity(Vector3 v);
+    Vector3 angularVelocity() const;  // radians per second
+    void setAngularVelocity(Vector3 w);
+    void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+    bool IsSleeping() const;
+    void WakeUp();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    static void describe(Fields<Rigidbody>& f);
+    static std::string validate(const Rigidbody& r);
+
+private:
+    friend struct RigidbodyAccess;
+    // Scene files name the constraints as a list of flags; Awake folds them into `constraints`.
+    std::vector<std::string> constraintNames_;
+    RigidbodyState* state_ = nullptr;
+    void Awake() override;
+};
+
+enum class ColliderShape { Box, Sphere, Capsule };
+
+// A solid or trigger volume. Without a rigidbody on its object or an ancestor it is static.
+class Collider : public Behaviour {
+public:
+    Collider();
+    ~Collider() override;
+    bool isTrigger = false;
+    Vector3 center{};  // in the object's local space, scaled with it
+
+    virtual ColliderShape shape() const = 0;
+    // The rigidbody this collider moves with (its object's or the nearest ancestor's).
+    Rigidbody* attachedRigidbody() const;
+    // Creation order of colliders: the order every contact report follows.
+    std::uint64_t serial() const { return serial_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend struct ColliderAccess;
+    ColliderBody* body_ = nullptr;
+    std::uint64_t serial_ = 0;
+};
+
+class BoxCollider final : public Collider {
+public:
+    BL_TYPE(BoxCollider)
+    Vector3 size = Vector3::one();
+    ColliderShape shape() const override { return ColliderShape::Box; }
+    static void describe(Fields<BoxCollider>& f);
+    static std::string validate(const BoxCollider& c);
+};
+
+class SphereCollider final : public Collider {
+public:
+    BL_TYPE(SphereCollider)
+    float radius = 0.5f;
+    ColliderShape shape() const override { return ColliderShape::Sphere; }
+    static void describe(Fields<SphereCollider>& f);
+    static std::string validate(const SphereCollider& c);
+};
+
+class CapsuleCollider final : public Collider {
+public:
+    BL_TYPE(CapsuleCollider)
+    float radius = 0.5f;
+    float height = 2.0f;  // end to end, caps included
+    int direction = 1;    // axis of the height: 0 x, 1 y, 2 z
+    ColliderShape shape() const override { return ColliderShape::Capsule; }
+    static void describe(Fields<CapsuleCollider>& f);
+    static std::string validate(const CapsuleCollider& c);
+};
+
+struct ContactPoint {
+    Vector3 point;
+    Vector3 normal;  // points from the other collider towards the one receiving the report
+    float separation = 0.0f;
+};
+
+// What a collision callback receives: the other side of the contact.
+class Collision {
+public:
+    Collider* collider = nullptr;      // the other collider
+    Rigidbody* rigidbody = nullptr;    // its rigidbody, if any
+    GameObject* gameObject = nullptr;  // its object
+    Vector3 relativeVelocity;          // the other body's velocity minus the receiver's
+    std::vector<ContactPoint> contacts;
+
+    Transform* transform() const { return gameObject ? &gameObject->transform() : nullptr; }
+    int contactCount() const { return static_cast<int>(contacts.size()); }
+    const ContactPoint& GetContact(int i) const { return contacts[static_cast<std::size_t>(i)]; }
+};
+
+struct RaycastHit {
+    Ref<Collider> collider;
+    Vector3 point;
+    Vector3 normal;
+    float distance = 0.0f;
+
+    Rigidbody* rigidbody() const;
+    Transform* transform() const;
+};
+
+class Physics {
+public:
+    static constexpr int IgnoreRaycastLayer = 2;  // never hit by a cast
+    static constexpr int DefaultRaycastLayers = ~(1 << IgnoreRaycastLayer);
+    static constexpr float kMaxCastDistance = 1.0e5f;  // longer casts are cut to this
+
+    // The first solid collider on a layer in `layerMask` along the ray; triggers are skipped.
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                        float maxDistance = std::numeric_limits<float>::infinity(),
+                        int layerMask = DefaultRaycastLayers);
+    static bool Raycast(Vector3 origin, Vector3 direction,
+                        float maxDistance = std::numeric_limits<float>::infinity(),
+                        int layerMask = DefaultRaycastLayers);
+    // A sphere swept along the ray; the first solid collider it would touch.
+    static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                           float maxDistance = std::numeric_limits<float>::infinity(),
+                           int layerMask = DefaultRaycastLayers);
+
+    static Vector3 gravity();
+    static void setGravity(Vector3 g);
+};
+
+}  // namespace bl

@@ -1,0 +1,37 @@
+// World poses of bodies and colliders as Bullet transforms; false for a non-finite pose, which
+// must never reach Bullet.
+#pragma once
+
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics.h"
+#include "runtime/physics/bullet_convert.h"
+
+namespace bl {
+
+inline bool frameOf(const Transform& t, btTransform& out) {
+    const Vector3 p = t.position();
+    const Quaternion q = t.rotation();
+    if (!p.isFinite() || !q.isFinite()) return false;
+    out = toBt(p, q);
+    return true;
+}
+
+inline bool colliderFrame(const Collider& c, btTransform& out) {
+    const Transform& t = c.transform();
+    const Vector3 p = t.TransformPoint(c.center);
+    const Quaternion q = t.rotation();
+    if (!p.isFinite() || !q.isFinite()) return false;
+    out = toBt(p, q);
+    return true;
+}
+
+inline bool sameTransform(const btTransform& a, const btTransform& b) {
+    constexpr float eps = 1e-5f;
+    return (a.getOrigin() - b.getOrigin()).length2() < eps * eps &&
+           std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < eps;
+}
+
+}  // namespace bl

@@ -1,0 +1,87 @@
+// Shapes are built at their scaled size: Bullet's local scaling would scale margins too.
+#include "runtime/physics/collider_shape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bl {
+
+namespace {
+constexpr float kMinExtent = 1e-4f;  // a collider scaled to nothing keeps a sliver of shape
+
+float at(Vector3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float safe(float v) { return std::isfinite(v) ? std::max(std::fabs(v), kMinExtent) : kMinExtent; }
+}  // namespace
+
+ShapeKey keyOf(const Collider& c, Vector3 scale) {
+    ShapeKey k;
+    k.shape = c.shape();
+    k.center = c.center;
+    k.scale = scale;
+    k.isTrigger = c.isTrigger;
+    switch (k.shape) {
+        case ColliderShape::Box: k.dims = static_cast<const BoxCollider&>(c).size; break;
+        case ColliderShape::Sphere: k.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0}; break;
+        case ColliderShape::Capsule: {
+            const auto& cc = static_cast<const CapsuleCollider&>(c);
+            k.dims = {cc.radius, cc.height, static_cast<float>(cc.direction)};
+            break;
+        }
+    }
+    return k;
+}
+
+bool sameFields(const Collider& c, const ShapeKey& k) {
+    if (c.isTrigger != k.isTrigger || !(c.center == k.center)) return false;
+    switch (k.shape) {
+        case ColliderShape::Box: return static_cast<const BoxCollider&>(c).size == k.dims;
+        case ColliderShape::Sphere: return static_cast<const SphereCollider&>(c).radius == k.dims.x;
+        case ColliderShape::Capsule: {
+            const auto& cc = static_cast<const CapsuleCollider&>(c);
+            return cc.radius == k.dims.x && cc.height == k.dims.y &&
+                   static_cast<float>(cc.direction) == k.dims.z;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& k) {
+    const Vector3 s{std::fabs(k.scale.x), std::fabs(k.scale.y), std::fabs(k.scale.z)};
+    switch (k.shape) {
+        case ColliderShape::Box: {
+            const Vector3 half = Vector3::Scale(k.dims, s) * 0.5f;
+            return std::make_unique<btBoxShape>(btVector3(safe(half.x), safe(half.y), safe(half.z)));
+        }
+        case ColliderShape::Sphere:
+            return std::make_unique<btSphereShape>(safe(k.dims.x * std::max({s.x, s.y, s.z})));
+        case ColliderShape::Capsule: {
+            const int axis = std::clamp(static_cast<int>(k.dims.z), 0, 2);
+            const float radial = std::max(at(s, (axis + 1) % 3), at(s, (axis + 2) % 3));
+            const float r = safe(k.dims.x * radial);
+            const float cylinder = std::max(0.0f, k.dims.y * at(s, axis) - 2.0f * r);
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            return std::make_unique<btCapsuleShape>(r, cylinder);
+        }
+    }
+    return nullptr;
+}
+
+float innerRadius(const ShapeKey& k) {
+    const Vector3 s{std::fabs(k.scale.x), std::fabs(k.scale.y), std::fabs(k.scale.z)};
+    switch (k.shape) {
+        case ColliderShape::Box: {
+            const Vector3 half = Vector3::Scale(k.dims, s) * 0.5f;
+            return safe(std::min({half.x, half.y, half.z}));
+        }
+        case ColliderShape::Sphere: return safe(k.dims.x * std::max({s.x, s.y, s.z}));
+        case ColliderShape::Capsule: {
+            const int axis = std::clamp(static_cast<int>(k.dims.z), 0, 2);
+            return safe(k.dims.x * std::max(at(s, (axis + 1) % 3), at(s, (axis + 2) % 3)));
+        }
+    }
+    return kMinExtent;
+}
+
+
+}  // namespace bl

@@ -1,0 +1,223 @@
+#include "runtime/physics/contact_tracker.h"
+
+#include <algorithm>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "runtime/physics/body_state.h"
+#include "runtime/physics/bullet_convert.h"
+
+namespace bl {
+
+namespace {
+
+// The collider a manifold point belongs to: a compound body names its child by index.
+ColliderBody* colliderAt(const btCollisionObject* o, int childIndex) {
+    if (o->getUserIndex() == kTagCollider) return static_cast<ColliderBody*>(o->getUserPointer());
+    if (o->getUserIndex() != kTagRigidbody) return nullptr;
+    auto* rs = static_cast<RigidbodyState*>(o->getUserPointer());
+    if (rs->solids.size() == 1) return rs->solids[0];
+    if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < rs->solids.size())
+        return rs->solids[static_cast<std::size_t>(childIndex)];
+    return nullptr;
+}
+
+bool isDynamic(const ColliderBody& c) { return c.rider && !c.rider->isKinematic; }
+
+// Taken before the step: after it the solver has already undone the impact.
+Vector3 velocityOf(const ColliderBody& c) { return c.rider ? c.rider->stepVelocity : Vector3{}; }
+
+template <class Fn>
+void forEachReceiver(Collider& self, std::uint8_t bit, Fn&& fn) {
+    auto visit = [&](GameObject& g) {
+        // Index walk: a callback may add components; destroys are deferred to the frame's end.
+        for (std::size_t i = 0; i < g.components().size(); ++i) {
+            Component* c = g.components()[i].get();
+            if (!c->isBehaviour()) continue;
+            auto& b = static_cast<Behaviour&>(*c);
+            if ((b.callbackBits() & bit) && b.isActiveAndEnabled()) fn(b);
+        }
+    };
+    GameObject& own = self.gameObject();
+    visit(own);
+    // In the world its body is known; a collider that has just left asks the hierarchy.
+    const ColliderBody* cb = ColliderAccess::body(self);
+    Rigidbody* rb = cb ? (cb->rider ? cb->rider->rigidbody : nullptr) : self.attachedRigidbody();
+    if (rb && &rb->gameObject() != &own) visit(rb->gameObject());
+}
+
+}  // namespace
+
+void ContactTracker::clear() {
+    touching_.clear();
+    events_.clear();
+}
+
+void ContactTracker::collect(PhysicsWorld& /*physics*/, btCollisionDispatcher& dispatcher) {
+    found_.clear();
+    points_.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const int n = manifold->getNumContacts();
+        if (n == 0) continue;
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& p = manifold->getContactPoint(j);
+            ColliderBody* c0 = colliderAt(o0, p.m_index0);
+            ColliderBody* c1 = colliderAt(o1, p.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            if (c0->rider && c0->rider == c1->rider) continue;  // parts of one body
+            const bool trigger = c0->key.isTrigger || c1->key.isTrigger;
+            if (trigger ? !(c0->rider || c1->rider) : !(isDynamic(*c0) || isDynamic(*c1)))
+                continue;
+            Vector3 normal = fromBt(p.m_normalWorldOnB);  // from body1 towards body0
+            const Vector3 point = (fromBt(p.getPositionWorldOnA()) + fromBt(p.getPositionWorldOnB())) * 0.5f;
+            ColliderBody* a = c0;
+            ColliderBody* b = c1;
+            if (a->collider->serial() > b->collider->serial()) {
+                std::swap(a, b);
+                normal = -normal;
+            }
+            Pair pair;
+            pair.key = {a->collider->serial(), b->collider->serial()};
+            pair.kind = trigger ? ContactKind::Trigger : ContactKind::Collision;
+            pair.a = a->collider;
+            pair.b = b->collider;
+            pair.velocityA = velocityOf(*a);
+            pair.velocityB = velocityOf(*b);
+            pair.deepest = p.getDistance();
+            pair.firstPoint = static_cast<std::uint32_t>(points_.size());
+            pair.pointCount = 1;
+            points_.push_back({point, normal, p.getDistance()});
+            found_.push_back(pair);
+        }
+        // A trigger manifold keeps its last point after the other side has left, which would
+        // make the exit a step late; it is rebuilt from scratch each step. Sleeping pairs are
+        // not re-tested, so theirs are kept.
+        const bool triggerManifold = !o0->hasContactResponse() || !o1->hasContactResponse();
+        if (triggerManifold && (o0->isActive() || o1->isActive())) manifold->clearManifold();
+    }
+
+    std::stable_sort(found_.begin(), found_.end(),
+                     [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    next_.clear();
+    sortedPoints_.clear();
+    for (const Pair& f : found_) {
+        if (next_.empty() || next_.back().key != f.key) {
+            next_.push_back(f);
+            next_.back().firstPoint = static_cast<std::uint32_t>(sortedPoints_.size());
+            next_.back().pointCount = 0;
+        }
+        Pair& merged = next_.back();
+        merged.deepest = std::min(merged.deepest, f.deepest);
+        sortedPoints_.push_back(points_[f.firstPoint]);
+        ++merged.pointCount;
+    }
+    std::swap(points_, sortedPoints_);
+
+    // Diff against the previous step, in key order.
+    events_.clear();
+    found_.clear();  // reused as the new touching list
+    std::size_t i = 0, j = 0;
+    while (i < touching_.size() || j < next_.size()) {
+        if (j == next_.size() || (i < touching_.size() && touching_[i].key < next_[j].key)) {
+            events_.push_back({touching_[i++], Phase::Exit});
+            continue;
+        }
+        const Pair& now = next_[j++];
+        const bool wasTouching = i < touching_.size() && touching_[i].key == now.key;
+        if (wasTouching) {
+            const Pair& before = touching_[i++];
+            if (before.kind == now.kind && now.deepest < kStayDistance) {
+                events_.push_back({now, Phase::Stay});
+                found_.push_back(now);
+                continue;
+            }
+            events_.push_back({before, Phase::Exit});
+        }
+        if (now.deepest <= kEnterDistance) {
+            events_.push_back({now, Phase::Enter});
+            found_.push_back(now);
+        }
+    }
+    std::swap(touching_, found_);
+}
+
+void ContactTracker::deliver() {
+    // Index walk: nothing a callback does adds events to this list.
+    for (std::size_t i = 0; i < events_.size(); ++i)
+        send(events_[i], events_[i].phase != Phase::Exit);
+    events_.clear();
+}
+
+void ContactTracker::drop(const Collider& c, bool quiet) {
+    const std::uint64_t s = c.serial();
+    std::vector<Event> exits;
+    for (const Pair& p : touching_)
+        if (p.key.lo == s || p.key.hi == s) {
+            exits.push_back({p, Phase::Exit});
+            exits.back().pair.pointCount = 0;
+        }
+    if (exits.empty()) return;
+    std::erase_if(touching_, [s](const Pair& p) { return p.key.lo == s || p.key.hi == s; });
+    if (quiet) return;
+    for (const Event& e : exits) send(e, false);
+}
+
+void ContactTracker::send(const Event& e, bool requireInWorld) {
+    auto live = [&](Collider*& a, Collider*& b) {
+        a = e.pair.a.get();
+        b = e.pair.b.get();
+        if (!a || !b) return false;
+        return !requireInWorld || (ColliderAccess::body(*a) && ColliderAccess::body(*b));
+    };
+    Collider *a = nullptr, *b = nullptr;
+    if (!live(a, b)) return;
+    sendTo(*a, *b, e, true);
+    // The first side's callbacks may have taken either collider out of the world; its exits
+    // have then been delivered already.
+    if (!live(a, b)) return;
+    sendTo(*b, *a, e, false);
+}
+
+void ContactTracker::sendTo(Collider& self, Collider& other, const Event& e, bool selfIsA) {
+    if (e.pair.kind == ContactKind::Trigger) {
+        forEachReceiver(self, kHasTriggerCallbacks, [&](Behaviour& b) {
+            switch (e.phase) {
+                case Phase::Enter: b.OnTriggerEnter(other); break;
+                case Phase::Stay: b.OnTriggerStay(other); break;
+                case Phase::Exit: b.OnTriggerExit(other); break;
+            }
+        });
+        return;
+    }
+    bool built = false;
+    Collision collision;
+    forEachReceiver(self, kHasCollisionCallbacks, [&](Behaviour& b) {
+        if (!built) {
+            built = true;
+            collision.collider = &other;
+            collision.rigidbody = other.attachedRigidbody();
+            collision.gameObject = &other.gameObject();
+            collision.relativeVelocity = selfIsA ? e.pair.velocityB - e.pair.velocityA
+                                                 : e.pair.velocityA - e.pair.velocityB;
+            if (e.phase != Phase::Exit) {
+                collision.contacts.reserve(e.pair.pointCount);
+                for (std::uint32_t k = 0; k < e.pair.pointCount; ++k) {
+                    const RawPoint& p = points_[e.pair.firstPoint + k];
+                    collision.contacts.push_back(
+                        {p.point, selfIsA ? p.normalTowardsA : -p.normalTowardsA, p.distance});
+                }
+            }
+        }
+        switch (e.phase) {
+            case Phase::Enter: b.OnCollisionEnter(collision); break;
+            case Phase::Stay: b.OnCollisionStay(collision); break;
+            case Phase::Exit: b.OnCollisionExit(collision); break;
+        }
+    });
+}
+
+}  // namespace bl

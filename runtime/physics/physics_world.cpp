@@ -1,0 +1,334 @@
+// Design note. Components announce only enable and disable; everything else a behaviour may
+// change (fields, transforms, parents, scale) is found by comparing with what was last applied,
+// at the start of each step and before each query. Bullet objects:
+// - a static collider or a trigger has a collision object of its own; a trigger on a
+//   rigidbody's object or below it is flagged kinematic and follows its transform;
+// - a rigidbody is one btRigidBody whose shape is its single solid collider's (offset by the
+//   collider's centre) or a compound of several; with none it is an empty shape.
+// Structural changes rebuild the affected Bullet objects; contact pairs are keyed by collider
+// serials, so a rebuild does not read as exit and enter.
+#include "runtime/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/time.h"
+#include "runtime/physics/body_pose.h"
+#include "runtime/physics/body_state.h"
+#include "runtime/physics/bullet_convert.h"
+#include "runtime/physics/collider_shape.h"
+
+namespace bl {
+
+namespace {
+std::vector<PhysicsWorld*>& installed() {
+    static std::vector<PhysicsWorld*> list;
+    return list;
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : world_(world),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                          solver_.get(), config_.get())),
+      emptyShape_(std::make_unique<btEmptyShape>()) {
+    // Static objects are moved only by us, and we refresh their bounds when we do.
+    dynamics_->setForceUpdateAllAabbs(false);
+    appliedGravity_ = Physics::gravity();
+    dynamics_->setGravity(toBt(appliedGravity_));
+    installed().push_back(this);
+    world_.addSystem(this);
+    adoptExisting();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_.removeSystem(this);
+    std::erase(installed(), this);
+    for (auto& rs : bodies_) {
+        removeBody(*rs);
+        RigidbodyAccess::state(*rs->rigidbody) = nullptr;
+    }
+    for (auto& cb : colliders_) {
+        removeColliderObject(*cb);
+        ColliderAccess::body(*cb->collider) = nullptr;
+    }
+}
+
+PhysicsWorld* PhysicsWorld::of(const World& world) {
+    for (auto it = installed().rbegin(); it != installed().rend(); ++it)
+        if (&(*it)->world_ == &world) return *it;
+    return nullptr;
+}
+
+int PhysicsWorld::bulletObjectCount() const { return dynamics_->getNumCollisionObjects(); }
+
+void PhysicsWorld::reportNonFinite(const GameObject& object, const char* what) {
+    Debug::Log("physics: object \"" + object.name + "\" has a non-finite " + what +
+               "; it was kept out of the physics world");
+}
+
+void PhysicsWorld::adoptExisting() {
+    for (std::size_t i = 0; i < world_.objects().size(); ++i) {
+        GameObject& g = *world_.objects()[i];
+        if (!g.activeInHierarchy()) continue;
+        for (const auto& c : g.components()) {
+            if (auto* r = dynamic_cast<Rigidbody*>(c.get()); r && r->enabled())
+                rigidbodyEnabled(*r);
+            else if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->enabled())
+                colliderEnabled(*col);
+        }
+    }
+}
+
+// --- component hooks ------------------------------------------------------------------------
+
+void PhysicsWorld::colliderEnabled(Collider& c) {
+    if (ColliderAccess::body(c)) return;
+    auto cb = std::make_unique<ColliderBody>();
+    cb->collider = &c;
+    cb->transform = &c.transform();
+    cb->world = this;
+    cb->key.shape = c.shape();
+    ColliderAccess::body(c) = cb.get();
+    colliders_.push_back(std::move(cb));
+}
+
+void PhysicsWorld::colliderDisabled(Collider& c, bool quiet) {
+    ColliderBody* cb = ColliderAccess::body(c);
+    if (!cb) return;
+    removeColliderObject(*cb);
+    detachFromRider(*cb);
+    ColliderAccess::body(c) = nullptr;
+    std::erase_if(colliders_, [cb](const auto& p) { return p.get() == cb; });
+    contacts_.drop(c, quiet);
+}
+
+RigidbodyState& PhysicsWorld::stateOf(Rigidbody& r) {
+    RigidbodyState*& s = RigidbodyAccess::state(r);
+    if (!s) {
+        auto owned = std::make_unique<RigidbodyState>();
+        owned->rigidbody = &r;
+        owned->world = this;
+        s = owned.get();
+        bodies_.push_back(std::move(owned));
+    }
+    return *s;
+}
+
+void PhysicsWorld::rigidbodyEnabled(Rigidbody& r) {
+    RigidbodyState& rs = stateOf(r);
+    if (rs.active) return;
+    rs.active = true;
+    rs.needsBuild = true;
+    // Colliders on this object and below now move with it.
+    for (Collider* c : r.gameObject().getComponentsInChildren<Collider>())
+        if (ColliderBody* cb = ColliderAccess::body(*c)) cb->needsBuild = true;
+}
+
+void PhysicsWorld::rigidbodyDisabled(Rigidbody& r) {
+    RigidbodyState* rs = RigidbodyAccess::state(r);
+    if (!rs || !rs->active) return;
+    rs->active = false;
+    removeBody(*rs);
+    // Its colliders turn static, or join another body, at the next sync.
+    for (ColliderBody* cb : rs->solids) {
+        cb->rider = nullptr;
+        cb->needsBuild = true;
+    }
+    for (ColliderBody* cb : rs->triggers) {
+        cb->rider = nullptr;
+        cb->needsBuild = true;
+    }
+    rs->solids.clear();
+    rs->triggers.clear();
+}
+
+void PhysicsWorld::rigidbodyGone(Rigidbody& r) {
+    RigidbodyState* rs = RigidbodyAccess::state(r);
+    if (!rs) return;
+    rigidbodyDisabled(r);
+    RigidbodyAccess::state(r) = nullptr;
+    std::erase_if(bodies_, [rs](const auto& p) { return p.get() == rs; });
+}
+
+RigidbodyState* PhysicsWorld::effectiveRigidbody(const Collider& c) const {
+    Rigidbody* rb = c.attachedRigidbody();
+    if (!rb || !rb->isActiveAndEnabled()) return nullptr;
+    RigidbodyState* rs = RigidbodyAccess::state(*rb);
+    return rs && rs->active && rs->world == this ? rs : nullptr;
+}
+
+// --- the step -------------------------------------------------------------------------------
+
+void PhysicsWorld::syncFields() {
+    for (auto& p : bodies_) {
+        RigidbodyState& rs = *p;
+        if (!rs.active || !rs.body) continue;
+        const Rigidbody& r = *rs.rigidbody;
+        if (r.isKinematic != rs.isKinematic || r.mass != rs.mass ||
+            r.detectCollisions != rs.detectCollisions) {
+            rs.needsBuild = true;
+        } else if (r.constraints != rs.constraints || r.useGravity != rs.useGravity ||
+                   r.drag != rs.drag || r.angularDrag != rs.angularDrag) {
+            applyProps(rs);
+        }
+    }
+}
+
+void PhysicsWorld::syncColliders() {
+    // One pass over every collider, so the common case (nothing changed) must stay cheap:
+    // the stamp and the fields are compared in place. Index walk: building never adds or
+    // removes colliders.
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderBody& cb = *colliders_[i];
+        const Collider& c = *cb.collider;
+        const Transform& t = *cb.transform;
+        const std::uint32_t stamp = t.changeStamp();
+        const bool moved = stamp != cb.stamp;
+        if (!cb.needsBuild) {
+            if (!sameFields(c, cb.key)) cb.needsBuild = true;
+            else if (!moved) continue;
+            else if (!(t.lossyScale() == cb.key.scale)) cb.needsBuild = true;
+            // A rigidbody on the collider's own object stays its rigidbody however the
+            // hierarchy changes; otherwise a move may have been a change of parent.
+            else if (!(cb.rider && &cb.rider->rigidbody->gameObject() == &c.gameObject()) &&
+                     effectiveRigidbody(c) != cb.rider)
+                cb.needsBuild = true;
+        }
+        if (cb.needsBuild) {
+            buildCollider(cb);
+            continue;
+        }
+        if (cb.object) {
+            pushStatic(cb);
+            continue;
+        }
+        // A solid part of a body: only its place relative to the body matters.
+        cb.stamp = stamp;
+        if (&c.gameObject() == &cb.rider->rigidbody->gameObject()) continue;
+        btTransform rbFrame, f;
+        if (frameOf(cb.rider->rigidbody->transform(), rbFrame) && colliderFrame(c, f) &&
+            !sameTransform(rbFrame.inverse() * f, cb.localToBody))
+            cb.rider->needsBuild = true;
+    }
+}
+
+void PhysicsWorld::syncBodies() {
+    for (auto& p : bodies_)
+        if (p->active && (p->needsBuild || !p->body)) buildBody(*p);
+}
+
+void PhysicsWorld::pushBody(RigidbodyState& rs) {
+    Rigidbody& r = *rs.rigidbody;
+    btTransform frame;
+    if (!frameOf(r.transform(), frame)) {
+        if (!rs.reportedBadPose) reportNonFinite(r.gameObject(), "position or rotation");
+        rs.reportedBadPose = true;
+        return;
+    }
+    rs.reportedBadPose = false;
+    rs.stamp = r.transform().changeStamp();
+    const btTransform t = frame * rs.bodyFromObject;
+    btRigidBody& b = *rs.body;
+    if (rs.isKinematic) {
+        // Bullet derives the kinematic velocity from the last step's pose to this one.
+        b.setWorldTransform(t);
+    } else {
+        b.setCenterOfMassTransform(t);
+        b.setInterpolationWorldTransform(t);
+        b.activate(true);
+    }
+    dynamics_->updateSingleAabb(&b);
+}
+
+void PhysicsWorld::pushStatic(ColliderBody& cb) {
+    const Collider& c = *cb.collider;
+    btTransform frame;
+    if (!colliderFrame(c, frame)) {
+        if (!cb.reportedBadPose) reportNonFinite(c.gameObject(), "position or rotation");
+        cb.reportedBadPose = true;
+        return;
+    }
+    cb.reportedBadPose = false;
+    cb.stamp = c.transform().changeStamp();
+    cb.object->setWorldTransform(frame);
+    dynamics_->updateSingleAabb(cb.object.get());
+}
+
+void PhysicsWorld::syncTransforms() {
+    for (auto& p : bodies_) {
+        RigidbodyState& rs = *p;
+        if (rs.body && rs.rigidbody->transform().changeStamp() != rs.stamp) pushBody(rs);
+    }
+}
+
+void PhysicsWorld::syncAll() {
+    const Vector3 g = Physics::gravity();
+    if (!(g == appliedGravity_)) {
+        appliedGravity_ = g;
+        dynamics_->setGravity(toBt(g));
+    }
+    syncFields();
+    syncColliders();
+    syncBodies();
+    syncTransforms();
+}
+
+void PhysicsWorld::applyForces() {
+    for (auto& p : bodies_) {
+        RigidbodyState& rs = *p;
+        const Vector3 total = rs.force + rs.acceleration * rs.mass;
+        rs.force = rs.acceleration = Vector3{};
+        rs.stepVelocity = rs.body ? fromBt(rs.body->getLinearVelocity()) : Vector3{};
+        if (!rs.body || rs.isKinematic || total == Vector3{}) continue;
+        rs.body->applyCentralForce(toBt(total));
+        rs.body->activate(true);
+    }
+}
+
+void PhysicsWorld::pullBodies() {
+    for (auto& p : bodies_) {
+        RigidbodyState& rs = *p;
+        if (!rs.body || rs.isKinematic || !rs.body->isActive()) continue;
+        btRigidBody& b = *rs.body;
+        const btTransform t = b.getWorldTransform() * rs.bodyFromObject.inverse();
+        Transform& tr = rs.rigidbody->transform();
+        if (!isFinite(t) || !isFinite(b.getLinearVelocity()) || !isFinite(b.getAngularVelocity())) {
+            reportNonFinite(rs.rigidbody->gameObject(), "simulated pose");
+            rs.velocity = rs.angularVelocity = Vector3{};
+            rs.needsBuild = true;  // rebuilt from its transform, at rest
+            b.setLinearVelocity(btVector3(0, 0, 0));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+            continue;
+        }
+        tr.setPosition(fromBt(t.getOrigin()));
+        // A body that cannot turn keeps its rotation exactly, free of round-trip error.
+        if ((rs.constraints & RigidbodyConstraints::FreezeRotation) !=
+            RigidbodyConstraints::FreezeRotation)
+            tr.setRotation(fromBt(t.getRotation()));
+        rs.stamp = tr.changeStamp();
+    }
+}
+
+void PhysicsWorld::fixedStep(float dt) {
+    if (!(dt > 0.0f)) return;
+    if (dt != lastDt_) {
+        lastDt_ = dt;
+        for (auto& p : bodies_)
+            if (p->body) applyProps(*p);
+    }
+    syncAll();
+    applyForces();
+    dynamics_->stepSimulation(dt, 1, dt);
+    pullBodies();
+    contacts_.collect(*this, *dispatcher_);
+    contacts_.deliver();
+}
+
+}  // namespace bl

@@ -1,0 +1,106 @@
+// The physics system a front end installs on its world: `PhysicsWorld physics(world);`
+// installs it (it joins the world's fixed steps and answers Physics::Raycast and the other
+// queries for that world); destroying it uninstalls it. Destroy it before the world.
+//
+// Each fixed step, after every FixedUpdate: fields and transforms that behaviours changed are
+// pushed into Bullet, Bullet steps once by the fixed dt, dynamic bodies' poses are written
+// back to their transforms, then trigger and collision events for that step are delivered in
+// collider-serial pair order.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics.h"
+#include "runtime/core/world.h"
+#include "runtime/physics/contact_tracker.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btEmptyShape;
+
+namespace bl {
+
+struct ColliderBody;
+struct RigidbodyState;
+
+class PhysicsWorld final : public WorldSystem {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The physics installed on `world`, or null.
+    static PhysicsWorld* of(const World& world);
+    World& world() const { return world_; }
+
+    void fixedStep(float dt) override;
+
+    // Queries; see Physics in platform/physics.h. They see transforms as they are now.
+    bool raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance,
+                 int layerMask);
+    bool sphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit,
+                    float maxDistance, int layerMask);
+
+    // Bullet objects in the world now (static colliders, triggers and bodies).
+    int bulletObjectCount() const;
+
+    // --- hooks for the components -----------------------------------------------------------
+    void colliderEnabled(Collider& c);
+    // Leaves the world; exits for its current contacts are delivered at once, while it and
+    // the other side are still alive. `quiet` drops them (teardown of the component).
+    void colliderDisabled(Collider& c, bool quiet);
+    RigidbodyState& stateOf(Rigidbody& r);  // created on first use
+    void rigidbodyEnabled(Rigidbody& r);
+    void rigidbodyDisabled(Rigidbody& r);
+    void rigidbodyGone(Rigidbody& r);  // frees its state
+
+    // Reports a non-finite value reaching physics, once per object until it is sound again.
+    static void reportNonFinite(const GameObject& object, const char* what);
+    // Before a velocity change or impulse takes effect at once: a kinematic switch, a mass or
+    // a constraint set since the last step is applied first.
+    void prepareImmediate(RigidbodyState& rs);
+    // Fields, colliders and transforms changed since the last step, into Bullet.
+    void syncAll();
+
+private:
+    friend class ContactTracker;
+    void adoptExisting();
+    void syncFields();
+    void syncColliders();
+    void syncBodies();
+    void syncTransforms();
+    void applyForces();
+    void pullBodies();
+    void applyProps(RigidbodyState& rs);
+
+    void buildCollider(ColliderBody& cb);
+    void removeColliderObject(ColliderBody& cb);
+    void detachFromRider(ColliderBody& cb);
+    void buildBody(RigidbodyState& rs);
+    void removeBody(RigidbodyState& rs);
+    void pushStatic(ColliderBody& cb);
+    void pushBody(RigidbodyState& rs);
+    RigidbodyState* effectiveRigidbody(const Collider& c) const;
+
+    World& world_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<btEmptyShape> emptyShape_;
+    Vector3 appliedGravity_;
+    float lastDt_ = 0.02f;
+
+    // Creation order, which is also Bullet's insertion order: a run replays exactly.
+    std::vector<std::unique_ptr<ColliderBody>> colliders_;
+    std::vector<std::unique_ptr<RigidbodyState>> bodies_;
+    ContactTracker contacts_;
+};
+
+}  // namespace bl

@@ -1,0 +1,163 @@
+// Raycasts and sphere casts. Bullet reports every object along the way; these callbacks keep
+// the closest solid collider on an accepted layer, naming compound children by their index.
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/time.h"
+#include "runtime/physics/body_state.h"
+#include "runtime/physics/bullet_convert.h"
+#include "runtime/physics/physics_world.h"
+
+namespace bl {
+
+namespace {
+Vector3 g_gravity{0.0f, -9.81f, 0.0f};
+
+ColliderBody* colliderOf(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
+    if (o->getUserIndex() == kTagCollider) return static_cast<ColliderBody*>(o->getUserPointer());
+    if (o->getUserIndex() != kTagRigidbody) return nullptr;
+    auto* rs = static_cast<RigidbodyState*>(o->getUserPointer());
+    if (rs->solids.size() == 1) return rs->solids[0];
+    const int child = info ? info->m_triangleIndex : -1;
+    if (child >= 0 && static_cast<std::size_t>(child) < rs->solids.size())
+        return rs->solids[static_cast<std::size_t>(child)];
+    return nullptr;
+}
+
+bool accepts(const ColliderBody& cb, int layerMask) {
+    if (cb.key.isTrigger) return false;
+    if (cb.rider && !cb.rider->detectCollisions) return false;
+    const int layer = cb.collider->gameObject().layer;
+    if (layer < 0 || layer > 31 || layer == Physics::IgnoreRaycastLayer) return false;
+    return (static_cast<unsigned>(layerMask) >> layer) & 1u;
+}
+
+bool objectMayHit(const btBroadphaseProxy* proxy) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex() == kTagCollider)
+        return !static_cast<const ColliderBody*>(o->getUserPointer())->key.isTrigger;
+    return o->getUserIndex() == kTagRigidbody;
+}
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, int mask)
+        : ClosestRayResultCallback(from, to), layerMask(mask) {}
+    int layerMask;
+    ColliderBody* hit = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return objectMayHit(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        ColliderBody* cb = colliderOf(r.m_collisionObject, r.m_localShapeInfo);
+        if (!cb || !accepts(*cb, layerMask)) return m_closestHitFraction;
+        hit = cb;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, int mask)
+        : ClosestConvexResultCallback(from, to), layerMask(mask) {}
+    int layerMask;
+    ColliderBody* hit = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return objectMayHit(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        ColliderBody* cb = colliderOf(r.m_hitCollisionObject, r.m_localShapeInfo);
+        if (!cb || !accepts(*cb, layerMask)) return m_closestHitFraction;
+        hit = cb;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+
+// Unit direction and a finite length, or false for a cast that cannot hit anything.
+bool castLine(Vector3 origin, Vector3& direction, float& maxDistance) {
+    if (!origin.isFinite() || !direction.isFinite() || std::isnan(maxDistance)) return false;
+    if (direction.sqrMagnitude() < 1e-12f || !(maxDistance > 0.0f)) return false;
+    direction = direction / direction.magnitude();
+    if (maxDistance > Physics::kMaxCastDistance) maxDistance = Physics::kMaxCastDistance;
+    return true;
+}
+
+void fill(RaycastHit* out, ColliderBody* cb, const btVector3& point, const btVector3& normal,
+          float fraction, float maxDistance) {
+    if (!out) return;
+    out->collider = cb->collider;
+    out->point = fromBt(point);
+    out->normal = fromBt(normal).normalized();
+    out->distance = fraction * maxDistance;
+}
+
+PhysicsWorld* current() {
+    World* w = World::current();
+    return w ? PhysicsWorld::of(*w) : nullptr;
+}
+}  // namespace
+
+bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance,
+                           int layerMask) {
+    if (!castLine(origin, direction, maxDistance)) return false;
+    syncAll();
+    const btVector3 from = toBt(origin), to = toBt(origin + direction * maxDistance);
+    RayCallback cb(from, to, layerMask);
+    dynamics_->rayTest(from, to, cb);
+    if (!cb.hasHit() || !cb.hit) return false;
+    fill(hit, cb.hit, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, maxDistance);
+    return true;
+}
+
+bool PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit,
+                              float maxDistance, int layerMask) {
+    if (!(radius > 0.0f) || !std::isfinite(radius)) return false;
+    if (!castLine(origin, direction, maxDistance)) return false;
+    syncAll();
+    btSphereShape sphere(radius);
+    const btVector3 from = toBt(origin), to = toBt(origin + direction * maxDistance);
+    SweepCallback cb(from, to, layerMask);
+    btTransform a, b;
+    a.setIdentity();
+    b.setIdentity();
+    a.setOrigin(from);
+    b.setOrigin(to);
+    dynamics_->convexSweepTest(&sphere, a, b, cb);
+    if (!cb.hasHit() || !cb.hit) return false;
+    fill(hit, cb.hit, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, maxDistance);
+    return true;
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      int layerMask) {
+    PhysicsWorld* pw = current();
+    return pw && pw->raycast(origin, direction, &hit, maxDistance, layerMask);
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask) {
+    PhysicsWorld* pw = current();
+    return pw && pw->raycast(origin, direction, nullptr, maxDistance, layerMask);
+}
+
+bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                         float maxDistance, int layerMask) {
+    PhysicsWorld* pw = current();
+    return pw && pw->sphereCast(origin, radius, direction, &hit, maxDistance, layerMask);
+}
+
+Vector3 Physics::gravity() { return g_gravity; }
+
+void Physics::setGravity(Vector3 g) {
+    if (!g.isFinite()) {
+        Debug::Log("Physics.setGravity: refused a non-finite gravity");
+        return;
+    }
+    g_gravity = g;
+}
+
+Rigidbody* RaycastHit::rigidbody() const {
+    Collider* c = collider.get();
+    return c ? c->attachedRigidbody() : nullptr;
+}
+
+Transform* RaycastHit::transform() const {
+    Collider* c = collider.get();
+    return c ? &c->transform() : nullptr;
+}
+
+}  // namespace bl

@@ -1,0 +1,109 @@
+// `brainlane sim` on the shipped assets: the loading scene, the level scene about 1.1 s later
+// with the level labels filled in, and progress kept in the data folder between runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "app/prefs_command.h"
+#include "app/sim_command.h"
+#include "runtime/store/data_dir.h"
+#include "runtime/store/sqlite_settings_store.h"
+
+namespace bl {
+namespace {
+
+class SimCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("brainlane-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+    struct Run {
+        int code;
+        std::string out, err;
+    };
+    Run sim(double seconds) {
+        SimOptions o;
+        o.seconds = seconds;
+        o.dataDir = dataDir.string();
+        o.assetDir = BRAINLANE_ASSET_DIR;
+        std::ostringstream out, err;
+        const int code = runSim(o, out, err);
+        return {code, out.str(), err.str()};
+    }
+    std::unique_ptr<SqliteSettingsStore> store() {
+        StoreOpenResult r = SqliteSettingsStore::open(settingsStorePath(dataDir.string()));
+        EXPECT_TRUE(r.store) << r.error;
+        return std::move(r.store);
+    }
+    std::string get(const SettingsStore& s, std::string_view key) {
+        std::ostringstream out, err;
+        EXPECT_EQ(prefsGet(s, key, out, err), 0) << err.str();
+        return out.str();
+    }
+
+    std::filesystem::path dataDir;
+};
+
+// The time printed on the first line that contains `what`, or -1.
+double timeOf(const std::string& out, const std::string& what) {
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(what) != std::string::npos) return std::stod(line);
+    return -1.0;
+}
+
+TEST_F(SimCommand, ShowsTheLoadingSceneThenTheLevel) {
+    const Run r = sim(3.0);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(timeOf(r.out, " scene Loading"), 0.0);
+    EXPECT_GT(timeOf(r.out, "label Canvas/Loading_Panel/Loading_TXT \"Loading...\""), -1.0);
+    const double level = timeOf(r.out, " scene PlayArea");
+    EXPECT_GE(level, 1.05) << r.out;
+    EXPECT_LE(level, 1.2) << r.out;
+    for (const char* label : {"label Canvas/Home_Screen/Current_LEVEL_TXT_Home_SC \"L 1\"",
+                              "label Canvas/Gameplay/TEST_LVL_No_TXT \"L 1\""})
+        EXPECT_GE(timeOf(r.out, label), level) << label << "\n" << r.out;
+    EXPECT_NE(r.out.find("end after 180 frames in scene PlayArea"), std::string::npos) << r.out;
+}
+
+TEST_F(SimCommand, SecondRunReadsBackStoredProgress) {
+    ASSERT_EQ(sim(1.5).code, 0);
+    {
+        auto s = store();
+        ASSERT_TRUE(s);
+        EXPECT_EQ(get(*s, "GAME_LEVEL_Direct1"), "100\n");
+        EXPECT_EQ(get(*s, "GAME_LEVEL"), "1\n");
+        std::ostringstream out, err;
+        ASSERT_EQ(prefsSet(*s, "GAME_LEVEL", "4", out, err), 0) << err.str();
+        ASSERT_EQ(prefsSet(*s, "DISPLAY_LVL_NUMBER", "14", out, err), 0) << err.str();
+    }
+    const Run again = sim(1.5);
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_GT(timeOf(again.out, "label Canvas/Home_Screen/Current_LEVEL_TXT_Home_SC \"L 14\""), 1.0) << again.out;
+    auto s = store();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(get(*s, "GAME_LEVEL"), "4\n") << "a stored level is kept, not reset to the first";
+}
+
+TEST_F(SimCommand, RefusesAnAssetFolderWithoutABuildList) {
+    SimOptions o;
+    o.seconds = 1;
+    o.dataDir = dataDir.string();
+    o.assetDir = (dataDir / "no-assets").string();
+    std::filesystem::create_directories(o.assetDir);
+    std::ostringstream out, err;
+    EXPECT_EQ(runSim(o, out, err), 1);
+    EXPECT_EQ(err.str(), "brainlane sim: scenes/build.json: cannot read: No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace bl

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/core/scene.h"
+#include "tests/runtime/physics/physics_rig.h"
+
+namespace bl::test {
+namespace {
+
+std::vector<std::string> withoutRepeats(std::vector<std::string> v) {
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+std::vector<std::string> linesOf(const std::vector<std::string>& log, const std::string& self) {
+    std::vector<std::string> out;
+    for (const auto& l : log)
+        if (l.rfind(self + " ", 0) == 0) out.push_back(l);
+    return out;
+}
+
+TEST(ContactEvents, BallFallsThroughGateThenLandsInOrder) {
+    PhysicsRig rig;
+    rig.box("Ground", {0, 0, 0}, {10, 1, 10});
+    BoxCollider& gate = rig.box("Gate", {0, 3, 0}, {4, 0.5f, 4}, true);
+    Rigidbody& ball = rig.ball("Ball", {0, 5, 0});
+    rig.record(ball.gameObject(), false);
+    rig.record(gate.gameObject(), false);
+    rig.steps(150);
+
+    EXPECT_EQ(withoutRepeats(linesOf(rig.log, "Ball")),
+              (std::vector<std::string>{"Ball trigger enter Gate", "Ball trigger stay Gate",
+                                        "Ball trigger exit Gate", "Ball collision enter Ground",
+                                        "Ball collision stay Ground"}));
+    EXPECT_EQ(withoutRepeats(linesOf(rig.log, "Gate")),
+              (std::vector<std::string>{"Gate trigger enter Ball", "Gate trigger stay Ball",
+                                        "Gate trigger exit Ball"}));
+    // Resting on the ground: no flicker between exit and enter.
+    EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "Ball collision enter Ground"), 1);
+    EXPECT_NEAR(ball.transform().position().y, 0.75f, 0.02f);
+}
+
+TEST(ContactEvents, BothSidesHearEachEventTheTriggerSideFirstByCreation) {
+    PhysicsRig rig;
+    BoxCollider& zone = rig.box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    Rigidbody& ball = rig.ball("Ball", {0, 0, 0});
+    ball.useGravity = false;
+    rig.record(zone.gameObject());
+    rig.record(ball.gameObject());
+    rig.steps(2);
+    // The zone's collider was created first, so its side is told first.
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"Zone trigger enter Ball", "Ball trigger enter Zone"}));
+}
+
+// Where the other side is when each event arrives.
+class DepthWatch final : public Behaviour {
+public:
+    float enteredAt = -1, exitedAt = -1;
+    void OnTriggerEnter(Collider& o) override { enteredAt = o.transform().position().z; }
+    void OnTriggerExit(Collider& o) override { exitedAt = o.transform().position().z; }
+};
+
+TEST(ContactEvents, KinematicBodyMovedByItsTransformEntersTrigger) {
+    PhysicsRig rig;
+    BoxCollider& zone = rig.box("Zone", {0, 0, 5.1f}, {2, 2, 2}, true);  // z from 4.1 to 6.1
+    auto& watch = zone.gameObject().addComponent<DepthWatch>();
+    GameObject& mover = rig.object("Mover", {0, 0, 0});  // a unit cube
+    mover.addComponent<BoxCollider>();
+    mover.addComponent<Rigidbody>().isKinematic = true;
+    rig.record(zone.gameObject());
+    for (int i = 0; i < 40; ++i) {
+        mover.transform().Translate({0, 0, 0.25f});
+        rig.steps(1);
+    }
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"Zone trigger enter Mover", "Zone trigger exit Mover"}));
+    // In the step of the first overlap and the first step clear of it, not a step late.
+    EXPECT_FLOAT_EQ(watch.enteredAt, 3.75f);
+    EXPECT_FLOAT_EQ(watch.exitedAt, 6.75f);
+    EXPECT_NEAR(mover.transform().position().z, 10.0f, 1e-4f);  // kinematic: not moved by physics
+}
+
+// A trigger needs a rigidbody on one side; kinematic counts.
+TEST(ContactEvents, TriggerPairNeedsARigidbodyOnOneSide) {
+    struct Case {
+        const char* name;
+        bool rigidbody, kinematic;
+        std::size_t events;
+    };
+    for (const Case& c : {Case{"static", false, false, 0}, Case{"kinematic", true, true, 2},
+                          Case{"dynamic", true, false, 2}}) {
+        SCOPED_TRACE(c.name);
+        PhysicsRig rig;
+        BoxCollider& zone = rig.box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+        BoxCollider& other = rig.box("Other", {0, 0, 0}, {1, 1, 1});
+        if (c.rigidbody) {
+            auto& rb = other.gameObject().addComponent<Rigidbody>();
+            rb.isKinematic = c.kinematic;
+            rb.useGravity = false;
+        }
+        rig.record(zone.gameObject());
+        rig.record(other.gameObject());
+        rig.steps(3);
+        EXPECT_EQ(rig.log.size(), c.events);
+    }
+}
+
+// Taking either side out of play ends the contact at once, told to whoever is still in play.
+TEST(ContactEvents, DisablingOrDestroyingASideGivesExit) {
+    enum class Action { DisableCollider, Deactivate, Destroy, DisableRigidbody };
+    struct Case {
+        const char* name;
+        bool actOnBall;
+        Action action;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"ball collider disabled", true, Action::DisableCollider,
+         {"Zone trigger exit Ball", "Ball trigger exit Zone"}},
+        {"ball deactivated", true, Action::Deactivate, {"Zone trigger exit Ball"}},
+        {"ball destroyed", true, Action::Destroy, {"Zone trigger exit Ball"}},
+        {"zone collider disabled", false, Action::DisableCollider,
+         {"Zone trigger exit Ball", "Ball trigger exit Zone"}},
+        {"zone destroyed", false, Action::Destroy, {"Ball trigger exit Zone"}},
+        // Without its rigidbody the pair has none: the contact ends at the next step.
+        {"ball rigidbody disabled", true, Action::DisableRigidbody,
+         {"Zone trigger exit Ball", "Ball trigger exit Zone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsRig rig;
+        BoxCollider& zone = rig.box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+        Rigidbody& ball = rig.ball("Ball", {0, 0, 0});
+        ball.isKinematic = true;
+        rig.record(zone.gameObject());
+        rig.record(ball.gameObject());
+        rig.steps(2);
+        ASSERT_EQ(rig.log.size(), 2u);
+        rig.log.clear();
+
+        GameObject& target = c.actOnBall ? ball.gameObject() : zone.gameObject();
+        switch (c.action) {
+            case Action::DisableCollider: target.getComponent<Collider>()->setEnabled(false); break;
+            case Action::Deactivate: target.setActive(false); break;
+            case Action::Destroy: Destroy(target); break;
+            case Action::DisableRigidbody: ball.setEnabled(false); break;
+        }
+        rig.steps(4);
+        EXPECT_EQ(rig.log, c.expected);
+    }
+}
+
+TEST(ContactEvents, DestroyingTheGroundEndsTheBallsCollision) {
+    PhysicsRig rig;
+    BoxCollider& ground = rig.box("Ground", {0, 0, 0}, {10, 1, 10});
+    Rigidbody& ball = rig.ball("Ball", {0, 0.8f, 0});
+    rig.record(ball.gameObject());
+    rig.steps(20);
+    ASSERT_EQ(rig.log, std::vector<std::string>{"Ball collision enter Ground"});
+    Destroy(ground.gameObject());
+    rig.steps(1);
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"Ball collision enter Ground", "Ball collision exit Ground"}));
+    rig.steps(20);
+    EXPECT_LT(ball.transform().position().y, 0.0f);  // nothing under it any more
+}
+
+// A callback that destroys the other side's collider mid-delivery: the later events that name
+// it are dropped, its exit arrives once.
+class DisableOnEnter final : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnTriggerEnter(Collider& other) override {
+        log->push_back("enter " + other.gameObject().name);
+        other.setEnabled(false);
+    }
+    void OnTriggerExit(Collider& other) override { log->push_back("exit " + other.gameObject().name); }
+};
+
+TEST(ContactEvents, ColliderDisabledByAnEnterCallbackIsNotToldLaterEvents) {
+    PhysicsRig rig;
+    GameObject& zone = rig.box("Zone", {0, 0, 0}, {2, 2, 2}, true).gameObject();
+    zone.addComponent<DisableOnEnter>().log = &rig.log;
+    Rigidbody& ball = rig.ball("Ball", {0, 0, 0});
+    ball.useGravity = false;
+    rig.record(ball.gameObject());
+    rig.steps(3);
+    // The ball side's enter was pending when its collider left: it hears only the exit.
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"enter Ball", "exit Ball", "Ball trigger exit Zone"}));
+}
+
+TEST(ContactEvents, CollisionCarriesOtherSideAndNormalTowardsReceiver) {
+    struct Seen : Behaviour {
+        Collision last;
+        int enters = 0;
+        void OnCollisionEnter(Collision& c) override {
+            last = c;
+            ++enters;
+        }
+    };
+    PhysicsRig rig;
+    BoxCollider& ground = rig.box("Ground", {0, 0, 0}, {10, 1, 10});
+    Rigidbody& ball = rig.ball("Ball", {0, 2, 0});
+    auto& onBall = ball.gameObject().addComponent<Seen>();
+    auto& onGround = ground.gameObject().addComponent<Seen>();
+    rig.steps(60);
+    ASSERT_EQ(onBall.enters, 1);
+    ASSERT_EQ(onGround.enters, 1);
+    EXPECT_EQ(onBall.last.collider, &ground);
+    EXPECT_EQ(onBall.last.rigidbody, nullptr);
+    EXPECT_EQ(onGround.last.rigidbody, &ball);
+    ASSERT_GT(onBall.last.contactCount(), 0);
+    EXPECT_GT(onBall.last.GetContact(0).normal.y, 0.99f);     // from the ground up to the ball
+    EXPECT_LT(onGround.last.GetContact(0).normal.y, -0.99f);  // from the ball down to the ground
+    // The ball was falling: seen from the ground it comes down, seen from the ball the ground
+    // comes up.
+    EXPECT_LT(onGround.last.relativeVelocity.y, -1.0f);
+    EXPECT_GT(onBall.last.relativeVelocity.y, 1.0f);
+}
+
+// Events reach the behaviours of the rigidbody's object too when the collider is on a child.
+TEST(ContactEvents, ChildColliderReportsToItsRigidbodysObject) {
+    PhysicsRig rig;
+    BoxCollider& zone = rig.box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject& body = rig.object("Body", {0, 0, 0});
+    auto& rb = body.addComponent<Rigidbody>();
+    rb.isKinematic = true;
+    GameObject& part = rig.world.createObject("Part", &body.transform());
+    part.addComponent<SphereCollider>();
+    rig.record(body);
+    rig.record(part);
+    rig.record(zone.gameObject());
+    rig.steps(2);
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"Zone trigger enter Part", "Part trigger enter Zone",
+                                                 "Body trigger enter Zone"}));
+}
+
+}  // namespace
+}  // namespace bl::test

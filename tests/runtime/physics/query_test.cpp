@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "runtime/physics/physics_picker.h"
+#include "tests/runtime/physics/physics_rig.h"
+
+namespace bl::test {
+namespace {
+
+// Along +z from the origin: a trigger, then a box on the ignore-raycast layer, then boxes on
+// layers 0 and 5.
+struct Lane : PhysicsRig {
+    Lane() {
+        box("Trigger", {0, 0, 2}, {1, 1, 1}, true);
+        box("Ignored", {0, 0, 4}, {1, 1, 1}).gameObject().layer = Physics::IgnoreRaycastLayer;
+        box("Near", {0, 0, 6}, {1, 1, 1});
+        box("Far", {0, 0, 8}, {1, 1, 1}).gameObject().layer = 5;
+    }
+};
+
+TEST(Raycast, LayerMaskIgnoreLayerAndTriggers) {
+    struct Case {
+        const char* name;
+        int mask;
+        float maxDistance;
+        const char* hit;  // null: no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {"default mask", Physics::DefaultRaycastLayers, INFINITY, "Near", 5.5f},
+        {"only layer 5", 1 << 5, INFINITY, "Far", 7.5f},
+        {"ignore layer asked for", 1 << Physics::IgnoreRaycastLayer, INFINITY, nullptr, 0},
+        {"everything", ~0, INFINITY, "Near", 5.5f},
+        {"too short", Physics::DefaultRaycastLayers, 5.0f, nullptr, 0},
+        {"no layers", 0, INFINITY, nullptr, 0},
+    };
+    Lane lane;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        const bool got = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, c.maxDistance, c.mask);
+        ASSERT_EQ(got, c.hit != nullptr);
+        EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1}, c.maxDistance, c.mask), got);
+        if (!got) continue;
+        EXPECT_EQ(hit.transform()->gameObject().name, c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-4f);
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    }
+}
+
+TEST(Raycast, SeesCollidersMovedSinceTheLastStepAndBodies) {
+    PhysicsRig rig;
+    BoxCollider& wall = rig.box("Wall", {0, 0, 6}, {4, 4, 1});
+    rig.steps(1);
+    wall.transform().setPosition({0, 0, 3});  // moved in an Update, before any step
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit));  // direction need not be unit
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+
+    Rigidbody& ball = rig.ball("Ball", {0, 0, 1});
+    ball.useGravity = false;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody(), &ball);
+    EXPECT_NEAR(hit.distance, 0.75f, 1e-4f);
+}
+
+TEST(Raycast, DegenerateRaysHitNothing) {
+    Lane lane;
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
+    EXPECT_FALSE(Physics::Raycast({NAN, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, -1.0f));
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.0f, {0, 0, 1}, hit));
+}
+
+TEST(SphereCast, SweptSphereHitsWhatTheRayMisses) {
+    PhysicsRig rig;
+    rig.box("Post", {0.6f, 0, 5}, {0.4f, 4, 0.4f});
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.transform()->gameObject().name, "Post");
+    EXPECT_GT(hit.distance, 4.0f);
+    EXPECT_LT(hit.distance, 4.8f);
+}
+
+TEST(Raycast, NoPhysicsInstalledHitsNothing) {
+    World world;
+    GameObject& g = world.createObject("Wall");
+    g.addComponent<BoxCollider>();
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    // Installing physics afterwards takes in what is already there.
+    PhysicsWorld physics(world);
+    EXPECT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+}
+
+TEST(PhysicsPicker, PicksTheFirstSolidColliderOnAPickableLayer) {
+    Lane lane;
+    PhysicsPicker picker(lane.physics);
+    GameObject* picked = picker.pick(Ray({0, 0, 0}, {0, 0, 1}), 100.0f);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->name, "Near");
+    EXPECT_EQ(picker.pick(Ray({0, 0, 0}, {0, 0, 1}), 5.0f), nullptr);  // beyond the view depth
+    EXPECT_EQ(picker.pick(Ray({0, 0, 0}, {0, 0, -1}), 100.0f), nullptr);
+}
+
+}  // namespace
+}  // namespace bl::test
