@@ -54,7 +54,8 @@ public:
 
     void Awake() override {
         if (other) label += other->name;
-        if (peer) peer->fired += 0;
+        // Dereference what the loader resolved, so a dangling reference shows under ASan.
+        if (peer) ++peer->fired;
     }
     void Poke() { ++fired; }
     void Add(int n) { fired += n % 7; }

@@ -1,5 +1,7 @@
 #include "game/register_types.h"
 
+#include "game/arithmetic/register_gates.h"
+#include "game/arithmetic/register_questions.h"
 #include "game/audio/sound_manager.h"
 #include "game/frontend/fill_circle.h"
 #include "game/frontend/loading_fill.h"
@@ -33,6 +35,8 @@ void registerGameTypes() {
     registerRaceTypes();
     registerRunnerTypes();
     registerShootingTypes();
+    registerGatesTypes();
+    registerQuestionsTypes();
 }
 
 }  // namespace bl

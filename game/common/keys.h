@@ -15,6 +15,9 @@ inline constexpr std::string_view GAME_LEVEL_Direct1 = "GAME_LEVEL_Direct1";
 // Currency and rewarded videos.
 inline constexpr std::string_view TOTAL_DIAMOND = "TOTAL_DIAMOND";
 inline constexpr std::string_view REWARD_ADS_CALL = "REWARD_ADS_CALL";
+// What a finished rewarded video pays, as stored in REWARD_ADS_CALL before asking for it.
+inline constexpr int kRewardDoubleLevelReward = 3;
+inline constexpr int kRewardSkipLevel = 6;
 
 // Rate prompt.
 inline constexpr std::string_view RATE_Dialog_Open = "RATE_Dialog_Open";

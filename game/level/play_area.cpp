@@ -1,5 +1,7 @@
 #include "game/level/play_area.h"
 
+#include "game/arithmetic/maths_question_manager.h"
+#include "game/arithmetic/result_fold.h"
 #include "game/common/keys.h"
 #include "platform/app.h"
 #include "platform/core/time.h"
@@ -46,10 +48,12 @@ void playArea::Start() {
     Cur_Brain_Power = 1.0f;
     Time::setTimeScale(1.0f);
     Level_Data_Reset();
+    StartSequence(Wait_Win_Couting_Check());
 }
 
 void playArea::Level_Data_Reset() {
     const int slot = Settings::GetInt(keys::GAME_LEVEL);
+    if (Maths_Question_Manager::instance) Maths_Question_Manager::instance->Cur_Lvl_NO = slot - 1;
 
     const std::string label = "L " + std::to_string(Settings::GetInt(keys::DISPLAY_LVL_NUMBER));
     for (Ref<Text>* t : {&Current_LEVEL_TXT_Home_SC, &TEST_LVL_No_TXT, &COMP_DIALOG_LVL_No_TXT,
@@ -106,7 +110,8 @@ void playArea::Update() {
     if (Material* sky = RenderSettings::skybox()) sky->setFloat(kSkyRotation, Time::time() * kSkyDegreesPerSecond);
     if (Brain_fillbar) Brain_fillbar->setFillAmount(Cur_Brain_Power / kBrainBarFull);
     if (CollectBonus_2x_TXT)
-        CollectBonus_2x_TXT->text = std::to_string(Final_Collect_RWD_Value * VIDEO_MTR_Multiply);
+        CollectBonus_2x_TXT->text =
+            std::to_string(wrappingMul(Final_Collect_RWD_Value, VIDEO_MTR_Multiply));
 }
 
 void playArea::describe(Fields<playArea>& f) {
@@ -144,6 +149,7 @@ void playArea::describe(Fields<playArea>& f) {
         .method("Call_Right_Emoji", &playArea::Call_Right_Emoji)
         .method("Call_Wrong_Emoji", &playArea::Call_Wrong_Emoji)
         .method("BT_Quit_YES", &playArea::BT_Quit_YES);
+    describeResult(f);
 }
 
 }  // namespace bl

@@ -64,12 +64,31 @@ public:
     void Call_Wrong_Emoji() { showEffect(Wrong_Ans_Effect); }
     void BT_Quit_YES();
 
+    // The level result and its rewards (level_result.cpp).
+    void WIN_Dialog_Calculation_Display();
+    void BT_Collect_Reward();
+    void WatchVideo_To_2X_Reward();
+    void BT_Collect_Reward_2X_Double();
+    void WatchVideo_To_SkipLEVEL();
+    void BT_SkipLevel();
+    void Collect_Diamond_Anim_HomeScreen(float val);
+    void INS_ADS_Show();
+
     static void describe(Fields<playArea>& f);
+    static void describeResult(Fields<playArea>& f);
 
 private:
     Sequence Wait_Swipe_Info_End();
     Sequence Wait_GameStart();
     void showEffect(const std::vector<Ref<GameObject>>& pool);
+
+    // The result tally and the reward's timed steps (level_result.cpp).
+    Sequence Wait_Win_Couting_Check();
+    Sequence Wait_For_Next_LVL();
+    Sequence Wait_Collect_Diamond(float val);
+    // One level, one advance and one payout, however often the dialog or a button fires.
+    bool levelAdvanced_ = false;
+    bool rewardCollected_ = false;
 };
 
 }  // namespace bl

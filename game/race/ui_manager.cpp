@@ -2,6 +2,7 @@
 
 #include "game/audio/sound_manager.h"
 #include "game/common/keys.h"
+#include "game/level/play_area.h"
 #include "game/race/level_manager.h"
 #include "platform/app.h"
 #include "platform/core/scene.h"
@@ -92,8 +93,7 @@ Sequence UIManager::Wait_ShowFailDialog() {
 
 Sequence UIManager::Wait_ShowWinDialog() {
     co_await Seconds(1.2f);
-    // The level controller's reward calculation (advancing the saved level and filling the
-    // reward labels) joins here once the level-result dialog is built.
+    if (playArea::instance) playArea::instance->WIN_Dialog_Calculation_Display();
     if (Sound_Manager::instance) Sound_Manager::instance->ScoreBoard_Sound();
     LevelWin_Obj->setActive(true);
 }

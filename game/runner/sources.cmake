@@ -1,4 +1,4 @@
-# The runner, its controls and camera, and the parts of shooting the runner reaches.
+# The runner, its controls, the camera follower and the waypoint routes.
 target_sources(brainlane_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/camera_follow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/king_rotate.cpp
@@ -10,10 +10,7 @@ target_sources(brainlane_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/player_contacts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_endings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/register_runner.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/swipe_input.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../shooting/ball.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../shooting/drag_and_shoot.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../shooting/register_shooting.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/swipe_input.cpp)
 # Bodies, colliders and contacts are the physics library's.
 if(TARGET brainlane_physics)
   target_link_libraries(brainlane_game PUBLIC brainlane_physics)

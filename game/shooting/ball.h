@@ -1,5 +1,6 @@
-// A ball of either side: its lifetime timer, the unfreeze the runner and launcher use when it
-// is fired, and the mark left when the other side's ball hits it.
+// The balls of the race: a plain ball, fired by the player's launcher, which stops dead on most
+// contacts, and the opponent's ball, which keeps moving under physics after every contact.
+// Both live for a limited time and remember being hit by the other side's ball.
 #pragma once
 
 #include <string>
@@ -20,9 +21,11 @@ public:
     Ref<Rigidbody> rigidbody;
 
     void Start() override;
+    void OnCollisionEnter(Collision& collision) override;
 
     void StartDieCoroutine();
     void UnfreezePosition();
+    void KinematicPosition();
     bool GetGotHitByEnemyBall() const { return gotHitByEnemyBall; }
 
     static void describe(Fields<Ball>& f);
@@ -33,6 +36,18 @@ protected:
 
 private:
     Sequence Wait_For_Die(float seconds);
+};
+
+// The opponent's ball has no set-up of its own, so its rigid-body reference stays empty and the
+// freeze and unfreeze calls leave its body alone.
+class EnemyBall final : public Ball {
+public:
+    BL_TYPE(EnemyBall)
+    void Start() override {}
+    void OnCollisionEnter(Collision& collision) override;
+
+    static void describe(Fields<EnemyBall>& f);
+    static std::string validate(const EnemyBall& b) { return Ball::validate(b); }
 };
 
 }  // namespace bl

@@ -39,6 +39,23 @@ std::string readableTypeName(const std::string& mangled) {
 
 namespace {
 
+// A binding may switch its target object on or off without a behaviour of its own, the way a
+// dialog's close button hides the dialog.
+constexpr std::string_view kObjectBindingName = "GameObject";
+
+const std::vector<MethodInfo>& objectMethods() {
+    static const std::vector<MethodInfo> methods = [] {
+        MethodInfo setActive;
+        setActive.name = "SetActive";
+        setActive.arg = ArgKind::Bool;
+        setActive.invoke = [](Component& c, const MethodArg& a, const void*) {
+            c.gameObject().setActive(std::get<bool>(a));
+        };
+        return std::vector<MethodInfo>{std::move(setActive)};
+    }();
+    return methods;
+}
+
 bool isDeferred(FieldKind k) { return k == FieldKind::Ref || k == FieldKind::RefList || k == FieldKind::Event; }
 
 const char* argKindName(ArgKind k) {
@@ -465,28 +482,34 @@ private:
         std::int32_t ci = -1;
         for (std::size_t i = 0; i < comps.size() && ci < 0; ++i)
             if (comps[i].type->name == *typeName) ci = static_cast<std::int32_t>(i);
-        if (ci < 0) {
+        const bool onObject = *typeName == kObjectBindingName;
+        if (ci < 0 && !onObject) {
             std::vector<std::string> present;
             for (const auto& c : comps) present.push_back(c.type->name);
             r_.fail(cp, "object \"" + e["target"].get<std::string>() + "\" has no " + *typeName + " component" +
                             didYouMean(*typeName, present));
             return std::nullopt;
         }
-        const TypeInfo& type = *comps[static_cast<std::size_t>(ci)].type;
+        const std::vector<MethodInfo>& methods =
+            onObject ? objectMethods() : comps[static_cast<std::size_t>(ci)].type->methods;
+        const std::string& typeLabel = onObject ? *typeName : comps[static_cast<std::size_t>(ci)].type->name;
         const std::string mp = pointerChild(ep, "method");
         auto methodName = readString(e["method"], mp, r_);
         if (!methodName) return std::nullopt;
-        const MethodInfo* method = type.findMethod(*methodName);
+        const MethodInfo* method = nullptr;
+        for (const MethodInfo& m : methods)
+            if (m.name == *methodName) method = &m;
         if (!method) {
             std::vector<std::string> names;
-            for (const auto& m : type.methods) names.push_back(m.name);
-            r_.fail(mp, "unknown method \"" + *methodName + "\" of " + type.name + didYouMean(*methodName, names));
+            for (const auto& m : methods) names.push_back(m.name);
+            r_.fail(mp, "unknown method \"" + *methodName + "\" of " + typeLabel + didYouMean(*methodName, names));
             return std::nullopt;
         }
         PlanCall call;
-        call.target = {*target, ci};
+        // An object's own methods are called through its transform, which every object has.
+        call.target = {*target, onObject ? -1 : ci};
         call.method = method;
-        const std::string what = type.name + "." + method->name;
+        const std::string what = typeLabel + "." + method->name;
         if (e.contains("dynamic")) {
             auto d = readBool(e["dynamic"], pointerChild(ep, "dynamic"), r_);
             if (!d) return std::nullopt;

@@ -124,6 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
                 withProbe(R"("onFire": [{"target": "a", "component": "Probe", "method": "Hitt"}])"), {},
                 "scenes/Main.json: /objects/0/components/0/onFire/0/method: unknown method \"Hitt\" of Probe "
                 "(did you mean \"Hit\"?)"},
+        Refusal{"unknown method of an object",
+                withProbe(R"("onFire": [{"target": "a", "component": "GameObject", "method": "SetActiv", "arg": true}])"),
+                {},
+                "scenes/Main.json: /objects/0/components/0/onFire/0/method: unknown method \"SetActiv\" of "
+                "GameObject (did you mean \"SetActive\"?)"},
         Refusal{"binding argument of the wrong kind",
                 withProbe(R"("onFire": [{"target": "a", "component": "Probe", "method": "Add", "arg": "two"}])"),
                 {},

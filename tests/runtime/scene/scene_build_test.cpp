@@ -30,7 +30,8 @@ const char* kMain = R"({
     { "id": "ui", "name": "UI", "components": [
         { "type": "Button", "onClick": [
             { "target": "hub", "component": "Probe", "method": "Hit" },
-            { "target": "hub", "component": "Probe", "method": "Add", "arg": 5 } ] },
+            { "target": "hub", "component": "Probe", "method": "Add", "arg": 5 },
+            { "target": "anchor", "component": "GameObject", "method": "SetActive", "arg": false } ] },
         { "type": "Slider", "maxValue": 10, "onValueChanged": [
             { "target": "hub", "component": "Probe", "method": "SetSpeed", "dynamic": true } ] } ] },
     { "prefab": "Coin", "id": "coin", "name": "GoldCoin", "transform": { "position": [0, 0, 40] },
@@ -138,6 +139,7 @@ TEST_F(SceneBuild, BindsButtonAndSliderEvents) {
     ASSERT_TRUE(ui.getComponent<Button>()->click());
     EXPECT_EQ(p.hits, 2);
     EXPECT_EQ(p.total, 10);
+    EXPECT_FALSE(named("Anchor").activeSelf()) << "a binding can switch its target object off";
     ui.getComponent<Slider>()->setValue(7.5f);
     EXPECT_FLOAT_EQ(p.speed, 7.5f) << "a dynamic binding passes the slider's value";
 }

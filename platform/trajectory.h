@@ -1,0 +1,59 @@
+// Flight prediction for a thrown or fired projectile: steps it under gravity and drag, stops at
+// the first solid collider it would meet, and shows the predicted path as a line with a marker
+// at its end. Headless runs keep the line as data, so tests read what a player would see.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/physics.h"
+#include "platform/rendering.h"
+
+namespace bl {
+
+// The drawn path. It is shown until `shownUntil` on the unscaled clock, so a line that is not
+// redrawn disappears by itself.
+struct PredictedLine {
+    std::vector<Vector3> points;
+    float width = 0.0f;
+    Material* material = nullptr;
+    float textureTilingMult = 1.0f;
+    float shownUntil = -1.0f;  // unscaled seconds
+};
+
+class TrajectoryPredictor final : public Behaviour {
+public:
+    BL_TYPE(TrajectoryPredictor)
+    // How finely the flight is stepped, in (0, 1): each iteration advances the projectile by
+    // (1 - accuracy) x 10 seconds, so 0.998 steps at the physics step of 0.02 s.
+    float accuracy = 0.985f;
+    int iterationLimit = 150;
+    float lineWidth = 0.1f;
+    Material* lineMaterial = nullptr;
+    float textureTilingMult = 1.0f;
+    int raycastMask = Physics::DefaultRaycastLayers;
+    Ref<GameObject> endPointMarker;
+    // Per prediction: whether to draw, and for how long the drawn line stays.
+    bool drawDebugOnPrediction = false;
+    float debugLineDuration = 0.0f;
+
+    // Steps from `start` with `velocity`; keeps the first hit (if any) and the path. Draws the
+    // line and shows the marker when drawing is on; otherwise hides both.
+    void Predict3D(Vector3 start, Vector3 velocity, Vector3 gravity, float linearDrag = 0.0f);
+
+    bool hitSomething() const { return hitSomething_; }
+    const RaycastHit& hitInfo3D() const { return hit_; }
+    // Every predicted point of the last prediction, the start first, the hit point last.
+    const std::vector<Vector3>& predictionPoints() const { return points_; }
+    const PredictedLine& line() const { return line_; }
+    // The line is on screen now: drawn and not yet expired.
+    bool lineVisible() const;
+
+private:
+    std::vector<Vector3> points_;
+    RaycastHit hit_;
+    bool hitSomething_ = false;
+    PredictedLine line_;
+};
+
+}  // namespace bl

@@ -1,0 +1,148 @@
+// The reward meter's needle and the multiplier zones at the end of the track.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "game/arithmetic/meter_reward_manager.h"
+#include "game/arithmetic/win_reward_check.h"
+#include "game/level/play_area.h"
+#include "runtime/scene/json_scene_source.h"
+#include "tests/support/race_world.h"
+
+namespace bl {
+namespace {
+
+TEST(RewardMeter, PicksTheMultiplierFromTheNeedleAngle) {
+    struct Case {
+        float localZ;
+        int multiplier;
+    };
+    const Case cases[] = {
+        {0.0f, 5},   {10.0f, 5}, {350.0f, 5}, {14.9f, 5},  {15.0f, 4},   {345.0f, 4},
+        {39.9f, 4},  {40.0f, 3}, {320.0f, 3}, {300.0f, 3}, {64.9f, 3},   {65.0f, 2},
+        {295.0f, 2}, {90.0f, 2}, {180.0f, 2}, {181.0f, 2}, {359.99f, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.localZ);
+        EXPECT_EQ(meterMultiplierFor(meterAngleFrom(c.localZ)), c.multiplier);
+    }
+    EXPECT_EQ(meterAngleFrom(180.0f), 180.0f) << "the range is (-180, 180]";
+    EXPECT_EQ(meterAngleFrom(350.0f), -10.0f);
+}
+
+struct MeterTest : ::testing::Test {
+    test::GameWorld g;
+    playArea* level = nullptr;
+    GameObject* needle = nullptr;
+    Meter_Reward_Manager* meter = nullptr;
+    void SetUp() override {
+        level = &g.world.createObject("Level").addComponent<playArea>();
+        GameObject& dial = g.world.createObject("Dial");
+        dial.transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});  // the needle's angle is its own
+        needle = &g.world.createObject("Needle", &dial.transform());
+        meter = &needle->addComponent<Meter_Reward_Manager>();
+    }
+    void pointAt(float z) {
+        needle->transform().setLocalEulerAngles({0.0f, 0.0f, z});
+        g.frames(2);  // at least one physics step
+    }
+};
+
+TEST_F(MeterTest, FollowsTheNeedleOnEveryPhysicsStep) {
+    const std::pair<float, int> path[] = {
+        {10.0f, 5}, {-30.0f, 4}, {300.0f, 3}, {100.0f, 2}, {0.0f, 5}};
+    for (const auto& [z, m] : path) {
+        SCOPED_TRACE(z);
+        pointAt(z);
+        EXPECT_NEAR(meter->Dir_Angle, meterAngleFrom(z < 0 ? z + 360.0f : z), 1e-3f);
+        EXPECT_EQ(level->VIDEO_MTR_Multiply, m);
+    }
+}
+
+TEST(RewardMeter, ReadsTheNeedleWithoutALevelController) {
+    test::GameWorld g;
+    GameObject& needle = g.world.createObject("Needle");
+    auto& meter = needle.addComponent<Meter_Reward_Manager>();
+    needle.transform().setLocalEulerAngles({0.0f, 0.0f, 350.0f});
+    g.frames(2);
+    EXPECT_NEAR(meter.Dir_Angle, -10.0f, 1e-3f);
+}
+
+TEST(MultiplierZones, TheFirstFlagSetIsTheZonesMultiplier) {
+    struct Case {
+        bool x1, x2, x4, x6, x8, x10;
+        int multiplier;
+    };
+    const Case cases[] = {
+        {true, false, false, false, false, false, 1}, {false, true, false, false, false, false, 2},
+        {false, false, true, false, false, false, 4}, {false, false, false, true, false, false, 6},
+        {false, false, false, false, true, false, 8}, {false, false, false, false, false, true, 10},
+        {false, true, false, true, false, false, 2},  {false, false, false, false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        Win_Reward_Check z;
+        z.Win_1X = c.x1, z.Win_2X = c.x2, z.Win_4X = c.x4, z.Win_6X = c.x6, z.Win_8X = c.x8,
+        z.Win_10X = c.x10;
+        EXPECT_EQ(z.multiplier(), c.multiplier);
+    }
+}
+
+// Zones across the end of the track: 2x and 6x as trigger volumes, a flagless one, and a
+// solid 10x block a body comes to rest against.
+const char* kEnd = R"({ "scene": "End", "objects": [
+    { "name": "Level", "components": [ { "type": "playArea" } ] },
+    { "name": "Zone2", "transform": { "position": [0, 1, 5] },
+      "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [3, 2, 1] },
+                      { "type": "Win_Reward_Check", "Win_2X": true } ] },
+    { "name": "Blank", "transform": { "position": [0, 1, 8] },
+      "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [3, 2, 1] },
+                      { "type": "Win_Reward_Check" } ] },
+    { "name": "Zone6", "transform": { "position": [0, 1, 11] },
+      "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [3, 2, 1] },
+                      { "type": "Win_Reward_Check", "Win_6X": true } ] },
+    { "name": "Zone10", "transform": { "position": [5, 1, 11] },
+      "components": [ { "type": "BoxCollider", "size": [3, 2, 1] },
+                      { "type": "Win_Reward_Check", "Win_10X": true } ] } ] })";
+
+struct End {
+    test::RaceWorld g;
+    std::unique_ptr<JsonSceneSource> source;
+    End() {
+        SceneSourceOpenResult opened = JsonSceneSource::fromFiles(
+            {{"scenes/build.json", R"({"scenes": ["End"]})"}, {"scenes/End.json", kEnd}});
+        if (!opened.source) {
+            ADD_FAILURE() << opened.error;
+            return;
+        }
+        source = std::move(opened.source);
+        source->install(g.world);
+        std::string error;
+        if (!g.world.loadSceneNow("End", error)) ADD_FAILURE() << error;
+        g.frames(1);
+    }
+    int multiplier() const { return playArea::instance->Cur_Reward_Multiply; }
+};
+
+TEST(MultiplierZones, TheLastZoneTouchedDecides) {
+    End e;
+    ASSERT_TRUE(e.source);
+    EXPECT_EQ(e.multiplier(), 1);
+    test::flyingBall(e.g.world, "Ball", {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 10.0f});
+    e.g.seconds(0.65f);  // through 2x, not yet at the flagless zone
+    EXPECT_EQ(e.multiplier(), 2);
+    e.g.seconds(1.0f);  // through the flagless zone, which leaves it, and on through 6x
+    EXPECT_EQ(e.multiplier(), 6);
+}
+
+TEST(MultiplierZones, AnyBodyBumpingASolidZoneSetsIt) {
+    End e;
+    ASSERT_TRUE(e.source);
+    test::flyingBall(e.g.world, "Untagged", {5.0f, 1.0f, 7.0f}, {0.0f, 0.0f, 8.0f});
+    e.g.seconds(1.0f);
+    EXPECT_EQ(e.multiplier(), 10);
+}
+
+}  // namespace
+}  // namespace bl

@@ -1,0 +1,96 @@
+// The trajectory predictor against the physics world: which layers stop the path, how long an
+// open path runs, and that a free body (with or without drag) is where the path says it will be.
+#include "platform/trajectory.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/race_world.h"
+
+namespace bl::test {
+namespace {
+
+struct LayerCase {
+    const char* name;
+    int wallLayer;
+    int mask;
+    bool hits;
+};
+
+class PredictorLayers : public ::testing::TestWithParam<LayerCase> {};
+
+TEST_P(PredictorLayers, StopsAtTheFirstColliderOnAMaskedLayer) {
+    RaceWorld g;
+    GameObject& wall =
+        box(g.world, "Wall", "Untagged", {0.0f, 1.0f, 5.0f}, {4.0f, 4.0f, 1.0f}, false);
+    wall.layer = GetParam().wallLayer;
+    GameObject& marker = g.world.createObject("Marker");
+    TrajectoryPredictor& tp = g.world.createObject("Gun").addComponent<TrajectoryPredictor>();
+    tp.accuracy = 0.998f;
+    tp.iterationLimit = 50;
+    tp.raycastMask = GetParam().mask;
+    tp.endPointMarker = marker;
+    tp.drawDebugOnPrediction = true;
+    tp.debugLineDuration = 1.0f;
+    g.frames(1);
+
+    tp.Predict3D({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(tp.hitSomething(), GetParam().hits);
+    if (GetParam().hits) {
+        EXPECT_EQ(tp.hitInfo3D().collider->gameObject().name, "Wall");
+        EXPECT_NEAR(tp.predictionPoints().back().z, 4.5f, 1e-3f);
+    } else {
+        EXPECT_EQ(tp.predictionPoints().size(), 51u) << "the start and one point per iteration";
+        EXPECT_NEAR(tp.predictionPoints().back().z, 10.0f, 1e-3f);
+    }
+    EXPECT_TRUE(marker.activeSelf());
+    EXPECT_EQ(marker.transform().position(), tp.predictionPoints().back());
+    EXPECT_EQ(tp.line().points, tp.predictionPoints());
+
+    tp.drawDebugOnPrediction = false;
+    tp.Predict3D({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(marker.activeSelf());
+    EXPECT_FALSE(tp.lineVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mask, PredictorLayers,
+    ::testing::Values(LayerCase{"Default", 0, Physics::DefaultRaycastLayers, true},
+                      LayerCase{"IgnoreRaycast", 2, Physics::DefaultRaycastLayers, false},
+                      LayerCase{"ItsOwnLayer", 3, 1 << 3, true},
+                      LayerCase{"OtherLayerOnly", 0, 1 << 3, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class PredictorFlight : public ::testing::TestWithParam<float> {};
+
+TEST_P(PredictorFlight, AFreeBodyIsWhereThePathSaysEachPhysicsStep) {
+    RaceWorld g;
+    TrajectoryPredictor& tp = g.world.createObject("Gun").addComponent<TrajectoryPredictor>();
+    tp.accuracy = 0.998f;
+    tp.iterationLimit = 40;
+    GameObject& ball = g.world.createObject("Ball", nullptr, false);
+    ball.transform().setPosition({0.0f, 20.0f, 0.0f});
+    Rigidbody& body = ball.addComponent<Rigidbody>();
+    body.drag = GetParam();
+    ball.addComponent<SphereCollider>().radius = 0.1f;
+    g.world.bringToLife(ball);
+    const Vector3 v0{1.0f, 6.0f, 8.0f};
+    body.setVelocity(v0);
+    tp.Predict3D({0.0f, 20.0f, 0.0f}, v0, Physics::gravity(), GetParam());
+    const std::vector<Vector3> path = tp.predictionPoints();
+    ASSERT_FALSE(tp.hitSomething());
+
+    for (std::size_t step = 1; step <= 40; ++step) {
+        g.frames(1, 0.02f);
+        const Vector3 at = ball.transform().position();
+        ASSERT_NEAR(at.x, path[step].x, 0.01f) << "step " << step;
+        ASSERT_NEAR(at.y, path[step].y, 0.01f) << "step " << step;
+        ASSERT_NEAR(at.z, path[step].z, 0.01f) << "step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drag, PredictorFlight, ::testing::Values(0.0f, 0.5f));
+
+}  // namespace
+}  // namespace bl::test
