@@ -64,6 +64,8 @@ struct FieldInfo {
     // For Ref fields: is this object a fitting target, and store it (push for lists).
     bool (*accepts)(Object&) = nullptr;
     void (*assignRef)(void* field, Object* target) = nullptr;
+    // For events: the widget passes its own number (a slider's value) to dynamic bindings.
+    bool eventPassesValue = false;
 
     void* at(Component& c) const { return address(c, member.get()); }
 };
@@ -170,6 +172,12 @@ public:
         field(name, member);
         info_.fields.back().intMin = min;
         info_.fields.back().intMax = max;
+        return *this;
+    }
+
+    // Marks the event field just added as one that passes the widget's number.
+    Fields& passingValue() {
+        info_.fields.back().eventPassesValue = true;
         return *this;
     }
 

@@ -466,7 +466,7 @@ private:
         return std::nullopt;
     }
 
-    std::optional<PlanCall> readCall(const Json& e, const std::string& ep) {
+    std::optional<PlanCall> readCall(const Json& e, const std::string& ep, const FieldInfo& event) {
         if (!expectObject(e, ep, r_, {"target", "component", "method", "arg", "dynamic"})) return std::nullopt;
         for (const char* key : {"target", "component", "method"})
             if (!e.contains(key)) {
@@ -516,6 +516,11 @@ private:
             call.dynamicArg = *d;
         }
         if (call.dynamicArg) {
+            if (!event.eventPassesValue) {
+                r_.fail(pointerChild(ep, "dynamic"),
+                        event.name + " passes no value, so a binding on it cannot be dynamic");
+                return std::nullopt;
+            }
             if (method->arg != ArgKind::Float) {
                 r_.fail(pointerChild(ep, "dynamic"), "a dynamic binding passes the widget's number, but " + what +
                                                          " takes " + argKindName(method->arg));
@@ -574,7 +579,7 @@ private:
         }
         std::vector<PlanCall> calls;
         for (std::size_t i = 0; i < v.size(); ++i) {
-            auto call = readCall(v[i], pointerChild(p.pointer, i));
+            auto call = readCall(v[i], pointerChild(p.pointer, i), field);
             if (!call) return std::nullopt;
             calls.push_back(std::move(*call));
         }

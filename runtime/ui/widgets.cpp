@@ -49,7 +49,7 @@ void Slider::describe(Fields<Slider>& f) {
         .field("maxValue", &Slider::maxValue)
         .field("interactable", &Slider::interactable)
         .field("value", &Slider::value_)
-        .field("onValueChanged", &Slider::onValueChanged);
+        .field("onValueChanged", &Slider::onValueChanged).passingValue();
 }
 
 }  // namespace bl

@@ -129,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 "scenes/Main.json: /objects/0/components/0/onFire/0/method: unknown method \"SetActiv\" of "
                 "GameObject (did you mean \"SetActive\"?)"},
+        Refusal{"dynamic binding on an event that passes no value",
+                withProbe(R"("onFire": [{"target": "a", "component": "Probe", "method": "SetSpeed", "dynamic": true}])"),
+                {},
+                "scenes/Main.json: /objects/0/components/0/onFire/0/dynamic: onFire passes no value, so a binding "
+                "on it cannot be dynamic"},
         Refusal{"binding argument of the wrong kind",
                 withProbe(R"("onFire": [{"target": "a", "component": "Probe", "method": "Add", "arg": "two"}])"),
                 {},
