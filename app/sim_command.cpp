@@ -5,15 +5,22 @@
 
 #include "app/label_watch.h"
 #include "game/register_types.h"
+#include "platform/ads.h"
+#include "platform/analytics.h"
+#include "platform/android.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/haptics.h"
+#include "platform/social.h"
 #include "platform/settings.h"
 #include "runtime/audio/null_audio.h"
 #include "runtime/core/log.h"
 #include "runtime/core/world.h"
 #include "runtime/scene/json_scene_source.h"
 #include "runtime/services/headless_app.h"
+#include "runtime/services/null_ads.h"
+#include "runtime/services/null_analytics.h"
+#include "runtime/services/null_android.h"
 #include "runtime/services/null_haptics.h"
 #include "runtime/services/runtime_types.h"
 #include "runtime/store/data_dir.h"
@@ -35,6 +42,10 @@ struct HeadlessServices {
     NullAudio audio;
     NullHaptics haptics;
     HeadlessApp app;
+    NullAds ads;
+    NullAndroid android;
+    NullAnalytics analytics;
+    NullSocial social;
     SettingsStore* store;
 
     HeadlessServices(std::string dataDir, SettingsStore* s) : app(std::move(dataDir)), store(s) {
@@ -42,8 +53,16 @@ struct HeadlessServices {
         HapticManager::install(&haptics);
         Application::install(&app);
         Settings::install(store);
+        Ads::install(&ads);
+        Android::install(&android);
+        Analytics::install(&analytics);
+        Social::install(&social);
     }
     ~HeadlessServices() {
+        Social::install(nullptr);
+        Analytics::install(nullptr);
+        Android::install(nullptr);
+        Ads::install(nullptr);
         Settings::install(nullptr);
         Application::install(nullptr);
         HapticManager::install(nullptr);

@@ -1,19 +1,24 @@
 #include "game/register_types.h"
 
+#include "game/ads/register_ads.h"
 #include "game/arithmetic/register_gates.h"
 #include "game/arithmetic/register_questions.h"
 #include "game/audio/sound_manager.h"
+#include "game/decor/register_decor.h"
 #include "game/frontend/fill_circle.h"
 #include "game/frontend/loading_fill.h"
 #include "game/frontend/ui_animators.h"
+#include "game/home/register_home.h"
 #include "game/level/play_area.h"
 #include "game/obstacles/arrow_offset.h"
 #include "game/obstacles/obstacle.h"
 #include "game/obstacles/obstacle_system.h"
 #include "game/obstacles/register_obstacles.h"
 #include "game/race/register_race.h"
+#include "game/route/register_route.h"
 #include "game/runner/register_runner.h"
 #include "game/shooting/register_shooting.h"
+#include "game/shop/register_shop.h"
 
 namespace bl {
 
@@ -37,6 +42,11 @@ void registerGameTypes() {
     registerShootingTypes();
     registerGatesTypes();
     registerQuestionsTypes();
+    registerAdsTypes();
+    registerHomeTypes();
+    registerShopTypes();
+    registerRouteTypes();
+    registerDecorTypes();
 }
 
 }  // namespace bl

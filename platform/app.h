@@ -20,6 +20,8 @@ public:
     virtual void setTargetFrameRate(int fps) = 0;
     // Only well-formed https addresses are opened; others are refused and reported false.
     virtual bool openURL(std::string_view url) = 0;
+    // Desktop builds run as themselves; a test may stand in for a phone.
+    virtual RuntimePlatform platform() const { return RuntimePlatform::LinuxPlayer; }
 };
 
 class Application {

@@ -18,6 +18,9 @@ inline constexpr std::string_view REWARD_ADS_CALL = "REWARD_ADS_CALL";
 // What a finished rewarded video pays, as stored in REWARD_ADS_CALL before asking for it.
 inline constexpr int kRewardDoubleLevelReward = 3;
 inline constexpr int kRewardSkipLevel = 6;
+// The shop's free-diamonds video; the free-item button stores 2, which pays nothing.
+inline constexpr int kRewardFreeDiamonds = 1;
+inline constexpr int kRewardFreeItem = 2;
 
 // Rate prompt.
 inline constexpr std::string_view RATE_Dialog_Open = "RATE_Dialog_Open";

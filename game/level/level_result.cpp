@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/ads/ads_controller.h"
 #include "game/arithmetic/result_fold.h"
 #include "game/audio/sound_manager.h"
 #include "game/common/keys.h"
@@ -118,6 +119,7 @@ void playArea::WatchVideo_To_2X_Reward() {
     Settings::SetInt(keys::REWARD_ADS_CALL, keys::kRewardDoubleLevelReward);
     if (Arrow_MTR_OBJ)
         if (Animation* swing = Arrow_MTR_OBJ->getComponent<Animation>()) swing->Stop();
+    if (AdsController::instance) AdsController::instance->ShowRewardedVideo();
 }
 
 void playArea::BT_Collect_Reward_2X_Double() {
@@ -129,6 +131,7 @@ void playArea::BT_Collect_Reward_2X_Double() {
 
 void playArea::WatchVideo_To_SkipLEVEL() {
     Settings::SetInt(keys::REWARD_ADS_CALL, keys::kRewardSkipLevel);
+    if (AdsController::instance) AdsController::instance->ShowRewardedVideo();
 }
 
 void playArea::BT_SkipLevel() {
@@ -157,7 +160,7 @@ Sequence playArea::Wait_Collect_Diamond(float val) {
 }
 
 void playArea::INS_ADS_Show() {
-    // The interstitial request joins here with the ad controller; until then there is none.
+    if (AdsController::instance) AdsController::instance->ShowInterstitial();
 }
 
 void playArea::describeResult(Fields<playArea>& f) {

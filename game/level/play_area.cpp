@@ -1,5 +1,6 @@
 #include "game/level/play_area.h"
 
+#include "game/ads/ads_controller.h"
 #include "game/arithmetic/maths_question_manager.h"
 #include "game/arithmetic/result_fold.h"
 #include "game/common/keys.h"
@@ -36,6 +37,7 @@ void playArea::Start() {
     Application::KeepScreenAwake(true);
     double_reward = false;
     if (Touch_Disable_Obj) Touch_Disable_Obj->setActive(false);
+    if (AdsController::instance) AdsController::instance->Show_Banner_ADS();
 
     if (Settings::GetInt(keys::GAME_LEVEL) == 0) Settings::SetInt(keys::GAME_LEVEL, 1);
     if (Settings::GetInt(keys::DISPLAY_LVL_NUMBER) < Settings::GetInt(keys::GAME_LEVEL))

@@ -1,6 +1,6 @@
 #include "game/runner/path_point.h"
 
-#include "game/race/test_dist.h"
+#include "game/route/test_dist.h"
 #include "platform/core/scene.h"
 
 namespace bl {

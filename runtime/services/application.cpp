@@ -23,7 +23,9 @@ std::string Application::companyName() { return "Brainlane"; }
 Reachability Application::internetReachability() {
     return g_app ? g_app->reachability() : Reachability::NotReachable;
 }
-RuntimePlatform Application::platform() { return RuntimePlatform::LinuxPlayer; }
+RuntimePlatform Application::platform() {
+    return g_app ? g_app->platform() : RuntimePlatform::LinuxPlayer;
+}
 void Application::setTargetFrameRate(int fps) {
     if (g_app) g_app->setTargetFrameRate(fps);
 }

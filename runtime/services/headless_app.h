@@ -19,11 +19,13 @@ public:
     Reachability reachability() const override { return reachable; }
     void setTargetFrameRate(int fps) override { targetFrameRate = fps; }
     bool openURL(std::string_view url) override;
+    RuntimePlatform platform() const override { return runningPlatform; }
 
     bool quitRequested = false;
     bool keepAwake = false;
     int targetFrameRate = -1;
     Reachability reachable = Reachability::ViaLocalAreaNetwork;
+    RuntimePlatform runningPlatform = RuntimePlatform::LinuxPlayer;
     std::vector<std::string> openedUrls;
     std::vector<std::string> refusedUrls;
 

@@ -63,7 +63,10 @@ double timeOf(const std::string& out, const std::string& what) {
 TEST_F(SimCommand, ShowsTheLoadingSceneThenTheLevel) {
     const Run r = sim(3.0);
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    // The game's own log lines go to stderr too; nothing else may.
+    std::istringstream errLines(r.err);
+    for (std::string line; std::getline(errLines, line);)
+        EXPECT_EQ(line.rfind("log: ", 0), 0u) << line;
     EXPECT_EQ(timeOf(r.out, " scene Loading"), 0.0);
     EXPECT_GT(timeOf(r.out, "label Canvas/Loading_Panel/Loading_TXT \"Loading...\""), -1.0);
     const double level = timeOf(r.out, " scene PlayArea");

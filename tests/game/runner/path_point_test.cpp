@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/race/test_dist.h"
+#include "game/route/test_dist.h"
 #include "game/runner/path_point.h"
 #include "tests/support/game_world.h"
 

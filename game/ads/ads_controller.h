@@ -1,0 +1,48 @@
+// The game's one contact with the ad network: starts it, shows the banner, keeps an
+// interstitial loaded, and shows rewarded videos whose reward it pays by the request number
+// the asking button left in the settings store. Lives once for the whole run of the app.
+#pragma once
+
+#include <string>
+
+#include "platform/ads.h"
+#include "platform/core/game_object.h"
+#include "platform/core/sequence.h"
+#include "platform/reflection.h"
+
+namespace bl {
+
+class AdsController final : public Behaviour {
+public:
+    BL_TYPE(AdsController)
+    static inline Ref<AdsController> instance;
+
+    // Identifies the game to the ad network; it belongs to the game's account there, so it
+    // comes from the scene, never from the code. Without one the network is not started.
+    std::string appKey;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+    void Show_Banner_ADS();
+    void HideBanner_ADS();
+    void LoadInterstitial();
+    void ShowInterstitial();
+    void ShowRewardedVideo();
+    void ShowAndroidToastMessage(std::string message);
+
+    // The network's rewarded-video events, on the main thread.
+    void RewardedVideoAdRewardedEvent(const AdPlacement& placement);
+    void RewardedVideoAdShowFailedEvent(const AdError& error);
+    void RewardedVideoAdClickedEvent(const AdPlacement& placement);
+
+    static void describe(Fields<AdsController>& f);
+
+private:
+    Sequence Wait_Interstitial_Reload();
+};
+
+}  // namespace bl

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace bl {
+
+// The route trackers and the rank manager, for scene files.
+void registerRouteTypes();
+
+}  // namespace bl

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace bl {
+
+// The shop and the behaviours that show its chosen items.
+void registerShopTypes();
+
+}  // namespace bl

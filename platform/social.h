@@ -1,0 +1,26 @@
+// The social SDK: start-up with a completion callback and app-activation reports. The
+// completion callback runs on the main thread.
+#pragma once
+
+#include <functional>
+
+namespace bl {
+
+class SocialBackend {
+public:
+    virtual ~SocialBackend() = default;
+    virtual void init(std::function<void()> done) = 0;
+    virtual bool isInitialized() const = 0;
+    virtual void activateApp() = 0;
+};
+
+class Social {
+public:
+    static void Init(std::function<void()> done);
+    static bool IsInitialized();
+    static void ActivateApp();
+
+    static void install(SocialBackend* backend);
+};
+
+}  // namespace bl

@@ -1,0 +1,48 @@
+#include "runtime/services/null_ads.h"
+
+namespace bl {
+
+std::string NullAds::advertiserId() {
+    calls.push_back(AdCall::AdvertiserId);
+    return "00000000-0000-0000-0000-000000000000";  // what a device with ad tracking off reports
+}
+
+void NullAds::init(std::string_view appKey) {
+    calls.push_back(AdCall::Init);
+    initKey = std::string(appKey);
+    ++initCount;
+}
+
+void NullAds::loadBanner(BannerPosition position) {
+    calls.push_back(AdCall::LoadBanner);
+    bannerPosition = position;
+}
+
+void NullAds::loadInterstitial() {
+    calls.push_back(AdCall::LoadInterstitial);
+    if (fillsInterstitials) interstitialReady = true;
+}
+
+void NullAds::showInterstitial() {
+    calls.push_back(AdCall::ShowInterstitial);
+    if (!interstitialReady) return;
+    interstitialReady = false;  // an interstitial is shown once
+    ++interstitialsShown;
+}
+
+void NullAds::showRewardedVideo() {
+    calls.push_back(AdCall::ShowRewardedVideo);
+    if (!videoAvailable) {
+        Ads::PostShowFailed(failure);
+        return;
+    }
+    ++videosShown;
+    // Like the real network, the outcome comes back as an event, not as a return value.
+    switch (videoEnding) {
+        case VideoEnding::Rewarded: Ads::PostRewarded(placement); break;
+        case VideoEnding::ShowFailed: Ads::PostShowFailed(failure); break;
+        case VideoEnding::ClosedEarly: break;
+    }
+}
+
+}  // namespace bl

@@ -1,0 +1,41 @@
+// The desktop stand-in for the Android bridge: the UI thread runs each posted task at once,
+// and toasts and shares are recorded, with whether a toast came from the UI thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/android.h"
+
+namespace bl {
+
+class NullAndroid final : public AndroidBackend {
+public:
+    struct Toast {
+        std::string message;
+        ToastLength length = ToastLength::Short;
+        bool onUiThread = false;
+    };
+
+    bool hasCurrentActivity() const override { return hasActivity; }
+    void runOnUiThread(std::function<void()> task) override {
+        ++uiTasks;
+        onUiThread_ = true;
+        task();
+        onUiThread_ = false;
+    }
+    void showToast(std::string_view message, ToastLength length) override {
+        toasts.push_back({std::string(message), length, onUiThread_});
+    }
+    void shareText(std::string_view text) override { shares.emplace_back(text); }
+
+    bool hasActivity = true;
+    int uiTasks = 0;
+    std::vector<Toast> toasts;
+    std::vector<std::string> shares;
+
+private:
+    bool onUiThread_ = false;
+};
+
+}  // namespace bl
