@@ -1,5 +1,5 @@
-// The `brainlane` command: the headless run, the settings store for testers and designers, and
-// the scene checker. Every refusal is one line on stderr and a non-zero exit.
+// The `brainlane` command: the headless run, the window, the settings store for testers and
+// designers, and the scene checker. Every refusal is one line on stderr and a non-zero exit.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/check_command.h"
+#include "app/play_command.h"
 #include "app/prefs_command.h"
 #include "app/sim_command.h"
 #include "runtime/store/data_dir.h"
@@ -44,6 +45,25 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();
 
+    bl::PlayOptions play;
+    play.assetDir = BRAINLANE_ASSET_DIR;
+    CLI::App* playCmd = app.add_subcommand("play", "Play the game in a window (SDL2 + OpenGL)");
+    playCmd->add_option("--data-dir", play.dataDir, "Folder of the settings store");
+    playCmd->add_option("--assets", play.assetDir, "Folder of scenes, prefabs and the catalogue")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
+    playCmd->add_option("--width", play.width, "Window width in pixels")
+        ->check(CLI::Range(1, 16384))
+        ->capture_default_str();
+    playCmd->add_option("--height", play.height, "Window height in pixels")
+        ->check(CLI::Range(1, 16384))
+        ->capture_default_str();
+    playCmd->add_option("--frames", play.frames, "Quit after this many frames (0: until closed)")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    playCmd->add_option("--screenshot", play.screenshot, "Write the last frame to this PNG file");
+    playCmd->add_option("--seed", play.seed, "Seed of the game's random draws")->capture_default_str();
+
     std::optional<std::string> prefsDir;
     std::string key, value;
     CLI::App* prefsCmd = app.add_subcommand("prefs", "Read and write the settings store");
@@ -77,6 +97,7 @@ int main(int argc, char** argv) {
 
     if (simCmd->parsed()) return bl::runSim(sim, std::cout, std::cerr);
     if (checkCmd->parsed()) return bl::runCheck(checkAssets, std::cout, std::cerr);
+    if (playCmd->parsed()) return bl::runPlay(play, std::cout, std::cerr);
 
     auto store = openStore(prefsDir);
     if (!store) return 1;

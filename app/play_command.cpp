@@ -1,0 +1,219 @@
+#include "app/play_command.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "game/register_types.h"
+#include "platform/app.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/haptics.h"
+#include "platform/settings.h"
+#include "runtime/core/log.h"
+#include "runtime/core/world.h"
+#include "runtime/desktop/desktop_view.h"
+#include "runtime/desktop/desktop_window.h"
+#include "runtime/desktop/screenshot.h"
+#include "runtime/desktop/sdl_input.h"
+#include "runtime/desktop/sdl_mixer_audio.h"
+#include "runtime/desktop/ui_pointer.h"
+#include "runtime/input/input_system.h"
+#include "runtime/physics/physics_picker.h"
+#include "runtime/physics/physics_world.h"
+#include "runtime/scene/json_scene_source.h"
+#include "runtime/services/headless_app.h"
+#include "runtime/services/null_haptics.h"
+#include "runtime/services/runtime_types.h"
+#include "runtime/store/data_dir.h"
+#include "runtime/store/sqlite_settings_store.h"
+
+namespace bl {
+
+namespace {
+
+constexpr double kMaxFrameSeconds = 0.1;
+constexpr double kFirstFrameSeconds = 1.0 / 60.0;
+
+// The desktop's services for the length of a run; the app stand-in records quits and the
+// addresses the game asks to open, like the headless one.
+struct DesktopServices {
+    SdlMixerAudio audio;
+    NullHaptics haptics;
+    HeadlessApp app;
+
+    DesktopServices(const std::string& assetDir, std::string dataDir, SettingsStore* store)
+        : audio(assetDir), app(std::move(dataDir)) {
+        Audio::install(&audio);
+        HapticManager::install(&haptics);
+        Application::install(&app);
+        Settings::install(store);
+    }
+    ~DesktopServices() {
+        Settings::install(nullptr);
+        Application::install(nullptr);
+        HapticManager::install(nullptr);
+        Audio::install(nullptr);
+    }
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+};
+
+// Systems join the world in frame order: physics (on construction), input, widget presses,
+// then the picture; they leave before the world goes.
+struct DesktopSystems {
+    World& world;
+    PhysicsWorld physics;
+    PhysicsPicker picker{physics};
+    SdlInput input;
+    InputSystem inputSystem;
+    UiPointer uiPointer;
+    DesktopView& view;
+
+    DesktopSystems(World& w, DesktopView& v) : world(w), physics(w), view(v) {
+        inputSystem.setBackend(&input);
+        inputSystem.setPicker(&picker);
+        world.addSystem(&inputSystem);
+        world.addSystem(&uiPointer);
+        world.addSystem(&view);
+    }
+    ~DesktopSystems() {
+        world.removeSystem(&view);
+        world.removeSystem(&uiPointer);
+        world.removeSystem(&inputSystem);
+    }
+    DesktopSystems(const DesktopSystems&) = delete;
+    DesktopSystems& operator=(const DesktopSystems&) = delete;
+};
+
+void fitScreen(const DesktopWindow& window, SdlInput& input) {
+    const int w = window.drawableWidth(), h = window.drawableHeight();
+    if (w > 0 && h > 0) Screen::setSize(w, h);
+    input.setSizes(window.windowWidth(), window.windowHeight(), w, h);
+}
+
+}  // namespace
+
+int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.width <= 0 || options.height <= 0) {
+        err << "brainlane play: --width and --height must be positive\n";
+        return 1;
+    }
+    if (options.frames < 0) {
+        err << "brainlane play: --frames must be 0 (until closed) or more\n";
+        return 1;
+    }
+    if (options.screenshot && options.screenshot->empty()) {
+        err << "brainlane play: --screenshot needs a file name\n";
+        return 1;
+    }
+    if (options.screenshot) {
+        const std::filesystem::path folder = std::filesystem::path(*options.screenshot).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+            err << "brainlane play: " << *options.screenshot << ": the folder for the screenshot does not exist\n";
+            return 1;
+        }
+    }
+    DataDirResult dir = resolveDataDir(options.dataDir);
+    if (!dir.ok()) {
+        err << "brainlane play: " << dir.error << '\n';
+        return 1;
+    }
+    StoreOpenResult opened = SqliteSettingsStore::open(settingsStorePath(dir.path));
+    if (!opened.store) {
+        err << "brainlane play: " << opened.error << '\n';
+        return 1;
+    }
+    registerRuntimeTypes();
+    registerGameTypes();
+    SceneSourceOpenResult assets = JsonSceneSource::open(options.assetDir);
+    if (!assets.source) {
+        err << "brainlane play: " << assets.error << '\n';
+        return 1;
+    }
+
+    std::string error;
+    WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.hidden = options.hidden;
+    std::unique_ptr<DesktopWindow> window = DesktopWindow::open(wo, error);
+    if (!window) {
+        err << "brainlane play: " << error << '\n';
+        return 1;
+    }
+    std::unique_ptr<DesktopView> view = DesktopView::create(error);
+    if (!view) {
+        err << "brainlane play: " << error << '\n';
+        return 1;
+    }
+
+    const int headlessWidth = Screen::width(), headlessHeight = Screen::height();
+    DesktopServices services(options.assetDir, dir.path, opened.store.get());
+    if (!services.audio.deviceOpen())
+        err << "brainlane play: " << services.audio.deviceError() << " (playing silently)\n";
+    LogSink previousSink = setLogSink([&](std::string_view line) { err << "log: " << line << '\n'; });
+
+    int status = 0;
+    long frame = 0;
+    std::string sceneAtEnd;
+    {
+        World world;
+        world.random().seed_(options.seed);
+        world.setSceneSource(assets.source.get());
+        assets.source->install();
+        DesktopSystems systems(world, *view);
+        fitScreen(*window, systems.input);
+
+        world.onSceneLoaded = [&](const std::string& scene) { out << "scene " << scene << '\n'; };
+        world.onLoadRefused = [&](const std::string& e) { err << "brainlane play: " << e << '\n'; };
+        if (assets.source->sceneCount() == 0 || !world.loadSceneNow(assets.source->sceneName(0), error)) {
+            err << "brainlane play: "
+                << (error.empty() ? options.assetDir + ": the build's scene list is empty" : error) << '\n';
+            status = 1;
+        }
+
+        bool closed = false;
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+        for (; status == 0 && !closed && !services.app.quitRequested &&
+               (options.frames == 0 || frame < options.frames);
+             ++frame) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) closed = true;
+                else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    fitScreen(*window, systems.input);
+                else
+                    systems.input.handle(e);
+            }
+            if (closed) break;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double elapsed = frame == 0 ? kFirstFrameSeconds : static_cast<double>(now - last) / ticks;
+            last = now;
+            world.step(static_cast<float>(std::min(elapsed, kMaxFrameSeconds)));
+            window->swap();
+        }
+        sceneAtEnd = world.activeSceneName();
+        if (status == 0 && options.screenshot) {
+            // The last frame's picture, drawn again into the back buffer that is read.
+            view->drawNow();
+            if (!writeScreenshot(*options.screenshot, Screen::width(), Screen::height(), error)) {
+                err << "brainlane play: " << error << '\n';
+                status = 1;
+            }
+        }
+    }
+    if (status == 0)
+        out << "end after " << frame << " frames in scene " << sceneAtEnd
+            << (services.app.quitRequested ? " (the game quit)" : "") << '\n';
+    setLogSink(std::move(previousSink));
+    Screen::setSize(headlessWidth, headlessHeight);
+    opened.store->checkpoint();
+    return status;
+}
+
+}  // namespace bl

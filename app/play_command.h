@@ -1,0 +1,29 @@
+// `brainlane play`: the game in a desktop window (SDL2 + OpenGL), with the mouse or a touch as
+// the pointer, Escape as the back key and sound through SDL2_mixer. Kept apart from main so
+// tests can run it for a few frames against their own asset folders.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace bl {
+
+struct PlayOptions {
+    std::optional<std::string> dataDir;
+    std::string assetDir;
+    int width = 540;
+    int height = 960;
+    long frames = 0;  // quit after this many frames; 0 runs until the window is closed
+    std::optional<std::string> screenshot;  // PNG of the last frame, written on the way out
+    std::uint64_t seed = 1;
+    bool hidden = false;  // no visible window (tests)
+};
+
+// 0 when the run ended (frames done, window closed or the game quit); 1 with one line on
+// `err` when the options, the data folder, the store, the assets, the first scene, the window
+// or the screenshot were refused.
+int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace bl

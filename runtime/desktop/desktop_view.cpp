@@ -1,0 +1,32 @@
+#include "runtime/desktop/desktop_view.h"
+
+#include "platform/camera.h"
+#include "runtime/desktop/scene_renderer.h"
+#include "runtime/desktop/ui_layout.h"
+#include "runtime/desktop/ui_renderer.h"
+
+namespace bl {
+
+std::unique_ptr<DesktopView> DesktopView::create(std::string& error) {
+    std::unique_ptr<DesktopView> v(new DesktopView());
+    v->scene_ = SceneRenderer::create(error);
+    if (!v->scene_) return nullptr;
+    v->ui_ = UiRenderer::create(error);
+    if (!v->ui_) return nullptr;
+    return v;
+}
+
+DesktopView::~DesktopView() = default;
+
+void DesktopView::render() { drawNow(); }
+
+void DesktopView::drawNow() {
+    World* world = World::current();
+    const int w = Screen::width(), h = Screen::height();
+    if (world) {
+        scene_->draw(*world, w, h);
+        ui_->draw(layoutUi(*world, w, h), w, h);
+    }
+}
+
+}  // namespace bl

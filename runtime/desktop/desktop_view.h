@@ -1,0 +1,32 @@
+// The window's picture of a world: at the frame's render point it draws the scene from the
+// main camera and the screen widgets over it, at the screen's current size. The front end
+// swaps the window's buffers after the frame.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/core/world.h"
+
+namespace bl {
+
+class SceneRenderer;
+class UiRenderer;
+
+class DesktopView final : public WorldSystem {
+public:
+    // Needs a current GL context; null with one line in `error` when a renderer cannot start.
+    static std::unique_ptr<DesktopView> create(std::string& error);
+    ~DesktopView() override;
+
+    void render() override;
+    // Draws the current world now, outside a frame (the first picture before any step).
+    void drawNow();
+
+private:
+    DesktopView() = default;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+};
+
+}  // namespace bl

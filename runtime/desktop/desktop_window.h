@@ -1,0 +1,43 @@
+// The desktop window: SDL2 video, one window and its OpenGL 3.3 core context (entry points
+// through libepoxy). Without a display, set SDL_VIDEODRIVER=offscreen: SDL then makes the same
+// context on Mesa's software rasteriser and nothing appears on screen.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace bl {
+
+struct WindowOptions {
+    std::string title = "Brainlane";
+    int width = 540;
+    int height = 960;
+    bool hidden = false;  // tests draw into a window nobody sees
+};
+
+class DesktopWindow {
+public:
+    // Null with one line in `error` when SDL, the window or the GL context cannot be made.
+    static std::unique_ptr<DesktopWindow> open(const WindowOptions& options, std::string& error);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    SDL_Window* sdlWindow() const { return window_; }
+    // The size in pixels GL draws to (it differs from the window size on high-density screens).
+    int drawableWidth() const;
+    int drawableHeight() const;
+    int windowWidth() const;
+    int windowHeight() const;
+    void swap();
+
+private:
+    DesktopWindow() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
+    bool sdlStarted_ = false;
+};
+
+}  // namespace bl

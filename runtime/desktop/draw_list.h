@@ -1,0 +1,38 @@
+// What the scene renderer draws this frame, worked out without GL so it can be checked alone.
+//
+// Every active object with an enabled renderer that has a material is one item: a box, or a
+// sphere for the meshes "Sphere" and "Capsule" (the capsule a sphere stretched to 1 x 2 x 1).
+// An object with a collider is drawn at the collider's size and centre instead (box for a box
+// collider, sphere for a sphere, stretched sphere for a capsule), so the picture matches what
+// the physics sees. The colour is the material's; items with alpha below 1 come after the
+// opaque ones, farthest first, so they blend over what lies behind them.
+#pragma once
+
+#include <vector>
+
+#include "platform/math.h"
+#include "runtime/desktop/primitive_mesh.h"
+#include "runtime/desktop/view_projection.h"
+
+namespace bl {
+
+class World;
+class GameObject;
+
+struct DrawItem {
+    const GameObject* object = nullptr;
+    Primitive primitive = Primitive::Box;
+    Mat4 model;
+    Color color;
+    float depth = 0.0f;  // camera-space distance along the view, for ordering see-through items
+};
+
+// The model matrix of an object's drawn shape, and which shape. False when the object has no
+// enabled renderer with a material (it is not drawn).
+bool drawShape(const GameObject& object, Primitive& primitive, Mat4& model, Color& color);
+
+// Items of every active object in scene order, opaque first, then see-through far to near
+// from the camera at `eye` looking along `forward`.
+std::vector<DrawItem> buildDrawList(const World& world, Vector3 eye, Vector3 forward);
+
+}  // namespace bl

@@ -1,0 +1,82 @@
+#include "runtime/desktop/primitive_mesh.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+
+#include "platform/math.h"
+
+namespace bl {
+
+namespace {
+
+void vertex(std::vector<float>& out, Vector3 p, Vector3 n) {
+    out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+}
+
+std::vector<float> box() {
+    std::vector<float> v;
+    // Each face: its normal and two in-plane axes chosen so (a, b, n) is a left-handed frame.
+    const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vector3& n : normals) {
+        Vector3 a = std::fabs(n.y) > 0.5f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
+        Vector3 b = Vector3::Cross(n, a);
+        Vector3 c = n * 0.5f;
+        Vector3 p00 = c - a * 0.5f - b * 0.5f, p10 = c + a * 0.5f - b * 0.5f;
+        Vector3 p11 = c + a * 0.5f + b * 0.5f, p01 = c - a * 0.5f + b * 0.5f;
+        for (Vector3 p : {p00, p10, p11, p00, p11, p01}) vertex(v, p, n);
+    }
+    return v;
+}
+
+std::vector<float> sphere() {
+    std::vector<float> v;
+    constexpr int kRings = 16, kSegments = 24;
+    auto at = [](int ring, int seg) {
+        const float theta = Mathf::PI * static_cast<float>(ring) / kRings;
+        const float phi = 2.0f * Mathf::PI * static_cast<float>(seg) / kSegments;
+        return Vector3{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+    };
+    for (int r = 0; r < kRings; ++r)
+        for (int s = 0; s < kSegments; ++s) {
+            Vector3 a = at(r, s), b = at(r + 1, s), c = at(r + 1, s + 1), d = at(r, s + 1);
+            for (Vector3 n : {a, b, c, a, c, d}) vertex(v, n * 0.5f, n);
+        }
+    return v;
+}
+
+}  // namespace
+
+std::vector<float> primitiveVertices(Primitive p) { return p == Primitive::Box ? box() : sphere(); }
+
+PrimitiveMeshes::PrimitiveMeshes() {
+    glGenVertexArrays(2, vao_);
+    glGenBuffers(2, vbo_);
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<float> data = primitiveVertices(i == 0 ? Primitive::Box : Primitive::Sphere);
+        count_[i] = static_cast<int>(data.size() / 6);
+        glBindVertexArray(vao_[i]);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_[i]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+    }
+    glBindVertexArray(0);
+}
+
+PrimitiveMeshes::~PrimitiveMeshes() {
+    glDeleteBuffers(2, vbo_);
+    glDeleteVertexArrays(2, vao_);
+}
+
+void PrimitiveMeshes::draw(Primitive p) const {
+    const int i = p == Primitive::Box ? 0 : 1;
+    glBindVertexArray(vao_[i]);
+    glDrawArrays(GL_TRIANGLES, 0, count_[i]);
+}
+
+}  // namespace bl

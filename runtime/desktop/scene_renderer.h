@@ -1,0 +1,37 @@
+// Draws the world from Camera::main as lit boxes and spheres (see draw_list.h), over a sky of
+// the sky material's colour. One light from above, behind the usual camera, and an ambient
+// floor keep every face readable.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/math.h"
+
+namespace bl {
+
+class World;
+class PrimitiveMeshes;
+
+// The clear colour: the sky material's colour, or a neutral blue-grey when there is none.
+Color skyColor();
+
+class SceneRenderer {
+public:
+    // Needs a current GL context; null with one line in `error` when the shaders fail.
+    static std::unique_ptr<SceneRenderer> create(std::string& error);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears the drawable and draws the world; nothing but the sky without a main camera.
+    void draw(const World& world, int width, int height);
+
+private:
+    SceneRenderer() = default;
+    unsigned program_ = 0;
+    int mvpLoc_ = -1, normalLoc_ = -1, colorLoc_ = -1;
+    std::unique_ptr<PrimitiveMeshes> meshes_;
+};
+
+}  // namespace bl

@@ -1,0 +1,32 @@
+#include "runtime/desktop/screenshot.h"
+
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
+namespace bl {
+
+std::vector<std::uint8_t> readPixels(int width, int height) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
+bool writeScreenshot(const std::string& path, int width, int height, std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = path + ": nothing drawn to write";
+        return false;
+    }
+    std::vector<std::uint8_t> px = readPixels(width, height);
+    // GL's first row is the bottom one; a PNG starts at the top.
+    stbi_flip_vertically_on_write(1);
+    const int ok = stbi_write_png(path.c_str(), width, height, 4, px.data(), width * 4);
+    stbi_flip_vertically_on_write(0);
+    if (!ok) {
+        error = path + ": cannot write the screenshot";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace bl

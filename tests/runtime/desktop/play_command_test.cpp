@@ -1,0 +1,126 @@
+// `brainlane play` on the game's own assets with no display: the command line through to a
+// screenshot of the last frame, and the run itself in this process.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/play_command.h"
+#include "tests/runtime/desktop/gl_fixture.h"
+
+namespace bl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PngSize {
+    bool ok = false;
+    std::uint32_t width = 0, height = 0;
+};
+
+PngSize readPngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    PngSize s;
+    const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!in || !std::equal(sig, sig + 8, h) || std::string(reinterpret_cast<char*>(h + 12), 4) != "IHDR") return s;
+    auto be = [&](int i) {
+        return (std::uint32_t(h[i]) << 24) | (std::uint32_t(h[i + 1]) << 16) | (std::uint32_t(h[i + 2]) << 8) | h[i + 3];
+    };
+    s.ok = true;
+    s.width = be(16);
+    s.height = be(20);
+    return s;
+}
+
+std::string slurp(const fs::path& f) {
+    std::ifstream in(f);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class PlayCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("bl_play_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        WindowOptions o;
+        o.hidden = true;
+        o.width = o.height = 8;
+        std::string error;
+        if (!DesktopWindow::open(o, error)) GTEST_SKIP() << "no GL context can be made here: " << error;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(PlayCommandTest, CommandRunsThirtyFramesAndWritesTheLastOneAsPng) {
+    const fs::path shot = dir / "last.png";
+    // The child's GL driver is unloaded before exit, which hides its one-time allocations from
+    // the suppressions by name; the child still stops at any memory error.
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" BRAINLANE_EXE
+                            "' play --data-dir '" + (dir / "data").string() +
+                            "' --width 90 --height 160 --frames 30 --screenshot '" + shot.string() + "' > '" +
+                            (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << slurp(dir / "err");
+    ASSERT_EQ(WEXITSTATUS(status), 0) << slurp(dir / "err");
+    EXPECT_NE(slurp(dir / "out").find("end after 30 frames"), std::string::npos) << slurp(dir / "out");
+    const PngSize png = readPngSize(shot);
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, 90u);
+    EXPECT_EQ(png.height, 160u);
+}
+
+TEST_F(PlayCommandTest, RunInProcessLeavesTheHeadlessScreenAndRefusesBadInput) {
+    PlayOptions o;
+    o.assetDir = BRAINLANE_ASSET_DIR;
+    o.dataDir = (dir / "data").string();
+    o.width = 60;
+    o.height = 100;
+    o.frames = 3;
+    o.hidden = true;
+    o.screenshot = (dir / "shot.png").string();
+    const int w = Screen::width(), h = Screen::height();
+    std::ostringstream out, err;
+    ASSERT_EQ(runPlay(o, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("scene Loading"), std::string::npos) << out.str();
+    EXPECT_EQ(readPngSize(dir / "shot.png").width, 60u);
+    EXPECT_EQ(Screen::width(), w);
+    EXPECT_EQ(Screen::height(), h);
+
+    struct Bad {
+        const char* what;
+        void (*spoil)(PlayOptions&);
+        const char* says;
+    };
+    const Bad bads[] = {
+        {"no frames", [](PlayOptions& p) { p.frames = -1; }, "--frames"},
+        {"zero width", [](PlayOptions& p) { p.width = 0; }, "--width"},
+        {"empty screenshot", [](PlayOptions& p) { p.screenshot = ""; }, "--screenshot"},
+        {"unwritable screenshot", [](PlayOptions& p) { p.screenshot = "/nonexistent-dir/x.png"; }, "x.png"},
+        {"no assets", [](PlayOptions& p) { p.assetDir = "/nonexistent-assets"; }, "nonexistent-assets"},
+    };
+    for (const Bad& b : bads) {
+        PlayOptions p = o;
+        b.spoil(p);
+        std::ostringstream o2, e2;
+        EXPECT_EQ(runPlay(p, o2, e2), 1) << b.what;
+        const std::string line = e2.str();
+        EXPECT_NE(line.find(b.says), std::string::npos) << b.what << ": " << line;
+        EXPECT_EQ(line.find("brainlane play: "), 0u) << b.what << ": " << line;
+    }
+}
+
+}  // namespace
+}  // namespace bl::test

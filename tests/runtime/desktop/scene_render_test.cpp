@@ -1,0 +1,127 @@
+// The scene as the window draws it: shapes where the camera mapping puts them, sized by their
+// colliders, coloured by their materials, over the sky colour.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/physics.h"
+#include "runtime/physics/physics_types.h"
+#include "tests/runtime/desktop/gl_fixture.h"
+
+namespace bl::test {
+namespace {
+
+class SceneRenderTest : public GlWindowTest {
+protected:
+    GameObject& addShape(const char* name, Vector3 position, Material& m, const char* mesh = "Cube") {
+        GameObject& g = world.createObject(name);
+        g.transform().setPosition(position);
+        auto& r = g.addComponent<MeshRenderer>();
+        r.mesh = mesh;
+        r.setMaterial(&m);
+        return g;
+    }
+    bool isRed(Rgba p) const { return p.r > 100 && p.g < 20 && p.b < 20; }
+    bool isSky(Rgba p) const {
+        return std::abs(p.r - byte(sky.color.r)) <= 1 && std::abs(p.g - byte(sky.color.g)) <= 1 &&
+               std::abs(p.b - byte(sky.color.b)) <= 1;
+    }
+    Material red = makeMaterial("Red", Color::red());
+};
+
+TEST_F(SceneRenderTest, RedBoxAheadShowsRedAtTheCentreAndSkyAtTheCorners) {
+    addCamera();
+    addShape("Box", {0, 0, 5}, red);
+    draw();
+    EXPECT_TRUE(isRed(at(kWidth / 2, kHeight / 2)));
+    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+        EXPECT_TRUE(isSky(at(x, y))) << x << "," << y;
+}
+
+TEST_F(SceneRenderTest, ShapesLandWhereTheCameraMapsThem) {
+    Camera& cam = addCamera({1, 2, -3});
+    cam.transform().setEulerAngles({10, 20, 0});
+    const Vector3 spot = cam.ScreenToWorldPoint({kWidth * 0.25f, kHeight * 0.75f, 8});
+    GameObject& box = addShape("Box", spot, red);
+    box.transform().setLocalScale({0.3f, 0.3f, 0.3f});
+    draw();
+    EXPECT_TRUE(isRed(at(kWidth / 4, kHeight * 3 / 4)));
+    EXPECT_TRUE(isSky(at(kWidth * 3 / 4, kHeight / 4)));
+}
+
+struct SizeCase {
+    const char* name;
+    std::function<void(GameObject&)> fit;
+    bool redAtEdge;  // a point 0.4 units right of the centre, 5 units ahead
+};
+
+TEST_F(SceneRenderTest, DrawnSizeFollowsTheColliderOrTheTransform) {
+    const SizeCase cases[] = {
+        {"unit box", [](GameObject&) {}, true},
+        {"small box collider", [](GameObject& g) { g.addComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f}; }, false},
+        {"scaled small box collider",
+         [](GameObject& g) {
+             g.addComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+             g.transform().setLocalScale({5, 5, 5});
+         },
+         true},
+        {"collider centre moved away",
+         [](GameObject& g) { g.addComponent<BoxCollider>().center = {-2, 0, 0}; }, false},
+        {"small sphere collider", [](GameObject& g) { g.addComponent<SphereCollider>().radius = 0.1f; }, false},
+        {"lying capsule collider",
+         [](GameObject& g) {
+             auto& c = g.addComponent<CapsuleCollider>();
+             c.radius = 0.1f;
+             c.height = 1.2f;
+             c.direction = 0;
+         },
+         true},
+    };
+    registerPhysicsTypes();
+    addCamera();
+    for (const SizeCase& c : cases) {
+        GameObject& g = addShape(c.name, {0, 0, 5}, red);
+        c.fit(g);
+        const Vector3 edge = Camera::main()->WorldToScreenPoint({0.4f, 0, 5});
+        draw();
+        EXPECT_EQ(isRed(at(static_cast<int>(edge.x), static_cast<int>(edge.y))), c.redAtEdge) << c.name;
+        g.setActive(false);
+    }
+}
+
+TEST_F(SceneRenderTest, NothingButSkyWithoutAMainCameraOrForHiddenShapes) {
+    GameObject& box = addShape("Box", {0, 0, 5}, red);
+    draw();
+    EXPECT_TRUE(isSky(at(kWidth / 2, kHeight / 2))) << "no camera";
+    addCamera();
+    box.getComponent<MeshRenderer>()->setEnabled(false);
+    draw();
+    EXPECT_TRUE(isSky(at(kWidth / 2, kHeight / 2))) << "renderer disabled";
+    box.getComponent<MeshRenderer>()->setEnabled(true);
+    box.setActive(false);
+    draw();
+    EXPECT_TRUE(isSky(at(kWidth / 2, kHeight / 2))) << "object inactive";
+}
+
+TEST_F(SceneRenderTest, NearerShapeHidesFartherOne) {
+    Material green = makeMaterial("Green", Color::green());
+    addCamera();
+    addShape("Near", {0, 0, 5}, red);
+    addShape("Far", {0, 0, 8}, green);
+    draw();
+    EXPECT_TRUE(isRed(at(kWidth / 2, kHeight / 2)));
+}
+
+TEST_F(SceneRenderTest, SeeThroughShapeListedFirstStillBlendsOverWhatLiesBehind) {
+    Material glass = makeMaterial("Glass", Color(0, 0, 1, 0.5f));
+    addCamera();
+    addShape("Pane", {0, 0, 3}, glass);
+    addShape("Box", {0, 0, 5}, red);
+    draw();
+    const Rgba p = at(kWidth / 2, kHeight / 2);
+    EXPECT_GT(p.r, 40) << "the box behind";
+    EXPECT_GT(p.b, 40) << "the pane in front";
+}
+
+}  // namespace
+}  // namespace bl::test
