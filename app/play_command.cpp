@@ -6,12 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "game/register_types.h"
-#include "platform/app.h"
-#include "platform/audio.h"
+#include "app/run_services.h"
 #include "platform/camera.h"
-#include "platform/haptics.h"
-#include "platform/settings.h"
 #include "runtime/core/log.h"
 #include "runtime/core/world.h"
 #include "runtime/desktop/desktop_view.h"
@@ -23,12 +19,6 @@
 #include "runtime/input/input_system.h"
 #include "runtime/physics/physics_picker.h"
 #include "runtime/physics/physics_world.h"
-#include "runtime/scene/json_scene_source.h"
-#include "runtime/services/headless_app.h"
-#include "runtime/services/null_haptics.h"
-#include "runtime/services/runtime_types.h"
-#include "runtime/store/data_dir.h"
-#include "runtime/store/sqlite_settings_store.h"
 
 namespace bl {
 
@@ -36,30 +26,6 @@ namespace {
 
 constexpr double kMaxFrameSeconds = 0.1;
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
-
-// The desktop's services for the length of a run; the app stand-in records quits and the
-// addresses the game asks to open, like the headless one.
-struct DesktopServices {
-    SdlMixerAudio audio;
-    NullHaptics haptics;
-    HeadlessApp app;
-
-    DesktopServices(const std::string& assetDir, std::string dataDir, SettingsStore* store)
-        : audio(assetDir), app(std::move(dataDir)) {
-        Audio::install(&audio);
-        HapticManager::install(&haptics);
-        Application::install(&app);
-        Settings::install(store);
-    }
-    ~DesktopServices() {
-        Settings::install(nullptr);
-        Application::install(nullptr);
-        HapticManager::install(nullptr);
-        Audio::install(nullptr);
-    }
-    DesktopServices(const DesktopServices&) = delete;
-    DesktopServices& operator=(const DesktopServices&) = delete;
-};
 
 // Systems join the world in frame order: physics (on construction), input, widget presses,
 // then the picture; they leave before the world goes.
@@ -117,25 +83,13 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             return 1;
         }
     }
-    DataDirResult dir = resolveDataDir(options.dataDir);
-    if (!dir.ok()) {
-        err << "brainlane play: " << dir.error << '\n';
-        return 1;
-    }
-    StoreOpenResult opened = SqliteSettingsStore::open(settingsStorePath(dir.path));
-    if (!opened.store) {
-        err << "brainlane play: " << opened.error << '\n';
-        return 1;
-    }
-    registerRuntimeTypes();
-    registerGameTypes();
-    SceneSourceOpenResult assets = JsonSceneSource::open(options.assetDir);
-    if (!assets.source) {
-        err << "brainlane play: " << assets.error << '\n';
+    std::string error;
+    std::optional<RunData> run = openRunData(options.dataDir, options.assetDir, error);
+    if (!run) {
+        err << "brainlane play: " << error << '\n';
         return 1;
     }
 
-    std::string error;
     WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
@@ -152,9 +106,9 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     }
 
     const int headlessWidth = Screen::width(), headlessHeight = Screen::height();
-    DesktopServices services(options.assetDir, dir.path, opened.store.get());
-    if (!services.audio.deviceOpen())
-        err << "brainlane play: " << services.audio.deviceError() << " (playing silently)\n";
+    SdlMixerAudio audio(options.assetDir);
+    if (!audio.deviceOpen()) err << "brainlane play: " << audio.deviceError() << " (playing silently)\n";
+    StandInServices services(audio, run->dataDir, *run->store);
     LogSink previousSink = setLogSink([&](std::string_view line) { err << "log: " << line << '\n'; });
 
     int status = 0;
@@ -163,14 +117,14 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     {
         World world;
         world.random().seed_(options.seed);
-        world.setSceneSource(assets.source.get());
-        assets.source->install();
+        world.setSceneSource(run->assets.get());
+        run->assets->install();
         DesktopSystems systems(world, *view);
         fitScreen(*window, systems.input);
 
         world.onSceneLoaded = [&](const std::string& scene) { out << "scene " << scene << '\n'; };
         world.onLoadRefused = [&](const std::string& e) { err << "brainlane play: " << e << '\n'; };
-        if (assets.source->sceneCount() == 0 || !world.loadSceneNow(assets.source->sceneName(0), error)) {
+        if (run->assets->sceneCount() == 0 || !world.loadSceneNow(run->assets->sceneName(0), error)) {
             err << "brainlane play: "
                 << (error.empty() ? options.assetDir + ": the build's scene list is empty" : error) << '\n';
             status = 1;
@@ -212,7 +166,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             << (services.app.quitRequested ? " (the game quit)" : "") << '\n';
     setLogSink(std::move(previousSink));
     Screen::setSize(headlessWidth, headlessHeight);
-    opened.store->checkpoint();
+    run->store->checkpoint();
     return status;
 }
 

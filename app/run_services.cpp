@@ -1,0 +1,62 @@
+#include "app/run_services.h"
+
+#include "game/register_types.h"
+#include "platform/ads.h"
+#include "platform/analytics.h"
+#include "platform/android.h"
+#include "platform/app.h"
+#include "platform/audio.h"
+#include "platform/haptics.h"
+#include "platform/settings.h"
+#include "platform/social.h"
+#include "runtime/services/runtime_types.h"
+#include "runtime/store/data_dir.h"
+
+namespace bl {
+
+std::optional<RunData> openRunData(const std::optional<std::string>& dataDir, const std::string& assetDir,
+                                   std::string& error) {
+    DataDirResult dir = resolveDataDir(dataDir);
+    if (!dir.ok()) {
+        error = dir.error;
+        return std::nullopt;
+    }
+    StoreOpenResult opened = SqliteSettingsStore::open(settingsStorePath(dir.path));
+    if (!opened.store) {
+        error = opened.error;
+        return std::nullopt;
+    }
+    registerRuntimeTypes();
+    registerGameTypes();
+    SceneSourceOpenResult assets = JsonSceneSource::open(assetDir);
+    if (!assets.source) {
+        error = assets.error;
+        return std::nullopt;
+    }
+    return RunData{dir.path, std::move(opened.store), std::move(assets.source)};
+}
+
+StandInServices::StandInServices(AudioBackend& audio, std::string dataDir, SettingsStore& store)
+    : app(std::move(dataDir)) {
+    Audio::install(&audio);
+    HapticManager::install(&haptics);
+    Application::install(&app);
+    Settings::install(&store);
+    Ads::install(&ads);
+    Android::install(&android);
+    Analytics::install(&analytics);
+    Social::install(&social);
+}
+
+StandInServices::~StandInServices() {
+    Social::install(nullptr);
+    Analytics::install(nullptr);
+    Android::install(nullptr);
+    Ads::install(nullptr);
+    Settings::install(nullptr);
+    Application::install(nullptr);
+    HapticManager::install(nullptr);
+    Audio::install(nullptr);
+}
+
+}  // namespace bl

@@ -1,0 +1,48 @@
+// What every front end's run shares: opening the data folder's settings store and the asset
+// folder (refused in one line naming the fault), and the recording stand-ins for the phone's
+// services, installed for the length of the run so nothing points at a dead backend after it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/scene/json_scene_source.h"
+#include "runtime/services/headless_app.h"
+#include "runtime/services/null_ads.h"
+#include "runtime/services/null_analytics.h"
+#include "runtime/services/null_android.h"
+#include "runtime/services/null_haptics.h"
+#include "runtime/store/sqlite_settings_store.h"
+
+namespace bl {
+
+class AudioBackend;
+
+struct RunData {
+    std::string dataDir;
+    std::unique_ptr<SqliteSettingsStore> store;
+    std::unique_ptr<JsonSceneSource> assets;
+};
+
+// Resolves the data folder, opens its store, registers every scene type and reads the asset
+// folder. Nothing with `error` set ("<cause>", without the command's name) when one fails.
+std::optional<RunData> openRunData(const std::optional<std::string>& dataDir, const std::string& assetDir,
+                                   std::string& error);
+
+class StandInServices {
+public:
+    StandInServices(AudioBackend& audio, std::string dataDir, SettingsStore& store);
+    ~StandInServices();
+    StandInServices(const StandInServices&) = delete;
+    StandInServices& operator=(const StandInServices&) = delete;
+
+    NullHaptics haptics;
+    HeadlessApp app;
+    NullAds ads;
+    NullAndroid android;
+    NullAnalytics analytics;
+    NullSocial social;
+};
+
+}  // namespace bl
