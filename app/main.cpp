@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/check_command.h"
 #include "app/play_command.h"
@@ -44,6 +45,18 @@ int main(int argc, char** argv) {
     simCmd->add_option("--assets", sim.assetDir, "Folder of scenes, prefabs and the catalogue")
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();
+    simCmd
+        ->add_option_function<std::vector<std::string>>(
+            "--click",
+            [&sim](const std::vector<std::string>& texts) {
+                for (const std::string& text : texts) {
+                    bl::SimClick click;
+                    std::string error;
+                    if (!bl::parseSimClick(text, click, error)) throw CLI::ValidationError(error);
+                    sim.clicks.push_back(std::move(click));
+                }
+            },
+            "Press a button: its object path and the game time, PATH@SECONDS (repeatable)");
 
     bl::PlayOptions play;
     play.assetDir = BRAINLANE_ASSET_DIR;

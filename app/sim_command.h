@@ -7,8 +7,20 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace bl {
+
+// A button press the run makes for a player: the button's object path from its root
+// ("Canvas/Home_Screen/Play_Button") and the game time at which it is pressed.
+struct SimClick {
+    std::string path;
+    double at = 0.0;
+};
+
+// "PATH@SECONDS"; false with `error` set (one line) when the text is not of that form.
+bool parseSimClick(std::string_view text, SimClick& out, std::string& error);
 
 struct SimOptions {
     double seconds = 10.0;
@@ -16,10 +28,12 @@ struct SimOptions {
     std::optional<std::string> dataDir;
     std::string assetDir;
     double frameSeconds = 1.0 / 60.0;
+    std::vector<SimClick> clicks;  // pressed after the first frame that reaches their time
 };
 
 // 0 when the run finished (or the game quit); 1 with one line on `err` when the data folder,
-// the store, the assets or the first scene were refused.
+// the store, the assets or the first scene were refused, or when a click found no active,
+// interactable button at its path (the run still goes on to its end).
 int runSim(const SimOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace bl

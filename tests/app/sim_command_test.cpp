@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <sstream>
+#include <vector>
 
 #include "app/prefs_command.h"
 #include "app/sim_command.h"
@@ -29,9 +30,10 @@ protected:
         int code;
         std::string out, err;
     };
-    Run sim(double seconds) {
+    Run sim(double seconds, std::vector<SimClick> clicks = {}) {
         SimOptions o;
         o.seconds = seconds;
+        o.clicks = std::move(clicks);
         o.dataDir = dataDir.string();
         o.assetDir = BRAINLANE_ASSET_DIR;
         std::ostringstream out, err;
@@ -106,6 +108,55 @@ TEST_F(SimCommand, RefusesAnAssetFolderWithoutABuildList) {
     std::ostringstream out, err;
     EXPECT_EQ(runSim(o, out, err), 1);
     EXPECT_EQ(err.str(), "brainlane sim: scenes/build.json: cannot read: No such file or directory\n");
+}
+
+TEST(SimClickText, ReadsPathAndTimeOrSaysWhatIsWrong) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* pathOrError;
+        double at;
+    };
+    const Case cases[] = {
+        {"Canvas/Home_Screen/Play_Button@2", true, "Canvas/Home_Screen/Play_Button", 2.0},
+        {"a@b@0.5", true, "a@b", 0.5},  // the last '@' splits, so paths may hold one
+        {"Canvas/Play", false, "--click wants PATH@SECONDS, got \"Canvas/Play\"", 0},
+        {"@3", false, "--click wants PATH@SECONDS, got \"@3\"", 0},
+        {"x@-1", false, "--click wants a time of 0 or more seconds after '@', got \"-1\"", 0},
+        {"x@2s", false, "--click wants a time of 0 or more seconds after '@', got \"2s\"", 0},
+        {"x@inf", false, "--click wants a time of 0 or more seconds after '@', got \"inf\"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SimClick click;
+        std::string error;
+        ASSERT_EQ(parseSimClick(c.text, click, error), c.ok) << error;
+        if (c.ok) {
+            EXPECT_EQ(click.path, c.pathOrError);
+            EXPECT_EQ(click.at, c.at);
+        } else {
+            EXPECT_EQ(error, c.pathOrError);
+        }
+    }
+}
+
+// Pressing Play starts the race: the runners reach the answer doors and the next question shows.
+TEST_F(SimCommand, AClickOnPlayStartsTheRace) {
+    const Run idle = sim(13.0);
+    EXPECT_EQ(idle.out.find("\"4 + 4 = ?\""), std::string::npos) << "nobody runs without a press";
+    const Run r = sim(13.0, {{"Canvas/Home_Screen/Play_Button", 2.0}});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(timeOf(r.out, " click Canvas/Home_Screen/Play_Button"), 2.0) << r.out;
+    EXPECT_GT(timeOf(r.out, "label Canvas/Gameplay/Question_TXT \"4 + 4 = ?\""), 2.0) << r.out;
+}
+
+TEST_F(SimCommand, AClickOnNoButtonIsReportedAndTheRunGoesOn) {
+    const Run r = sim(2.0, {{"Canvas/Home_Screen/Nothing_Here", 1.5}});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("brainlane sim: at 1.500 s no active, interactable button at \"Canvas/Home_Screen/Nothing_Here\"\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("end after 120 frames in scene PlayArea"), std::string::npos) << r.out;
 }
 
 }  // namespace
