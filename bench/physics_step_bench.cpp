@@ -18,6 +18,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/alloc_counter.h"
 #include "platform/physics.h"
 #include "runtime/core/world.h"
 #include "runtime/physics/physics_world.h"
@@ -214,6 +215,31 @@ double microsPerStep(Track& t, int steps) {
     return std::chrono::duration<double, std::micro>(end - start).count() / steps;
 }
 
+// Heap allocations per step, counted over `steps` steps.
+template <class Track>
+double allocationsPerStep(Track& t, int steps) {
+    const long before = bl::bench::g_allocations.load();
+    for (int i = 0; i < steps; ++i) t.step();
+    return static_cast<double>(bl::bench::g_allocations.load() - before) / steps;
+}
+
+// Resident memory in KiB, from the kernel's own count.
+long residentKiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * 4;
+}
+
+// A positive whole number, or -1.
+int positiveArg(const char* text) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && v > 0 && v <= 1000000 ? static_cast<int>(v) : -1;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -224,10 +250,20 @@ double median(std::vector<double> v) {
 // Arguments: rounds, steps per round, and optionally "ours" or "raw" to run one side only
 // (for instruction counts from an outside profiler, taken as the difference of two lengths).
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
-    const int steps = argc > 2 ? std::atoi(argv[2]) : 2000;
+    const int rounds = argc > 1 ? positiveArg(argv[1]) : 7;
+    const int steps = argc > 2 ? positiveArg(argv[2]) : 2000;
+    if (rounds < 0 || steps < 0 || (argc > 3 && std::string(argv[3]) != "ours" && std::string(argv[3]) != "raw")) {
+        std::fprintf(stderr, "bench_physics: usage: bench_physics [ROUNDS [STEPS [ours|raw]]] (positive numbers)\n");
+        return 2;
+    }
+    const long startKiB = residentKiB();
+    auto t0 = std::chrono::steady_clock::now();
     OurTrack ours;
+    auto t1 = std::chrono::steady_clock::now();
+    const long oursKiB = residentKiB();
     RawTrack raw;
+    auto t2 = std::chrono::steady_clock::now();
+    const long rawKiB = residentKiB();
     if (argc > 3) {
         const bool runOurs = std::string(argv[3]) == "ours";
         for (int i = 0; i < rounds * steps; ++i) {
@@ -251,5 +287,10 @@ int main(int argc, char** argv) {
     std::printf("physics step, %d rounds of %d steps: ours %.1f us, raw Bullet %.1f us, ratio %.3f\n",
                 rounds, steps, mo, mr, mo / mr);
     std::printf("trigger entries: ours %ld, raw %ld\n", g_ourEntries, g_rawEntries);
+    const double oursAllocs = allocationsPerStep(ours, steps), rawAllocs = allocationsPerStep(raw, steps);
+    std::printf("heap allocations per step: ours %.2f, raw %.2f\n", oursAllocs, rawAllocs);
+    std::printf("build: ours %.2f ms, raw %.2f ms; resident memory added: ours %ld KiB, raw %ld KiB\n",
+                std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                std::chrono::duration<double, std::milli>(t2 - t1).count(), oursKiB - startKiB, rawKiB - oursKiB);
     return 0;
 }

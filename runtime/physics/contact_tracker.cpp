@@ -100,8 +100,11 @@ void ContactTracker::collect(PhysicsWorld& /*physics*/, btCollisionDispatcher& d
         if (triggerManifold && (o0->isActive() || o1->isActive())) manifold->clearManifold();
     }
 
-    std::stable_sort(found_.begin(), found_.end(),
-                     [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    // Ordered by pair, then by when each point was found: the order a stable sort gives, without
+    // the scratch buffer a stable sort takes from the heap every step.
+    std::sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) {
+        return x.key < y.key || (x.key == y.key && x.firstPoint < y.firstPoint);
+    });
     next_.clear();
     sortedPoints_.clear();
     for (const Pair& f : found_) {
