@@ -196,8 +196,17 @@ void ContactTracker::sendTo(Collider& self, Collider& other, const Event& e, boo
         });
         return;
     }
+    // A callback may disable a collider, which delivers its exits from inside this call, so each
+    // depth of delivery has its own reused report: no heap work per contact once warm.
+    if (collisionDepth_ == collisionScratch_.size()) collisionScratch_.push_back(std::make_unique<Collision>());
+    Collision& collision = *collisionScratch_[collisionDepth_];
+    ++collisionDepth_;
+    struct DepthGuard {
+        std::size_t& depth;
+        ~DepthGuard() { --depth; }
+    } guard{collisionDepth_};
+    collision.contacts.clear();
     bool built = false;
-    Collision collision;
     forEachReceiver(self, kHasCollisionCallbacks, [&](Behaviour& b) {
         if (!built) {
             built = true;
@@ -207,7 +216,6 @@ void ContactTracker::sendTo(Collider& self, Collider& other, const Event& e, boo
             collision.relativeVelocity = selfIsA ? e.pair.velocityB - e.pair.velocityA
                                                  : e.pair.velocityA - e.pair.velocityB;
             if (e.phase != Phase::Exit) {
-                collision.contacts.reserve(e.pair.pointCount);
                 for (std::uint32_t k = 0; k < e.pair.pointCount; ++k) {
                     const RawPoint& p = points_[e.pair.firstPoint + k];
                     collision.contacts.push_back(

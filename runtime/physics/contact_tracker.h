@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/physics.h"
@@ -73,6 +74,8 @@ private:
     std::vector<RawPoint> points_;
     std::vector<RawPoint> sortedPoints_;
     std::vector<Event> events_;
+    std::vector<std::unique_ptr<Collision>> collisionScratch_;  // one per nesting depth
+    std::size_t collisionDepth_ = 0;
 };
 
 }  // namespace bl

@@ -1,0 +1,5 @@
+if(TARGET brainlane_commands)
+  add_executable(bench_level level_bench.cpp)
+  target_link_libraries(bench_level PRIVATE brainlane_commands)
+  target_compile_definitions(bench_level PRIVATE BRAINLANE_ASSET_DIR="${BRAINLANE_ASSET_DIR}")
+endif()
