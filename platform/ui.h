@@ -77,4 +77,18 @@ private:
     float value_ = 0.0f;
 };
 
+// Where a widget or a panel sits in its parent's area, as fractions of that area measured from
+// its bottom left (0..1 on each axis). Objects without one are laid out by the window's own
+// rule; an object with one takes exactly that part of its parent and no row of the rule.
+class ScreenRect final : public Behaviour {
+public:
+    BL_TYPE(ScreenRect)
+    float xMin = 0.0f;
+    float yMin = 0.0f;
+    float xMax = 1.0f;
+    float yMax = 1.0f;
+    static void describe(Fields<ScreenRect>& f);
+    static std::string validate(const ScreenRect& r);
+};
+
 }  // namespace bl

@@ -1,6 +1,7 @@
 #include "runtime/desktop/ui_layout.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/ui.h"
 #include "runtime/core/world.h"
@@ -32,6 +33,14 @@ bool holdsWidget(const GameObject& g) {
     for (std::size_t i = 0; i < t.childCount(); ++i)
         if (holdsWidget(t.child(i).gameObject())) return true;
     return false;
+}
+
+// The part of `area` a designer gave the object, if it has an enabled ScreenRect.
+std::optional<UiRect> placedRect(const GameObject& g, const UiRect& area) {
+    const auto* r = g.getComponent<ScreenRect>();
+    if (!r || !r->enabled()) return std::nullopt;
+    return UiRect{area.x + area.w * r->xMin, area.y + area.h * r->yMin, area.w * (r->xMax - r->xMin),
+                  area.h * (r->yMax - r->yMin)};
 }
 
 bool isLeaf(const GameObject& g) {
@@ -93,7 +102,7 @@ struct Layout {
         int leaves = 0;
         for (std::size_t i = 0; i < t.childCount(); ++i) {
             GameObject& c = t.child(i).gameObject();
-            if (holdsWidget(c) && isLeaf(c)) ++leaves;
+            if (holdsWidget(c) && isLeaf(c) && !placedRect(c, area)) ++leaves;
         }
         const float rowH = leaves > 0 ? std::min(area.h / static_cast<float>(leaves), screenHeight * kMaxRowShare)
                                       : 0.0f;
@@ -102,7 +111,9 @@ struct Layout {
         for (std::size_t i = 0; i < t.childCount(); ++i) {
             GameObject& c = t.child(i).gameObject();
             if (!holdsWidget(c)) continue;
-            if (isLeaf(c)) {
+            if (const auto placed = placedRect(c, area)) {
+                placeExactly(c, *placed);
+            } else if (isLeaf(c)) {
                 const float y = top - rowH * static_cast<float>(row + 1);
                 ++row;
                 const float w = area.w * kWidgetShare, h = rowH * kWidgetShare;
@@ -111,6 +122,12 @@ struct Layout {
                 place(c, area);
             }
         }
+    }
+
+    // A designer's rectangle: the object fills it and its children share it, with no inset.
+    void placeExactly(GameObject& g, const UiRect& rect) {
+        emit(g, rect);
+        children(g, rect);
     }
 
     // A group: it covers `area`, inset when it draws a background of its own.
@@ -133,7 +150,8 @@ std::vector<UiElement> layoutUi(const World& world, int width, int height) {
     const UiRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     for (const auto& object : world.objects()) {
         if (object->transform().parent() || !holdsWidget(*object)) continue;
-        if (isLeaf(*object)) layout.emit(*object, screen);
+        if (const auto placed = placedRect(*object, screen)) layout.placeExactly(*object, *placed);
+        else if (isLeaf(*object)) layout.emit(*object, screen);
         else layout.place(*object, screen);
     }
     return out;

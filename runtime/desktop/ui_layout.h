@@ -12,6 +12,8 @@
 //   and centred vertically in the parent's area: each row is the area's height divided by the
 //   number of leaves, but at most a tenth of the screen's height; a widget takes 80% of its
 //   row's width and height, centred.
+// - An object with an enabled ScreenRect takes exactly that part of its parent's area instead
+//   (its children share it with no inset) and is not one of the rows.
 // - Drawing follows scene order, depth first, so later objects draw over earlier ones.
 // - Text is drawn centred in its rectangle, scaled to fit it; an Image's fill amount shows as
 //   the part of its width filled from the left; a Slider shows its value the same way.

@@ -20,6 +20,7 @@ void registerRuntimeTypes() {
     registerType<RawImage>("RawImage");
     registerType<Button>("Button");
     registerType<Slider>("Slider");
+    registerType<ScreenRect>("ScreenRect");
     registerType<Animation>("Animation");
     registerType<Animator>("Animator");
     registerType<HapticManager>("HapticManager");

@@ -52,4 +52,19 @@ void Slider::describe(Fields<Slider>& f) {
         .field("onValueChanged", &Slider::onValueChanged).passingValue();
 }
 
+void ScreenRect::describe(Fields<ScreenRect>& f) {
+    f.field("xMin", &ScreenRect::xMin)
+        .field("yMin", &ScreenRect::yMin)
+        .field("xMax", &ScreenRect::xMax)
+        .field("yMax", &ScreenRect::yMax);
+}
+
+std::string ScreenRect::validate(const ScreenRect& r) {
+    const auto inside = [](float v) { return v >= 0.0f && v <= 1.0f; };  // false for NaN too
+    if (!inside(r.xMin) || !inside(r.yMin) || !inside(r.xMax) || !inside(r.yMax))
+        return "xMin, yMin, xMax and yMax are fractions of the parent's area, from 0 to 1";
+    if (!(r.xMin < r.xMax) || !(r.yMin < r.yMax)) return "xMin must be below xMax and yMin below yMax";
+    return "";
+}
+
 }  // namespace bl

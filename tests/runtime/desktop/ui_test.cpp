@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <limits>
+
 #include "platform/ui.h"
 #include "runtime/desktop/sdl_input.h"
 #include "runtime/desktop/ui_layout.h"
@@ -65,6 +67,70 @@ TEST(UiLayout, LeavesStackAsCentredRowsAndGroupsCoverTheirParent) {
     EXPECT_EQ(label->text, "Hi");
     EXPECT_FLOAT_EQ(label->rect.x, 50.0f + 0.1f * 900.0f);
     EXPECT_FLOAT_EQ(label->rect.y, 900.0f + 20.0f);
+}
+
+// A designer's rectangle places the object exactly, its children share it, and the rule's rows
+// are shared only by the siblings that have none.
+TEST(UiLayout, AScreenRectPlacesItsObjectExactlyAndTakesNoRow) {
+    World world;
+    GameObject& canvas = world.createObject("Canvas");
+    Button& corner = addButton(world, "Corner", &canvas.transform());
+    ScreenRect& r = corner.gameObject().addComponent<ScreenRect>();
+    r.xMin = 0.75f;
+    r.yMin = 0.0f;
+    r.xMax = 1.0f;
+    r.yMax = 0.1f;
+    addButton(world, "Row", &canvas.transform());
+    GameObject& panel = world.createObject("Panel", &canvas.transform());
+    panel.addComponent<Image>();
+    ScreenRect& top = panel.addComponent<ScreenRect>();
+    top.yMin = 0.5f;
+    addButton(world, "Inside", &panel.transform());
+
+    const auto es = layoutUi(world, 1000, 2000);
+    const UiElement* c = find(es, "Corner");
+    const UiElement* row = find(es, "Row");
+    const UiElement* p = find(es, "Panel");
+    const UiElement* inside = find(es, "Inside");
+    ASSERT_TRUE(c && row && p && inside);
+    EXPECT_FLOAT_EQ(c->rect.x, 750.0f);
+    EXPECT_FLOAT_EQ(c->rect.y, 0.0f);
+    EXPECT_FLOAT_EQ(c->rect.w, 250.0f);
+    EXPECT_FLOAT_EQ(c->rect.h, 200.0f);
+    // The one unplaced button is the only row: centred on the screen.
+    EXPECT_FLOAT_EQ(row->rect.y, 900.0f + 20.0f);
+    EXPECT_FLOAT_EQ(p->rect.y, 1000.0f);
+    EXPECT_FLOAT_EQ(p->rect.h, 1000.0f);
+    // Inside the placed panel, no inset: its single row is centred in the top half.
+    EXPECT_FLOAT_EQ(inside->rect.y, 1400.0f + 20.0f);
+    EXPECT_FLOAT_EQ(inside->rect.x, 100.0f);
+
+    r.setEnabled(false);
+    const auto again = layoutUi(world, 1000, 2000);
+    const UiElement* unplaced = find(again, "Corner");
+    ASSERT_TRUE(unplaced);
+    EXPECT_FLOAT_EQ(unplaced->rect.w, 800.0f) << "a disabled rectangle leaves the object to the rule";
+}
+
+TEST(ScreenRectCheck, RefusesRectanglesOutsideTheParentOrInsideOut) {
+    struct Case {
+        float xMin, yMin, xMax, yMax;
+        bool ok;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {0, 0, 1, 1, true},    {0.2f, 0.4f, 0.3f, 0.5f, true}, {-0.1f, 0, 1, 1, false},
+        {0, 0, 1.5f, 1, false}, {0.5f, 0, 0.5f, 1, false},      {0, 0.6f, 1, 0.4f, false},
+        {nan, 0, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        ScreenRect r;
+        r.xMin = c.xMin;
+        r.yMin = c.yMin;
+        r.xMax = c.xMax;
+        r.yMax = c.yMax;
+        EXPECT_EQ(ScreenRect::validate(r).empty(), c.ok) << c.xMin << " " << c.yMin << " " << c.xMax << " " << c.yMax;
+    }
 }
 
 TEST(UiLayout, InactiveObjectsAndDisabledWidgetsAreLeftOutAndFreeTheirRows) {
