@@ -76,6 +76,9 @@ void playArea::WIN_Dialog_Calculation_Display() {
     const std::string reward = std::to_string(Final_Collect_RWD_Value);
     if (Win_Reward_TXT) Win_Reward_TXT->text = reward;
     if (Collect_Reward_TXT) Collect_Reward_TXT->text = reward;
+    // The dialog opens in this frame, after Update has drawn the label: it must not show the
+    // bonus of the reward before this one for a frame.
+    showBonus();
 }
 
 void playArea::BT_Collect_Reward() {

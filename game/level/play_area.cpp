@@ -111,9 +111,12 @@ void playArea::BT_Quit_YES() { Application::Quit(); }
 void playArea::Update() {
     if (Material* sky = RenderSettings::skybox()) sky->setFloat(kSkyRotation, Time::time() * kSkyDegreesPerSecond);
     if (Brain_fillbar) Brain_fillbar->setFillAmount(Cur_Brain_Power / kBrainBarFull);
+    showBonus();
+}
+
+void playArea::showBonus() {
     if (CollectBonus_2x_TXT)
-        CollectBonus_2x_TXT->text =
-            std::to_string(wrappingMul(Final_Collect_RWD_Value, VIDEO_MTR_Multiply));
+        CollectBonus_2x_TXT->text = std::to_string(wrappingMul(Final_Collect_RWD_Value, VIDEO_MTR_Multiply));
 }
 
 void playArea::describe(Fields<playArea>& f) {

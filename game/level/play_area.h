@@ -81,6 +81,7 @@ private:
     Sequence Wait_Swipe_Info_End();
     Sequence Wait_GameStart();
     void showEffect(const std::vector<Ref<GameObject>>& pool);
+    void showBonus();  // reward times the meter on the bonus label
 
     // The result tally and the reward's timed steps (level_result.cpp).
     Sequence Wait_Win_Couting_Check();

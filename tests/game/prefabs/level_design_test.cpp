@@ -78,10 +78,11 @@ TEST(ShippedLevelDesign, RunToTheWinFoldsTheCentreGatesIntoThePaidReward) {
     EXPECT_EQ(level.named("WIN_ANS_TOTAL_TXT").getComponent<TextMesh>()->text, std::to_string(reward));
     EXPECT_EQ(level.named("Win_Reward_TXT").getComponent<Text>()->text, std::to_string(reward));
     EXPECT_EQ(level.named("Collect_Reward_TXT").getComponent<Text>()->text, std::to_string(reward));
+    Text& bonus = *level.named("CollectBonus_2x_TXT").getComponent<Text>();
+    EXPECT_EQ(bonus.text, std::to_string(reward * area.VIDEO_MTR_Multiply)) << "the dialog opens with its bonus";
 
     // The needle sweeps the whole scale: every multiplier shows on the bonus label in turn.
     std::set<int> seen;
-    Text& bonus = *level.named("CollectBonus_2x_TXT").getComponent<Text>();
     for (int i = 0; i < 150; ++i) {
         level.g.frames(1);
         seen.insert(area.VIDEO_MTR_Multiply);
