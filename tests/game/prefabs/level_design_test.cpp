@@ -103,6 +103,7 @@ TEST(ShippedLevelDesign, RunToTheWinFoldsTheCentreGatesIntoThePaidReward) {
     const int balance = Settings::GetInt(keys::TOTAL_DIAMOND);
     ASSERT_TRUE(level.named("Collect_Button").getComponent<Button>()->click());
     EXPECT_EQ(level.named("Diamond_Amount_TXT").getComponent<Text>()->text, "+" + std::to_string(reward));
+    EXPECT_TRUE(level.named("Diamond_Anim_Obj_Home_SC").activeInHierarchy()) << "the fly-in shows over the dialog";
     level.g.seconds(1.3f);  // the payment lands 1.2 s after the collect, the reload at 1.5 s
     EXPECT_EQ(Settings::GetInt(keys::TOTAL_DIAMOND), balance + reward);
 }
