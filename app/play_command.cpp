@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "app/run_services.h"
 #include "platform/camera.h"
 #include "runtime/core/log.h"
 #include "runtime/core/world.h"
+#include "runtime/desktop/app_focus.h"
 #include "runtime/desktop/desktop_view.h"
 #include "runtime/desktop/desktop_window.h"
 #include "runtime/desktop/screenshot.h"
@@ -19,6 +21,7 @@
 #include "runtime/input/input_system.h"
 #include "runtime/physics/physics_picker.h"
 #include "runtime/physics/physics_world.h"
+#include "runtime/services/app_pause.h"
 
 namespace bl {
 
@@ -131,6 +134,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
 
         bool closed = false;
+        bool inBackground = false;
         Uint64 last = SDL_GetPerformanceCounter();
         const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
         for (; status == 0 && !closed && !services.app.quitRequested &&
@@ -138,6 +142,10 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
              ++frame) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
+                if (const std::optional<bool> pause = applicationPauseFor(e); pause && *pause != inBackground) {
+                    inBackground = *pause;
+                    sendApplicationPause(inBackground);
+                }
                 if (e.type == SDL_QUIT) closed = true;
                 else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     fitScreen(*window, systems.input);
