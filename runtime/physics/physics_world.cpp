@@ -257,8 +257,26 @@ void PhysicsWorld::pushStatic(ColliderBody& cb) {
     }
     cb.reportedBadPose = false;
     cb.stamp = c.transform().changeStamp();
+    // Bullet does not wake what a static object leaves or reaches, so a crate resting on a
+    // floor that code moves away would hang in the air: wake what the old and new places touch.
+    btVector3 lo, hi, newLo, newHi;
+    cb.object->getCollisionShape()->getAabb(cb.object->getWorldTransform(), lo, hi);
+    cb.object->getCollisionShape()->getAabb(frame, newLo, newHi);
+    lo.setMin(newLo);
+    hi.setMax(newHi);
     cb.object->setWorldTransform(frame);
     dynamics_->updateSingleAabb(cb.object.get());
+    wakeBodiesWithin(lo, hi);
+}
+
+void PhysicsWorld::wakeBodiesWithin(const btVector3& lo, const btVector3& hi) {
+    for (auto& p : bodies_) {
+        btRigidBody* b = p->body.get();
+        if (!b || b->isActive() || b->isStaticOrKinematicObject()) continue;
+        btVector3 bLo, bHi;
+        b->getAabb(bLo, bHi);
+        if (TestAabbAgainstAabb2(lo, hi, bLo, bHi)) b->activate(true);
+    }
 }
 
 void PhysicsWorld::syncTransforms() {

@@ -21,6 +21,7 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btEmptyShape;
+class btVector3;
 
 namespace bl {
 
@@ -84,6 +85,7 @@ private:
     void buildBody(RigidbodyState& rs);
     void removeBody(RigidbodyState& rs);
     void pushStatic(ColliderBody& cb);
+    void wakeBodiesWithin(const btVector3& lo, const btVector3& hi);
     void pushBody(RigidbodyState& rs);
     RigidbodyState* effectiveRigidbody(const Collider& c) const;
 

@@ -155,6 +155,28 @@ TEST(RigidbodySleep, RestingBodySleepsAndWakes) {
     EXPECT_GT(g.transform().position().y, 1.1f);
 }
 
+// Moving a static floor by code wakes what sleeps on it (Bullet alone would leave it hanging),
+// and bodies nowhere near the move sleep on.
+TEST(RigidbodySleep, MovingAStaticFloorWakesWhatRestsOnIt) {
+    PhysicsRig rig;
+    BoxCollider& floor = rig.box("Floor", {0, 0, 0}, {4, 1, 4});
+    rig.box("Far_Floor", {20, 0, 0}, {4, 1, 4});
+    GameObject& crate = rig.object("Crate", {0, 1.5f, 0});
+    crate.addComponent<BoxCollider>();
+    Rigidbody& rb = crate.addComponent<Rigidbody>();
+    GameObject& far = rig.object("Far_Crate", {20, 1.5f, 0});
+    far.addComponent<BoxCollider>();
+    Rigidbody& farRb = far.addComponent<Rigidbody>();
+    rig.steps(260);
+    ASSERT_TRUE(rb.IsSleeping());
+    ASSERT_TRUE(farRb.IsSleeping());
+
+    floor.transform().setPosition({0, -3, 0});
+    rig.steps(30);
+    EXPECT_LT(crate.transform().position().y, 0.5f) << "the crate falls after its floor";
+    EXPECT_TRUE(farRb.IsSleeping());
+}
+
 // Two colliders on one body: they fall together, and contacts and casts name the part met.
 TEST(CompoundBody, PartsMoveTogetherAndAreNamedInContacts) {
     PhysicsRig rig;
