@@ -64,6 +64,8 @@ struct FieldInfo {
     // For Ref fields: is this object a fitting target, and store it (push for lists).
     bool (*accepts)(Object&) = nullptr;
     void (*assignRef)(void* field, Object* target) = nullptr;
+    // For reference lists: empty the list, so a file's list replaces the type's default.
+    void (*clearRefs)(void* field) = nullptr;
     // For events: the widget passes its own number (a slider's value) to dynamic bindings.
     bool eventPassesValue = false;
 
@@ -136,6 +138,10 @@ template <class X>
 void pushRefTo(void* field, Object* target) {
     static_cast<std::vector<Ref<X>>*>(field)->push_back(
         Ref<X>(target ? dynamic_cast<X*>(target) : nullptr));
+}
+template <class X>
+void clearRefsOf(void* field) {
+    static_cast<std::vector<Ref<X>>*>(field)->clear();
 }
 template <class A> struct ArgOf { static constexpr ArgKind kind = ArgKind::None; };
 template <> struct ArgOf<int> { static constexpr ArgKind kind = ArgKind::Int; };
@@ -221,6 +227,7 @@ private:
                 f.refTypeName = typeid(X).name();
                 f.accepts = &detail::acceptsTarget<X>;
                 f.assignRef = &detail::pushRefTo<X>;
+                f.clearRefs = &detail::clearRefsOf<X>;
             } else {
                 static_assert(sizeof(E) == 0, "unsupported list element type for a scene field");
             }

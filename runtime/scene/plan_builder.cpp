@@ -63,6 +63,7 @@ public:
                 } else if constexpr (std::is_same_v<V, PlanRef>) {
                     f.assignRef(at, target(v, f.refKind));
                 } else if constexpr (std::is_same_v<V, std::vector<PlanRef>>) {
+                    if (f.clearRefs) f.clearRefs(at);
                     for (const PlanRef& r : v) f.assignRef(at, target(r, f.refKind));
                 } else if constexpr (std::is_same_v<V, std::vector<PlanCall>>) {
                     auto& out = *static_cast<std::vector<BoundCall>*>(at);

@@ -176,3 +176,41 @@ TEST_F(SceneBuild, ReloadBuildsFreshObjects) {
 
 }  // namespace
 }  // namespace bl::test
+
+namespace bl::test {
+namespace {
+
+// A type whose list starts with an entry of its own: a file's list replaces it, not extends it.
+class Preset final : public Behaviour {
+public:
+    BL_TYPE(Preset)
+    std::vector<Ref<GameObject>> picks{Ref<GameObject>()};
+    static void describe(Fields<Preset>& f) { f.field("picks", &Preset::picks); }
+};
+
+TEST(SceneLists, AFilesListReplacesTheTypesDefault) {
+    registerTestTypes();
+    registerType<Preset>("Preset");
+    SceneSourceOpenResult opened = JsonSceneSource::fromFiles(testFiles(R"({"objects": [
+        {"id": "a", "name": "A"},
+        {"name": "Holder", "components": [{"type": "Preset", "picks": [{"ref": "a"}]}]},
+        {"name": "Untouched", "components": [{"type": "Preset"}]}]})"));
+    ASSERT_TRUE(opened.source) << opened.error;
+    World world;
+    opened.source->install(world);
+    std::string error;
+    ASSERT_TRUE(world.loadSceneNow("Main", error)) << error;
+    const Preset* holder = nullptr;
+    const Preset* untouched = nullptr;
+    for (const auto& o : world.objects()) {
+        if (o->name == "Holder") holder = o->getComponent<Preset>();
+        if (o->name == "Untouched") untouched = o->getComponent<Preset>();
+    }
+    ASSERT_TRUE(holder && untouched);
+    ASSERT_EQ(holder->picks.size(), 1u);
+    EXPECT_EQ(holder->picks[0]->name, "A");
+    EXPECT_EQ(untouched->picks.size(), 1u) << "a list the file leaves out keeps its default";
+}
+
+}  // namespace
+}  // namespace bl::test
