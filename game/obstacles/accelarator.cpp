@@ -10,16 +10,6 @@
 
 namespace bl {
 
-namespace {
-Player* runnerFor(const GameObject& o) {
-    LevelManager* match = FindObjectOfType<LevelManager>();
-    if (!match) return nullptr;
-    if (o.compareTag(tags::Player)) return match->GetPlayer();
-    if (o.compareTag(tags::Enemy)) return match->GetEnemy();
-    return nullptr;
-}
-}  // namespace
-
 void Accelarator::ChangeState(bool isRed) {
     if (ArrowOffSet* arrows = gameObject().getComponent<ArrowOffSet>()) arrows->IS_RED = isRed;
 }
@@ -31,7 +21,7 @@ void Accelarator::ProcessIncrement(float increment, Player& player) {
 
 // Re-applied on every contact step, so a colour change under a runner takes effect at once.
 void Accelarator::onPad(Collider& other) {
-    Player* runner = runnerFor(other.gameObject());
+    Player* runner = matchRunnerFor(other.gameObject());
     if (!runner) return;
     const float p =
         obstacleSystem->GetIsCurrentlyRed() ? -accelaratorPercentage : accelaratorPercentage;
@@ -39,7 +29,7 @@ void Accelarator::onPad(Collider& other) {
 }
 
 void Accelarator::OnTriggerExit(Collider& other) {
-    if (Player* runner = runnerFor(other.gameObject())) ProcessIncrement(0.0f, *runner);
+    if (Player* runner = matchRunnerFor(other.gameObject())) ProcessIncrement(0.0f, *runner);
 }
 
 void Accelarator::describe(Fields<Accelarator>& f) {

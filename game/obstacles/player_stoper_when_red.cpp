@@ -16,15 +16,6 @@ bool isRunner(const GameObject& o) {
     return o.compareTag(tags::Player) || o.compareTag(tags::Enemy);
 }
 
-// The runner a contact stands for, through the match manager; null for any other collider.
-Player* runnerFor(const GameObject& o) {
-    LevelManager* match = FindObjectOfType<LevelManager>();
-    if (!match) return nullptr;
-    if (o.compareTag(tags::Player)) return match->GetPlayer();
-    if (o.compareTag(tags::Enemy)) return match->GetEnemy();
-    return nullptr;
-}
-
 std::string asNumber(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(v));
@@ -48,7 +39,7 @@ void PlayerStoperWhenRed::OnTriggerEnter(Collider& other) {
         IS_Sound_Play = true;
     }
     if (!obstacleSystem->GetIsCurrentlyRed() || currentChar) return;
-    Player* runner = runnerFor(o);
+    Player* runner = matchRunnerFor(o);
     if (!runner) return;
     currentChar = runner;
     hold();
@@ -64,7 +55,7 @@ void PlayerStoperWhenRed::OnTriggerStay(Collider& other) {
         IS_Sound_Play = false;
         if (Sound_Manager::instance) Sound_Manager::instance->Door_Hit_Sound();
     }
-    Player* runner = runnerFor(o);
+    Player* runner = matchRunnerFor(o);
     if (!runner) return;
     currentChar = runner;
     hold();

@@ -56,4 +56,12 @@ std::string LevelManager::validate(const LevelManager& m) {
     return {};
 }
 
+Player* matchRunnerFor(const GameObject& o) {
+    LevelManager* match = FindObjectOfType<LevelManager>();
+    if (!match) return nullptr;
+    if (o.compareTag(tags::Player)) return match->GetPlayer();
+    if (o.compareTag(tags::Enemy)) return match->GetEnemy();
+    return nullptr;
+}
+
 }  // namespace bl

@@ -35,4 +35,8 @@ public:
     static std::string validate(const LevelManager& m);
 };
 
+// The scene match's runner that a contact with `o` stands for (by its "Player" or "Enemy" tag);
+// null for any other object, or when the scene has no match manager.
+Player* matchRunnerFor(const GameObject& o);
+
 }  // namespace bl

@@ -40,33 +40,26 @@ bool objectMayHit(const btBroadphaseProxy* proxy) {
     return o->getUserIndex() == kTagRigidbody;
 }
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, int mask)
-        : ClosestRayResultCallback(from, to), layerMask(mask) {}
-    int layerMask;
-    ColliderBody* hit = nullptr;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return objectMayHit(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        ColliderBody* cb = colliderOf(r.m_collisionObject, r.m_localShapeInfo);
-        if (!cb || !accepts(*cb, layerMask)) return m_closestHitFraction;
-        hit = cb;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-    }
-};
+const btCollisionObject* hitObject(const btCollisionWorld::LocalRayResult& r) { return r.m_collisionObject; }
+const btCollisionObject* hitObject(const btCollisionWorld::LocalConvexResult& r) { return r.m_hitCollisionObject; }
 
-struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const btVector3& from, const btVector3& to, int mask)
-        : ClosestConvexResultCallback(from, to), layerMask(mask) {}
+// Bullet's closest-hit query kept to what a cast may hit: solid colliders on a layer in the mask.
+template <class Closest, class Local>
+struct MaskedClosest : Closest {
+    MaskedClosest(const btVector3& from, const btVector3& to, int mask) : Closest(from, to), layerMask(mask) {}
     int layerMask;
     ColliderBody* hit = nullptr;
     bool needsCollision(btBroadphaseProxy* proxy) const override { return objectMayHit(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        ColliderBody* cb = colliderOf(r.m_hitCollisionObject, r.m_localShapeInfo);
-        if (!cb || !accepts(*cb, layerMask)) return m_closestHitFraction;
+    btScalar addSingleResult(Local& r, bool normalInWorld) override {
+        ColliderBody* cb = colliderOf(hitObject(r), r.m_localShapeInfo);
+        if (!cb || !accepts(*cb, layerMask)) return this->m_closestHitFraction;
         hit = cb;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+        return Closest::addSingleResult(r, normalInWorld);
     }
 };
+using RayCallback = MaskedClosest<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using SweepCallback =
+    MaskedClosest<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
 
 // Unit direction and a finite length, or false for a cast that cannot hit anything.
 bool castLine(Vector3 origin, Vector3& direction, float& maxDistance) {

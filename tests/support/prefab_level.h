@@ -15,6 +15,7 @@
 #include "platform/core/scene.h"
 #include "runtime/scene/json_scene_source.h"
 #include "tests/support/race_world.h"
+#include "tests/support/json_scene.h"
 
 namespace bl::test {
 
@@ -95,15 +96,8 @@ struct PrefabLevel {
 
 private:
     void start(SceneSourceOpenResult opened, const std::string& scene) {
-        if (!opened.source) {
-            ADD_FAILURE() << opened.error;
-            return;
-        }
-        source = std::move(opened.source);
-        source->install(g.world);
-        std::string error;
-        if (!g.world.loadSceneNow(scene, error)) {
-            ADD_FAILURE() << error;
+        if (const auto loaded = loadJsonScene(g.world, std::move(opened), scene, source); !loaded) {
+            ADD_FAILURE() << loaded.message();
             return;
         }
         g.frames(1);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/obstacles/obstacle.h"
 #include "game/obstacles/obstacle_system.h"
@@ -11,6 +12,13 @@
 #include "runtime/core/world.h"
 
 namespace bl::test {
+
+// Remembers every state it is told, so a test can see when (and whether) a group told it.
+class ToldObstacle final : public Obstacle {
+public:
+    std::vector<bool> told;
+    void ChangeState(bool isRed) override { told.push_back(isRed); }
+};
 
 // The four colours a group can paint, plus the look its parts have in the scene.
 struct GroupPaints {

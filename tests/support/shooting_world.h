@@ -12,6 +12,7 @@
 #include "runtime/physics/physics_picker.h"
 #include "runtime/scene/json_scene_source.h"
 #include "tests/support/race_world.h"
+#include "tests/support/json_scene.h"
 
 namespace bl::test {
 
@@ -29,13 +30,7 @@ struct ShootingWorld : RaceWorld {
     ::testing::AssertionResult load(const std::string& scene,
                                     std::map<std::string, std::string> files) {
         files["scenes/build.json"] = R"({"scenes": [")" + scene + R"("]})";
-        SceneSourceOpenResult opened = JsonSceneSource::fromFiles(std::move(files));
-        if (!opened.source) return ::testing::AssertionFailure() << opened.error;
-        source = std::move(opened.source);
-        source->install(world);
-        std::string error;
-        if (!world.loadSceneNow(scene, error)) return ::testing::AssertionFailure() << error;
-        return ::testing::AssertionSuccess();
+        return loadJsonScene(world, std::move(files), scene, source);
     }
 
     // The component of that type on the first active object of that name, or null.

@@ -16,6 +16,7 @@
 #include "runtime/scene/json_scene_source.h"
 #include "tests/support/race_world.h"
 #include "tests/support/sound_rig.h"
+#include "tests/support/json_scene.h"
 
 namespace bl {
 namespace {
@@ -64,13 +65,10 @@ struct Finish {
             {"scenes/Finish.json", scene},
             {"prefabs/Collect_Effect.json", R"({ "name": "Collect_Effect" })"},
         });
-        if (!opened.source) {
-            error = opened.error;
-            return;
-        }
-        source = std::move(opened.source);
-        source->install(g.world);
-        if (g.world.loadSceneNow("Finish", error)) g.frames(1);
+        if (const auto loaded = test::loadJsonScene(g.world, std::move(opened), "Finish", source); loaded)
+            g.frames(1);
+        else
+            error = loaded.message();
     }
     bool built() const { return source && error.empty(); }
     playArea& level() const { return *playArea::instance; }

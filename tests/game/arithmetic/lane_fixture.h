@@ -23,6 +23,7 @@
 #include "tests/support/race_match.h"
 #include "tests/support/race_world.h"
 #include "tests/support/sound_rig.h"
+#include "tests/support/json_scene.h"
 
 namespace bl::test {
 
@@ -128,16 +129,8 @@ struct Lane {
         Settings::SetInt(keys::GAME_LEVEL, savedLevel);
         Settings::SetInt(keys::DISPLAY_LVL_NUMBER, savedLevel);
         Settings::SetInt(keys::GAME_LEVEL_Direct1, keys::kOneTimeDone);
-        SceneSourceOpenResult opened = JsonSceneSource::fromFiles(laneFiles(bankFields));
-        if (!opened.source) {
-            ADD_FAILURE() << opened.error;
-            return;
-        }
-        source = std::move(opened.source);
-        source->install(g.world);
-        std::string error;
-        if (!g.world.loadSceneNow("Lane", error)) {
-            ADD_FAILURE() << error;
+        if (const auto loaded = loadJsonScene(g.world, laneFiles(bankFields), "Lane", source); !loaded) {
+            ADD_FAILURE() << loaded.message();
             return;
         }
         level = playArea::instance.get();

@@ -10,6 +10,7 @@
 #include "game/level/play_area.h"
 #include "runtime/scene/json_scene_source.h"
 #include "tests/support/race_world.h"
+#include "tests/support/json_scene.h"
 
 namespace bl {
 namespace {
@@ -110,16 +111,8 @@ struct End {
     test::RaceWorld g;
     std::unique_ptr<JsonSceneSource> source;
     End() {
-        SceneSourceOpenResult opened = JsonSceneSource::fromFiles(
-            {{"scenes/build.json", R"({"scenes": ["End"]})"}, {"scenes/End.json", kEnd}});
-        if (!opened.source) {
-            ADD_FAILURE() << opened.error;
-            return;
-        }
-        source = std::move(opened.source);
-        source->install(g.world);
-        std::string error;
-        if (!g.world.loadSceneNow("End", error)) ADD_FAILURE() << error;
+        EXPECT_TRUE(test::loadJsonScene(
+            g.world, {{"scenes/build.json", R"({"scenes": ["End"]})"}, {"scenes/End.json", kEnd}}, "End", source));
         g.frames(1);
     }
     int multiplier() const { return playArea::instance->Cur_Reward_Multiply; }

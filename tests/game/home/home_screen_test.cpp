@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "runtime/scene/json_scene_source.h"
 #include "tests/support/sound_rig.h"
+#include "tests/support/json_scene.h"
 
 namespace bl {
 namespace {
@@ -64,14 +65,7 @@ struct Panel {
             {"scenes/build.json", R"({"scenes": ["PlayArea"]})"},
             {"scenes/PlayArea.json", scene},
         });
-        if (!opened.source) {
-            ADD_FAILURE() << opened.error;
-            return;
-        }
-        source = std::move(opened.source);
-        source->install(g.world);
-        std::string error;
-        if (!g.world.loadSceneNow("PlayArea", error)) ADD_FAILURE() << error;
+        EXPECT_TRUE(test::loadJsonScene(g.world, std::move(opened), "PlayArea", source));
     }
     void start() {
         g.frames(1);

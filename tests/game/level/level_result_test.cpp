@@ -21,6 +21,7 @@
 #include "runtime/scene/json_scene_source.h"
 #include "tests/support/race_world.h"
 #include "tests/support/sound_rig.h"
+#include "tests/support/json_scene.h"
 
 namespace bl {
 namespace {
@@ -104,14 +105,7 @@ struct Level {
             {"scenes/PlayArea.json", scene},
             {"prefabs/Carried.json", R"({ "name": "Carried", "tag": "EnemyBall" })"},
         });
-        if (!opened.source) {
-            ADD_FAILURE() << opened.error;
-            return;
-        }
-        source = std::move(opened.source);
-        source->install(g.world);
-        std::string error;
-        if (!g.world.loadSceneNow("PlayArea", error)) ADD_FAILURE() << error;
+        EXPECT_TRUE(test::loadJsonScene(g.world, std::move(opened), "PlayArea", source));
         g.world.onSceneLoaded = [this](const std::string& s) { loaded.push_back(s); };
         g.frames(1);
     }

@@ -9,6 +9,7 @@
 #include "game/obstacles/obstacle_system.h"
 #include "runtime/scene/json_scene_source.h"
 #include "tests/support/race_world.h"
+#include "tests/support/json_scene.h"
 
 namespace bl {
 namespace {
@@ -61,15 +62,7 @@ struct Range {
     std::unique_ptr<JsonSceneSource> source;
 
     explicit Range(const std::string& flags) {
-        SceneSourceOpenResult opened = JsonSceneSource::fromFiles(rangeFiles(flags));
-        if (!opened.source) {
-            ADD_FAILURE() << opened.error;
-            return;
-        }
-        source = std::move(opened.source);
-        source->install(g.world);
-        std::string error;
-        if (!g.world.loadSceneNow("Range", error)) ADD_FAILURE() << error;
+        EXPECT_TRUE(test::loadJsonScene(g.world, rangeFiles(flags), "Range", source));
     }
     std::vector<GameObject*> named(const std::string& name) const {
         std::vector<GameObject*> out;

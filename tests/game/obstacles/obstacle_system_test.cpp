@@ -10,12 +10,7 @@
 namespace bl {
 namespace {
 
-// Remembers every state it is told, so a test can see when (and whether) a group told it.
-class ToldObstacle final : public Obstacle {
-public:
-    std::vector<bool> told;
-    void ChangeState(bool isRed) override { told.push_back(isRed); }
-};
+using test::ToldObstacle;
 
 struct GroupTest : ::testing::Test {
     test::GameWorld g;

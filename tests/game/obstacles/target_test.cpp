@@ -15,11 +15,7 @@
 namespace bl {
 namespace {
 
-class ToldObstacle final : public Obstacle {
-public:
-    std::vector<bool> told;
-    void ChangeState(bool isRed) override { told.push_back(isRed); }
-};
+using test::ToldObstacle;
 
 // A target at z = 5 for a red group (and a second red group), with a haptics manager, and
 // bodies thrown at it down the z axis.

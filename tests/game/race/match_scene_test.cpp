@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "runtime/scene/json_scene_source.h"
 #include "tests/support/race_world.h"
+#include "tests/support/json_scene.h"
 
 namespace bl {
 namespace {
@@ -68,15 +69,8 @@ struct Level {
             {"scenes/PlayArea.json", kLevel},
             {"prefabs/Carried.json", R"({ "name": "Carried", "tag": "EnemyBall" })"},
         });
-        if (!opened.source) {
-            ADD_FAILURE() << opened.error;
-            return;
-        }
-        source = std::move(opened.source);
-        source->install(g.world);
         g.world.onSceneLoaded = [this](const std::string& s) { loaded.push_back(s); };
-        std::string error;
-        if (!g.world.loadSceneNow("PlayArea", error)) ADD_FAILURE() << error;
+        EXPECT_TRUE(test::loadJsonScene(g.world, std::move(opened), "PlayArea", source));
         g.frames(1);
     }
     // Shown or hidden, by name; the level holds one object of each name.

@@ -11,6 +11,7 @@
 #include "platform/core/scene.h"
 #include "runtime/scene/json_scene_source.h"
 #include "tests/support/runner_world.h"
+#include "tests/support/json_scene.h"
 
 namespace bl::test {
 namespace {
@@ -43,11 +44,7 @@ protected:
         SceneSourceOpenResult opened = JsonSceneSource::fromFiles({{"scenes/build.json", R"({"scenes": ["Race"]})"},
                                                                    {"scenes/Race.json", kRace},
                                                                    {"prefabs/CarriedBall.json", kBall}});
-        ASSERT_TRUE(opened.source) << opened.error;
-        source = std::move(opened.source);
-        source->install(g.world);
-        std::string error;
-        ASSERT_TRUE(g.world.loadSceneNow("Race", error)) << error;
+        ASSERT_TRUE(loadJsonScene(g.world, std::move(opened), "Race", source));
         runner = FindGameObject("Enemy")->getComponent<Player>();
         hand = FindGameObject("Hand");
         ASSERT_TRUE(runner && hand);

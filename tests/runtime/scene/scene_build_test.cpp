@@ -5,6 +5,7 @@
 #include "platform/core/scene.h"
 #include "runtime/core/world.h"
 #include "tests/runtime/scene/scene_test_types.h"
+#include "tests/support/json_scene.h"
 
 namespace bl::test {
 namespace {
@@ -50,12 +51,7 @@ protected:
         auto files = testFiles(kMain, {{"Coin", kCoin}});
         files["scenes/build.json"] = R"({"scenes": ["Main", "Broken"]})";
         files["scenes/Broken.json"] = R"({"objects": [{"name": "Half"}, {"components": [{"type": "Nope"}]}]})";
-        SceneSourceOpenResult opened = JsonSceneSource::fromFiles(files);
-        ASSERT_TRUE(opened.source) << opened.error;
-        source = std::move(opened.source);
-        source->install(world);
-        std::string error;
-        ASSERT_TRUE(world.loadSceneNow("Main", error)) << error;
+        ASSERT_TRUE(loadJsonScene(world, files, "Main", source));
     }
     void TearDown() override { RenderSettings::setSkybox(nullptr); }
 
