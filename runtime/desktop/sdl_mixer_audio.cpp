@@ -9,14 +9,23 @@
 
 namespace bl {
 
+namespace {
+// Library messages may carry line breaks; a log line must stay one line.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return text;
+}
+}  // namespace
+
 SdlMixerAudio::SdlMixerAudio(std::filesystem::path assetDir) : assetDir_(std::move(assetDir)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        deviceError_ = std::string("audio: SDL audio did not start: ") + SDL_GetError();
+        deviceError_ = "audio: no sound device (SDL audio did not start: " + oneLine(SDL_GetError()) + ")";
         return;
     }
     audioStarted_ = true;
     if (Mix_OpenAudio(48000, AUDIO_S16SYS, 2, 1024) != 0) {
-        deviceError_ = std::string("audio: no sound device: ") + Mix_GetError();
+        deviceError_ = "audio: no sound device (" + oneLine(Mix_GetError()) + ")";
         return;
     }
     deviceOpen_ = true;
@@ -58,15 +67,24 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const AudioClip& clip) {
     // Only plain names: a clip name must not reach outside the sounds folder.
     if (!clip.name.empty() && clip.name.find('/') == std::string::npos && clip.name.find('\\') == std::string::npos &&
         clip.name != "." && clip.name != "..") {
+        bool found = false;
         for (const char* ext : {".wav", ".ogg"}) {
             const std::filesystem::path file = assetDir_ / "sounds" / (clip.name + ext);
             std::error_code ec;
             if (!std::filesystem::is_regular_file(file, ec)) continue;
+            found = true;
             chunk = Mix_LoadWAV(file.string().c_str());
             if (chunk) break;
-            Debug::Log("audio: " + file.string() + ": cannot be read: " + Mix_GetError());
+            Debug::Log("audio: " + file.string() + ": cannot be read (" + oneLine(Mix_GetError()) +
+                       "); clip \"" + clip.name + "\" plays silently");
         }
+        if (!found)
+            Debug::Log("audio: " + (assetDir_ / "sounds" / (clip.name + ".wav")).string() +
+                       ": missing; clip \"" + clip.name + "\" plays silently");
+    } else {
+        Debug::Log("audio: clip \"" + oneLine(clip.name) + "\" is not a plain file name; it plays silently");
     }
+    // Kept even when null: each fault is reported once, and the clip stays silent.
     chunks_.emplace(clip.name, chunk);
     return chunk;
 }
@@ -124,6 +142,16 @@ void SdlMixerAudio::sourceGone(AudioSource& s) {
     if (ch < 0) return;
     if (deviceOpen_) Mix_HaltChannel(ch);
     voices_[static_cast<std::size_t>(ch)] = Voice{};
+}
+
+bool SdlMixerAudio::mixing(const AudioSource& s) const {
+    const int ch = channelOf(s);
+    return deviceOpen_ && ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+int SdlMixerAudio::mixerLevel(const AudioSource& s) const {
+    const int ch = channelOf(s);
+    return deviceOpen_ && ch >= 0 ? Mix_Volume(ch, -1) : 0;
 }
 
 bool SdlMixerAudio::hasSound(const std::string& clipName) const {

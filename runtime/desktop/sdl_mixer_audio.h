@@ -1,7 +1,8 @@
 // The window's audio backend on SDL2_mixer. Each source owns one mixer channel (one voice:
 // play restarts it). A clip is a catalogue entry with a name and a length; its sound is the
-// file sounds/<name>.wav or sounds/<name>.ogg under the asset folder when there is one. A clip
-// without a file, or a run without a sound device, plays nothing, but every source keeps the
+// file sounds/<name>.wav or sounds/<name>.ogg under the asset folder. A clip whose file is
+// missing or damaged is reported in one log line the first time it plays and stays silent; a
+// run without a sound device plays nothing (deviceError() says why), but every source keeps the
 // same voice bookkeeping as the headless backend (playing for the clip's catalogue length of
 // unscaled time, or until stopped; looping sources until stopped), so the game behaves the
 // same whether or not anything is heard.
@@ -41,6 +42,10 @@ public:
     bool hasSound(const std::string& clipName) const;
     // The mixer level, 0..128, this source's channel plays at (the listener volume applied).
     int channelVolume(const AudioSource& source) const;
+    // What the device is doing: whether the source's channel is sounding now, and the level
+    // its channel is set to (0 for a source that never played or without a device).
+    bool mixing(const AudioSource& source) const;
+    int mixerLevel(const AudioSource& source) const;
 
 private:
     struct Voice {

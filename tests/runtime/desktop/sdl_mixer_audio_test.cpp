@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/audio.h"
+#include "runtime/core/log.h"
 #include "runtime/core/world.h"
 #include "runtime/desktop/sdl_mixer_audio.h"
 
@@ -125,6 +126,87 @@ TEST_F(MixerAudioTest, ChannelLevelFollowsSourceAndListenerVolume) {
         AudioListener::setVolume(c.listener);
         EXPECT_EQ(audio->channelVolume(*source), c.level) << c.source << " " << c.listener;
     }
+}
+
+TEST_F(MixerAudioTest, TheDeviceSoundsAClipUntilItIsStopped) {
+    ASSERT_TRUE(audio->deviceOpen()) << audio->deviceError();
+    source->setClip(&beep);
+    source->loop = true;
+    EXPECT_FALSE(audio->mixing(*source));
+    source->Play();
+    EXPECT_TRUE(audio->mixing(*source));
+    EXPECT_EQ(audio->mixerLevel(*source), 128);
+    source->Stop();
+    EXPECT_FALSE(audio->mixing(*source));
+}
+
+// A missing or damaged file is one line naming it, once; that clip is silent, the rest plays.
+TEST_F(MixerAudioTest, BadSoundFilesAreReportedOnceAndStaySilent) {
+    ASSERT_TRUE(audio->deviceOpen()) << audio->deviceError();
+    {
+        std::ofstream junk(dir / "sounds" / "Broken.wav", std::ios::binary);
+        junk << "RIFF\x10\0\0\0WAVEjunk that is no sound";
+    }
+    std::ofstream(dir / "sounds" / "Empty.wav").close();
+    struct Case {
+        const char* clip;
+        const char* fault;  // empty: the clip plays
+    };
+    const Case cases[] = {{"Absent", "missing"}, {"Broken", "cannot be read"}, {"Empty", "cannot be read"},
+                          {"Beep", ""}};
+    for (const Case& c : cases) {
+        AudioClip clip;
+        clip.name = c.clip;
+        clip.length = 0.5f;
+        source->setClip(&clip);
+        LogCapture log;
+        source->Play();
+        source->Play();
+        const std::string file = (dir / "sounds" / (std::string(c.clip) + ".wav")).string();
+        if (*c.fault) {
+            ASSERT_EQ(log.lines().size(), 1u) << c.clip;
+            EXPECT_NE(log.lines()[0].find(file), std::string::npos) << log.lines()[0];
+            EXPECT_NE(log.lines()[0].find(c.fault), std::string::npos) << log.lines()[0];
+            EXPECT_FALSE(audio->mixing(*source)) << c.clip;
+        } else {
+            EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+            EXPECT_TRUE(audio->mixing(*source)) << "a sound file loads after bad ones";
+        }
+        EXPECT_TRUE(source->isPlaying()) << "the game's bookkeeping goes on for " << c.clip;
+        source->Stop();
+        source->setClip(nullptr);
+    }
+}
+
+TEST(MixerAudioDevice, NoDeviceIsOneLineAndTheGamePlaysOnSilently) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
+    {
+        SdlMixerAudio audio(fs::temp_directory_path());
+        EXPECT_FALSE(audio.deviceOpen());
+        EXPECT_NE(audio.deviceError().find("no sound device"), std::string::npos) << audio.deviceError();
+        EXPECT_EQ(audio.deviceError().find('\n'), std::string::npos);
+        Audio::install(&audio);
+        World world;
+        AudioClip clip;
+        clip.name = "Beep";
+        clip.length = 0.5f;
+        AudioSource& s = world.createObject("Speaker").addComponent<AudioSource>();
+        s.setClip(&clip);
+        LogCapture log;
+        s.Play();
+        EXPECT_TRUE(s.isPlaying());
+        EXPECT_FALSE(audio.mixing(s));
+        EXPECT_TRUE(log.lines().empty()) << "the device fault was said once already: " << log.lines()[0];
+        world.destroy(s.gameObject());
+        world.step(0.0f);
+        Audio::install(nullptr);
+    }
+    if (previous)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
