@@ -9,6 +9,7 @@
 #include "platform/haptics.h"
 #include "platform/settings.h"
 #include "platform/social.h"
+#include "runtime/animation/motion_file.h"
 #include "runtime/services/runtime_types.h"
 #include "runtime/store/data_dir.h"
 
@@ -33,6 +34,7 @@ std::optional<RunData> openRunData(const std::optional<std::string>& dataDir, co
         error = assets.error;
         return std::nullopt;
     }
+    useMotionFolder(std::filesystem::path(assetDir) / "animations");
     return RunData{dir.path, std::move(opened.store), std::move(assets.source)};
 }
 

@@ -1,9 +1,12 @@
 // The clip player and the animator. Clips are named with a length; a headless run advances
 // them on the scaled clock so behaviours can ask what is playing. One clip per player may turn
 // its object through keyed local Euler angles (a swinging needle, a door), so poses that
-// behaviours read back move headless too.
+// behaviours read back move headless too. A player may also name a motion set (a file under
+// assets/animations/): while one of its clips plays, the set's clip of the same name moves the
+// object and its children through keyed local positions, rotations and scales.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,8 @@
 #include "platform/reflection.h"
 
 namespace bl {
+
+struct MotionSet;
 
 class Animation final : public Behaviour {
 public:
@@ -26,6 +31,11 @@ public:
     // linearly between neighbours. A stopped clip leaves the object where it was.
     std::string rotationClip;
     std::vector<Vector3> rotationKeys;
+    // The motion set whose clips move children while the clips of the same names play; empty
+    // for none. The player's own lengths and looping decide when a clip ends. When a clip
+    // starts, every child property the set keys but this clip does not goes back to the pose
+    // the scene gave it.
+    std::string motion;
 
     // Playing the clip that is already playing lets it run on; another clip starts from 0.
     bool Play();
@@ -49,7 +59,17 @@ private:
     int indexOf(const std::string& clip) const;
     float lengthOf(int index) const;
     bool loops(const std::string& clip) const;
-    void applyPose() const;
+    void applyPose();
+    void bindMotion();
+    void startMotion();
+    struct MotionTarget {
+        Ref<Transform> target;  // null when the set names a child this object does not have
+        Vector3 rest, from, last;
+        bool applied = false;
+    };
+    const MotionSet* motionSet_ = nullptr;
+    std::uint64_t motionGeneration_ = 0;
+    std::vector<MotionTarget> motionTargets_;
     std::vector<float> speeds_;
     std::string current_;
     float time_ = 0.0f;

@@ -6,6 +6,7 @@
 
 #include "platform/animation.h"
 #include "platform/core/time.h"
+#include "runtime/animation/motion.h"
 
 namespace bl {
 
@@ -33,6 +34,7 @@ bool Animation::Play(const std::string& clip) {
     time_ = 0.0f;
     playing_ = true;
     ++plays_;
+    startMotion();
     applyPose();
     return true;
 }
@@ -76,7 +78,108 @@ void Animation::Update() {
     applyPose();
 }
 
-void Animation::applyPose() const {
+namespace {
+
+Vector3 read(const Transform& t, MotionProperty p) {
+    switch (p) {
+        case MotionProperty::Position: return t.localPosition();
+        case MotionProperty::Rotation: return t.localEulerAngles();
+        case MotionProperty::Scale: return t.localScale();
+    }
+    return {};
+}
+
+void write(Transform& t, MotionProperty p, Vector3 v) {
+    switch (p) {
+        case MotionProperty::Position: t.setLocalPosition(v); break;
+        case MotionProperty::Rotation: t.setLocalEulerAngles(v); break;
+        case MotionProperty::Scale: t.setLocalScale(v); break;
+    }
+}
+
+const MotionCurve* curveOf(const MotionClip* clip, std::size_t channel) {
+    if (!clip) return nullptr;
+    for (const MotionCurve& c : clip->curves)
+        if (c.channel == channel) return &c;
+    return nullptr;
+}
+
+// Each angle moved by whole turns to within half a turn of `toward`, so a blend takes the short
+// way round whatever triple the angles were read back as.
+Vector3 nearestTurn(Vector3 angles, Vector3 toward) {
+    auto near = [](float a, float b) { return a + 360.0f * std::round((b - a) / 360.0f); };
+    return {near(angles.x, toward.x), near(angles.y, toward.y), near(angles.z, toward.z)};
+}
+
+}  // namespace
+
+// Bound at the first clip after each library install: the children exist by then, and the
+// pose they have is the rest pose the scene gave them.
+void Animation::bindMotion() {
+    const std::uint64_t generation = MotionLibrary::generation();
+    if (generation == motionGeneration_) return;
+    motionGeneration_ = generation;
+    motionSet_ = nullptr;
+    motionTargets_.clear();
+    if (motion.empty() || !MotionLibrary::installed()) return;
+    motionSet_ = MotionLibrary::find(motion);
+    const std::string who = "animation: object \"" + gameObject().name + "\": motion \"" + motion + "\"";
+    if (!motionSet_) {
+        Debug::Log(who + ": no such set in animations/; its clips move nothing");
+        return;
+    }
+    for (const MotionChannel& c : motionSet_->channels) {
+        Transform* t = c.path.empty() ? &transform() : transform().find(c.path);
+        if (!t) {
+            // One line per missing child, however many of its properties the set keys.
+            bool said = false;
+            for (std::size_t i = 0; i < motionTargets_.size(); ++i)
+                said = said || (!motionTargets_[i].target && motionSet_->channels[i].path == c.path);
+            if (!said) Debug::Log(who + ": no child \"" + c.path + "\"; its keys are skipped");
+            motionTargets_.push_back({});
+            continue;
+        }
+        const Vector3 rest = read(*t, c.property);
+        motionTargets_.push_back({Ref<Transform>(t), rest, rest, rest, false});
+    }
+}
+
+void Animation::startMotion() {
+    bindMotion();
+    if (!motionSet_) return;
+    const MotionClip* clip = motionSet_->clip(current_);
+    for (std::size_t i = 0; i < motionTargets_.size(); ++i) {
+        MotionTarget& m = motionTargets_[i];
+        Transform* t = m.target.get();
+        if (!t) continue;
+        const MotionProperty p = motionSet_->channels[i].property;
+        if (const MotionCurve* curve = curveOf(clip, i)) {
+            // Euler angles read back from a rotation may be another triple for the same turn;
+            // the angles this player wrote last are the ones to blend from.
+            m.from = m.applied && p == MotionProperty::Rotation ? m.last : read(*t, p);
+            if (p == MotionProperty::Rotation) m.from = nearestTurn(m.from, curve->keys.front().value);
+        } else {
+            write(*t, p, m.rest);
+            m.last = m.rest;
+            m.applied = true;
+        }
+    }
+}
+
+void Animation::applyPose() {
+    if (motionSet_) {
+        if (const MotionClip* clip = motionSet_->clip(current_)) {
+            const float at = clip->keyTime(time_);
+            for (const MotionCurve& curve : clip->curves) {
+                MotionTarget& m = motionTargets_[curve.channel];
+                Transform* t = m.target.get();
+                if (!t) continue;
+                m.last = sampleCurve(curve, at, m.from);
+                m.applied = true;
+                write(*t, motionSet_->channels[curve.channel].property, m.last);
+            }
+        }
+    }
     if (rotationKeys.empty() || current_ != rotationClip) return;
     const float length = lengthOf(indexOf(current_));
     const std::size_t spans = rotationKeys.size() - 1;
@@ -94,7 +197,8 @@ void Animation::describe(Fields<Animation>& f) {
         .field("playAutomatically", &Animation::playAutomatically)
         .field("loopingClips", &Animation::loopingClips)
         .field("rotationClip", &Animation::rotationClip)
-        .field("rotationKeys", &Animation::rotationKeys);
+        .field("rotationKeys", &Animation::rotationKeys)
+        .field("motion", &Animation::motion);
 }
 
 std::string Animation::validate(const Animation& a) {
@@ -114,6 +218,8 @@ std::string Animation::validate(const Animation& a) {
         return "rotationClip and rotationKeys go together";
     for (const Vector3& k : a.rotationKeys)
         if (!k.isFinite()) return "rotation keys must be finite";
+    if (a.motion.find_first_of("/\\") != std::string::npos || a.motion == "." || a.motion == "..")
+        return "motion \"" + a.motion + "\" must be a set's plain name (a file name under animations/)";
     return {};
 }
 
