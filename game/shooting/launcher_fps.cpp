@@ -8,6 +8,7 @@
 #include "game/shooting/ball.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/input.h"
 
 namespace bl {
 
@@ -25,6 +26,15 @@ void LauncherFPS::Awake() {
 }
 
 void LauncherFPS::Update() {
+    // On a keyboard the fire key is the aim control: held it aims, let go it fires.
+    if (Input::GetKeyDown(KeyCode::Space)) {
+        touch = true;
+        touchEnter();
+    }
+    if (Input::GetKeyUp(KeyCode::Space)) {
+        touch = false;
+        launchNow();
+    }
     // NaN is pulled back too, to the slowest shot rather than left to poison the velocity.
     force = std::isnan(force) ? kMinForce : std::clamp(force, kMinForce, kMaxForce);
     // A launcher built without its scene references (refused at load) keeps the request

@@ -13,8 +13,10 @@ KeyCode keyOf(SDL_Keycode k) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_LEFT:
+        case SDLK_a: return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+        case SDLK_d: return KeyCode::RightArrow;
         case SDLK_UP: return KeyCode::UpArrow;
         case SDLK_DOWN: return KeyCode::DownArrow;
         default: return KeyCode::None;
@@ -84,7 +86,16 @@ bool SdlInput::handle(const SDL_Event& e) {
             if (e.key.repeat) return false;
             const KeyCode k = keyOf(e.key.keysym.sym);
             if (k == KeyCode::None) return false;
-            queued_.push_back(e.type == SDL_KEYDOWN ? InputEvent::keyDown(k) : InputEvent::keyUp(k));
+            // Two keys stand for one game key (A and the left arrow): it is held while either
+            // is, and goes down and up once.
+            int& held = keysHeld_[static_cast<std::size_t>(k)];
+            if (e.type == SDL_KEYDOWN) {
+                if (held++ > 0) return false;
+                queued_.push_back(InputEvent::keyDown(k));
+            } else {
+                if (held == 0 || --held > 0) return false;  // an up whose down came before focus
+                queued_.push_back(InputEvent::keyUp(k));
+            }
             return true;
         }
         default:

@@ -3,9 +3,11 @@
 // that lands while another is down is ignored until the first lifts); mouse events that SDL
 // makes up from touches are dropped so a touch counts once. Positions are converted to
 // drawable pixels with the origin at the bottom left. Escape and a phone's back button are
-// the back key (KeyCode::Escape); held-key repeats are not new presses.
+// the back key (KeyCode::Escape); the arrow keys and A / D are the left and right keys the
+// game reads as lane swipes; Space is the fire key. Held-key repeats are not new presses.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +34,7 @@ private:
     int windowW_ = 1, windowH_ = 1, pixelW_ = 1, pixelH_ = 1;
     bool fingerDown_ = false;
     std::int64_t finger_ = 0;
+    std::array<int, kKeyCodeCount> keysHeld_{};  // SDL keys down per game key
 };
 
 }  // namespace bl

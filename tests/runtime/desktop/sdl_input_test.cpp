@@ -104,6 +104,7 @@ TEST(SdlInput, KeysMapToTheGamesKeyCodes) {
     const Case cases[] = {{SDLK_ESCAPE, KeyCode::Escape},   {SDLK_AC_BACK, KeyCode::Escape},
                           {SDLK_RETURN, KeyCode::Return},   {SDLK_SPACE, KeyCode::Space},
                           {SDLK_LEFT, KeyCode::LeftArrow},  {SDLK_RIGHT, KeyCode::RightArrow},
+                          {SDLK_a, KeyCode::LeftArrow},     {SDLK_d, KeyCode::RightArrow},
                           {SDLK_UP, KeyCode::UpArrow},      {SDLK_DOWN, KeyCode::DownArrow}};
     for (const Case& c : cases) {
         SdlInput in;
@@ -118,9 +119,29 @@ TEST(SdlInput, KeysMapToTheGamesKeyCodes) {
         EXPECT_EQ(ev[1].key, c.game);
     }
     SdlInput in;
-    EXPECT_FALSE(in.handle(key(SDL_KEYDOWN, SDLK_a)));
+    EXPECT_FALSE(in.handle(key(SDL_KEYDOWN, SDLK_b)));
     EXPECT_FALSE(in.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 1)));
     EXPECT_TRUE(drain(in).empty());
+}
+
+// A and the left arrow are one game key: down when the first goes down, up when the last lifts.
+TEST(SdlInput, TwoKeysForOneGameKeyPressAndReleaseItOnce) {
+    struct Step {
+        Uint32 type;
+        SDL_Keycode sdl;
+        int events;  // what the game hears from this step
+    };
+    const Step steps[] = {{SDL_KEYUP, SDLK_LEFT, 0},  // its press came before the window had focus
+                          {SDL_KEYDOWN, SDLK_a, 1},   {SDL_KEYDOWN, SDLK_LEFT, 0},
+                          {SDL_KEYUP, SDLK_a, 0},     {SDL_KEYUP, SDLK_LEFT, 1},
+                          {SDL_KEYDOWN, SDLK_ESCAPE, 1}, {SDL_KEYDOWN, SDLK_AC_BACK, 0},
+                          {SDL_KEYUP, SDLK_AC_BACK, 0},  {SDL_KEYUP, SDLK_ESCAPE, 1}};
+    SdlInput in;
+    for (const Step& s : steps) {
+        in.handle(key(s.type, s.sdl));
+        const auto ev = drain(in);
+        ASSERT_EQ(static_cast<int>(ev.size()), s.events) << s.type << " " << s.sdl;
+    }
 }
 
 }  // namespace
