@@ -20,12 +20,12 @@ std::string oneLine(std::string text) {
 
 SdlMixerAudio::SdlMixerAudio(std::filesystem::path assetDir) : assetDir_(std::move(assetDir)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        deviceError_ = "audio: no sound device (SDL audio did not start: " + oneLine(SDL_GetError()) + ")";
+        deviceError_ = "audio: no sound device: " + oneLine(SDL_GetError());
         return;
     }
     audioStarted_ = true;
     if (Mix_OpenAudio(48000, AUDIO_S16SYS, 2, 1024) != 0) {
-        deviceError_ = "audio: no sound device (" + oneLine(Mix_GetError()) + ")";
+        deviceError_ = "audio: no sound device: " + oneLine(Mix_GetError());
         return;
     }
     deviceOpen_ = true;
