@@ -1,6 +1,9 @@
 #include "app/check_command.h"
 
+#include <filesystem>
+
 #include "game/register_types.h"
+#include "runtime/animation/motion_file.h"
 #include "runtime/scene/json_scene_source.h"
 #include "runtime/services/runtime_types.h"
 
@@ -14,10 +17,11 @@ int runCheck(const std::string& assetDir, std::ostream& out, std::ostream& err) 
         err << "brainlane check: " << opened.error << '\n';
         return 1;
     }
-    const std::vector<std::string> faults = opened.source->checkAll();
+    std::vector<std::string> faults = opened.source->checkAll();
+    readMotionFolder(std::filesystem::path(assetDir) / "animations", &faults);
     for (const std::string& f : faults) err << f << '\n';
     if (!faults.empty()) return 1;
-    out << "brainlane check: " << opened.source->sceneCount() << " scenes and their prefabs are sound\n";
+    out << "brainlane check: " << opened.source->sceneCount() << " scenes, their prefabs and the motion sets are sound\n";
     return 0;
 }
 

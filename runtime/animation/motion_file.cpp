@@ -14,6 +14,8 @@ namespace {
 using scene::Json;
 using scene::pointerChild;
 
+constexpr float kMaxKeyValue = 1e6f;
+
 class Reader {
 public:
     Reader(std::string_view file, std::string& error) : file_(file), error_(error) {}
@@ -62,6 +64,10 @@ public:
             float f[4];
             for (std::size_t j = 0; j < 4; ++j)
                 if (!number(k[j], pointerChild(here, j), f[j])) return false;
+            // Far beyond any scene, and small enough that blending two keys stays finite.
+            for (std::size_t j = 1; j < 4; ++j)
+                if (std::abs(f[j]) > kMaxKeyValue)
+                    return fail(pointerChild(here, j), "key values must lie within -1e6..1e6");
             if (f[0] < 0.0f || f[0] > length)
                 return fail(pointerChild(here, 0), "a key's time must lie within the clip's length");
             if (!curve.keys.empty() && f[0] <= curve.keys.back().time)

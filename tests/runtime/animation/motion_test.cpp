@@ -168,6 +168,8 @@ TEST(MotionFile, RefusalsNameTheFileThePlaceAndTheFault) {
          "/clips/a/tracks/0/scale/0/3: a number"},
         {R"({"clips": {"a": {"length": 1, "tracks": [{"path": "A", "scale": [[0, 1, 2, 1e39]]}]}}})",
          "/clips/a/tracks/0/scale/0/3: the number does not fit"},
+        {R"({"clips": {"a": {"length": 1, "tracks": [{"path": "A", "position": [[0, 1, -3e38, 1]]}]}}})",
+         "/clips/a/tracks/0/position/0/2: key values must lie within"},
         {R"({"clips": {"a": {"length": 1, "tracks": [{"path": "A", "scale": [[1.5, 1, 1, 1]]}]}}})",
          "/clips/a/tracks/0/scale/0/0: a key's time must lie within"},
         {R"({"clips": {"a": {"length": 1, "tracks": [{"path": "A", "scale": [[0.5, 1, 1, 1], [0.5, 2, 2, 2]]}]}}})",
