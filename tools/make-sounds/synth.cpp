@@ -281,12 +281,13 @@ struct Recipe {
     void (*make)(Buffer&, int);
     int variant;
     double peak;
+    double drive = 0.0;  // above 0: soft-clipped that hard, for a clip played far down
 };
 
 const std::map<std::string, Recipe>& recipes() {
     static const std::map<std::string, Recipe> table = [] {
         std::map<std::string, Recipe> t{
-            {"Playarea_BG", {music, 0, 0.55}},      {"BT_Click", {click, 0, 0.7}},
+            {"Playarea_BG", {music, 0, 0.97, 2.5}},      {"BT_Click", {click, 0, 0.7}},
             {"BT_Buy", {buy, 0, 0.7}},              {"Win_Dialog", {win, 0, 0.8}},
             {"Fail_Dialog", {fail, 0, 0.55}},        {"Coin_Collect", {coin, 0, 0.7}},
             {"Crowd_New_Record", {crowd, 0, 0.75}}, {"Target_Success", {target, 0, 0.7}},
@@ -311,6 +312,13 @@ std::optional<std::vector<std::int16_t>> render(const std::string& clip, double 
     it->second.make(b, it->second.variant);
     double peak = 0.0;
     for (double s : b) peak = std::max(peak, std::abs(s));
+    // The game plays the music at a tenth of its slider, so the loop is made as loud as it
+    // will go: squeezed through a soft clip before it is scaled to its peak.
+    if (it->second.drive > 0.0 && peak > 0.0) {
+        for (double& s : b) s = std::tanh(it->second.drive * s / peak);
+        peak = 0.0;
+        for (double s : b) peak = std::max(peak, std::abs(s));
+    }
     const double gain = peak > 0.0 ? it->second.peak / peak : 0.0;
     std::vector<std::int16_t> out(b.size());
     for (std::size_t i = 0; i < b.size(); ++i)
