@@ -7,10 +7,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Brainlane developers")
 set(CPACK_PACKAGE_CONTACT "Brainlane developers <brainlane@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lane-runner game with sums to solve")
-set(CPACK_PACKAGE_DESCRIPTION "A level-based 3D lane-runner: swipe between three lanes, run through \
-the pane with the right answer, collect brain power, shoot at targets and race an opponent to \
-the finish gates, whose sums decide the reward. Includes a headless run for testing and \
-balancing.")
+set(CPACK_PACKAGE_DESCRIPTION "A level-based 3D lane-runner: swipe between three lanes, run through
+the pane with the right answer, collect brain power, shoot at targets and race an
+opponent to the finish gates, whose sums decide the reward. Includes a headless run
+for testing and balancing.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
