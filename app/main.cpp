@@ -77,6 +77,10 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     playCmd->add_option("--screenshot", play.screenshot, "Write the last frame to this PNG file");
     playCmd->add_option("--seed", play.seed, "Seed of the game's random draws")->capture_default_str();
+    playCmd->add_flag("--fixed-step", play.fixedStep, "Advance the game exactly 1/60 s every frame");
+    playCmd->add_option("--fps", play.fps, "Frame cap where the display has no vsync (0: no cap)")
+        ->check(CLI::Range(0, 1000))
+        ->capture_default_str();
 
     std::optional<std::string> prefsDir;
     std::string key, value;
