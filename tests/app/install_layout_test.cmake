@@ -2,9 +2,10 @@
 #  - the headless binary loads no window, graphics or audio library for any of its commands
 #    (and the window front end does, which shows the check can see them);
 #  - a binary placed in a prefix reads the assets at ../share/brainlane/assets beside it;
-#  - a stale asset folder, a missing one and a missing window front end each give one line.
+#  - a stale asset folder, a missing one and a missing window front end each give one line;
+#  - the manual page, made from the help, gives every command its exit codes and an example.
 # Run with -DBRAINLANE=<headless binary> -DWINDOW=<window front end> -DASSETS=<asset folder>
-# -DWORK=<scratch folder outside the build folder>.
+# -DMAN_PAGE=<generated page> -DWORK=<scratch folder outside the build folder>.
 
 set(window_libs "lib(SDL2|GL|GLX|EGL|OpenGL|epoxy|asound|pulse|X11|xcb|wayland|drm|gbm|vulkan)[-.]")
 set(failures "")
@@ -96,6 +97,25 @@ place(bare)
 run(${WORK}/bare/bin/brainlane sim --seconds 0.1 --data-dir ${WORK}/data)
 expect_one_line("no asset folder anywhere"
   "^brainlane sim: no asset folder found; tried ${WORK}/bare/share/brainlane/assets \\(give one with --assets DIR\\)$")
+
+# 3. The manual page has a section per command, each with its exit codes and an example.
+file(READ ${MAN_PAGE} page)
+string(REGEX MATCHALL "\n[.]SS \"[^\"]+\"" sections "${page}")
+list(LENGTH sections count)
+if(count LESS 4)
+  fail("${MAN_PAGE}: only ${count} command sections")
+endif()
+string(ASCII 1 mark)
+string(REPLACE ";" "," marked "${page}")
+string(REPLACE "\n.SS " "\n${mark}" marked "${marked}")
+string(REPLACE "${mark}" ";" parts "${marked}")
+list(POP_FRONT parts)
+foreach(part ${parts})
+  string(REGEX MATCH "^\"[^\"]+\"" title "${part}")
+  if(NOT part MATCHES "Exit codes: 0 " OR NOT part MATCHES "Example: brainlane ")
+    fail("${MAN_PAGE}: ${title} lacks its exit codes or an example")
+  endif()
+endforeach()
 
 file(REMOVE_RECURSE ${WORK})
 if(failures)
