@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::string_view kMarkerPrefix = "brainlane assets ";
 
-std::string errnoText(int e) { return std::generic_category().message(e); }
+std::string errnoText(int e) {
+    return std::generic_category().message(e);
+}
 
 // The marker's first line, without its line end; nothing with `error` set when unreadable.
 std::optional<std::string> readMarker(const std::filesystem::path& dir, std::string& error) {
@@ -24,15 +26,17 @@ std::optional<std::string> readMarker(const std::filesystem::path& dir, std::str
     const int fd = ::open(marker.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int e = errno;
-        error = e == ENOENT ? dir.string() + ": not a Brainlane asset folder (it has no " + kAssetMarkerName + ")"
-                            : dir.string() + ": cannot read the asset folder (" + marker.string() + ": " +
-                                  errnoText(e) + ")";
+        error = e == ENOENT ? dir.string() + ": not a Brainlane asset folder (it has no " +
+                                  kAssetMarkerName + ")"
+                            : dir.string() + ": cannot read the asset folder (" + marker.string() +
+                                  ": " + errnoText(e) + ")";
         return std::nullopt;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        error = marker.string() + ": not a file, so " + dir.string() + " is not a Brainlane asset folder";
+        error = marker.string() + ": not a file, so " + dir.string() +
+                " is not a Brainlane asset folder";
         return std::nullopt;
     }
     char buf[256];
@@ -40,7 +44,8 @@ std::optional<std::string> readMarker(const std::filesystem::path& dir, std::str
     const int e = errno;
     ::close(fd);
     if (n < 0) {
-        error = dir.string() + ": cannot read the asset folder (" + marker.string() + ": " + errnoText(e) + ")";
+        error = dir.string() + ": cannot read the asset folder (" + marker.string() + ": " +
+                errnoText(e) + ")";
         return std::nullopt;
     }
     std::string text(buf, static_cast<std::size_t>(n));
@@ -60,7 +65,8 @@ bool isInside(const std::filesystem::path& path, const std::filesystem::path& fo
 std::string checkAssetDir(const std::filesystem::path& dir, const std::string& version) {
     std::error_code ec;
     const std::filesystem::file_status st = std::filesystem::status(dir, ec);
-    if (st.type() == std::filesystem::file_type::not_found) return dir.string() + ": no such asset folder";
+    if (st.type() == std::filesystem::file_type::not_found)
+        return dir.string() + ": no such asset folder";
     if (ec) return dir.string() + ": cannot read the asset folder (" + ec.message() + ")";
     if (st.type() != std::filesystem::file_type::directory) return dir.string() + ": not a folder";
     if (DIR* listing = ::opendir(dir.c_str())) {
@@ -72,11 +78,13 @@ std::string checkAssetDir(const std::filesystem::path& dir, const std::string& v
     const std::optional<std::string> marker = readMarker(dir, error);
     if (!marker) return error;
     if (!marker->starts_with(kMarkerPrefix))
-        return (dir / kAssetMarkerName).string() + ": not a Brainlane asset marker (its first line should read \"" +
+        return (dir / kAssetMarkerName).string() +
+               ": not a Brainlane asset marker (its first line should read \"" +
                std::string(kMarkerPrefix) + version + "\")";
     const std::string theirs = marker->substr(kMarkerPrefix.size());
     if (theirs != version)
-        return dir.string() + ": assets of Brainlane " + theirs + ", but this is Brainlane " + version;
+        return dir.string() + ": assets of Brainlane " + theirs + ", but this is Brainlane " +
+               version;
     return {};
 }
 
@@ -87,10 +95,12 @@ AssetDirResult findAssetDir(const std::optional<std::string>& given, const Asset
         return {error.empty() ? *given : std::string{}, std::move(error)};
     }
     std::vector<std::filesystem::path> tried;
-    for (const std::optional<std::filesystem::path>& candidate : {lookup.besideExe, lookup.sourceTree}) {
+    for (const std::optional<std::filesystem::path>& candidate :
+         {lookup.besideExe, lookup.sourceTree}) {
         if (!candidate) continue;
         std::error_code ec;
-        if (std::filesystem::status(*candidate, ec).type() == std::filesystem::file_type::not_found) {
+        if (std::filesystem::status(*candidate, ec).type() ==
+            std::filesystem::file_type::not_found) {
             tried.push_back(*candidate);
             continue;
         }
@@ -98,9 +108,12 @@ AssetDirResult findAssetDir(const std::optional<std::string>& given, const Asset
         return {error.empty() ? candidate->string() : std::string{}, std::move(error)};
     }
     if (tried.empty())
-        return {{}, "no asset folder: this executable's own path is unknown (give one with --assets DIR)"};
+        return {
+            {},
+            "no asset folder: this executable's own path is unknown (give one with --assets DIR)"};
     std::string places;
-    for (const std::filesystem::path& p : tried) places += (places.empty() ? "" : ", ") + p.string();
+    for (const std::filesystem::path& p : tried)
+        places += (places.empty() ? "" : ", ") + p.string();
     return {{}, "no asset folder found; tried " + places + " (give one with --assets DIR)"};
 }
 
@@ -121,7 +134,8 @@ AssetLookup thisBinaryAssetLookup(const std::string& assetsFromExe) {
     // build folder: a copy or an install of the same binary never reaches into a source tree.
     std::error_code ec;
     const std::filesystem::path build = std::filesystem::weakly_canonical(BRAINLANE_BUILD_DIR, ec);
-    if (exe && !ec && isInside(*exe, build)) lookup.sourceTree = std::filesystem::path(BRAINLANE_SOURCE_ASSET_DIR);
+    if (exe && !ec && isInside(*exe, build))
+        lookup.sourceTree = std::filesystem::path(BRAINLANE_SOURCE_ASSET_DIR);
 #endif
     return lookup;
 }

@@ -15,8 +15,8 @@ namespace bl {
 inline constexpr const char* kAssetMarkerName = "version.txt";
 
 struct AssetLookup {
-    std::string version;                           // the version the marker must name
-    std::optional<std::filesystem::path> besideExe;  // <exe>/../share/brainlane/assets, when known
+    std::string version;                              // the version the marker must name
+    std::optional<std::filesystem::path> besideExe;   // <exe>/../share/brainlane/assets, when known
     std::optional<std::filesystem::path> sourceTree;  // only for a binary inside its build tree
 };
 

@@ -4,7 +4,7 @@
 if(NOT COMMIT)
   find_package(Git QUIET)
   if(GIT_FOUND)
-    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SRC} describe --always --dirty --abbrev=12
+    execute_process(COMMAND ${GIT_EXECUTABLE} --no-optional-locks -C ${SRC} describe --always --dirty --abbrev=12
       OUTPUT_VARIABLE COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
     if(failed)
       set(COMMIT "")

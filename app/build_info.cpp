@@ -4,8 +4,14 @@
 
 namespace bl {
 
-const char* buildVersion() { return BRAINLANE_VERSION; }
-const char* buildCommit() { return BRAINLANE_COMMIT; }
-std::string versionLine() { return std::string("brainlane ") + buildVersion() + " (commit " + buildCommit() + ")"; }
+const char* buildVersion() {
+    return BRAINLANE_VERSION;
+}
+const char* buildCommit() {
+    return BRAINLANE_COMMIT;
+}
+std::string versionLine() {
+    return std::string("brainlane ") + buildVersion() + " (commit " + buildCommit() + ")";
+}
 
 }  // namespace bl

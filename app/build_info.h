@@ -6,7 +6,8 @@
 namespace bl {
 
 const char* buildVersion();  // "0.1"
-const char* buildCommit();   // abbreviated commit, "-dirty" when built with local changes, or "unknown"
-std::string versionLine();   // "brainlane 0.1 (commit ...)"
+const char*
+buildCommit();  // abbreviated commit, "-dirty" when built with local changes, or "unknown"
+std::string versionLine();  // "brainlane 0.1 (commit ...)"
 
 }  // namespace bl

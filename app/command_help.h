@@ -8,7 +8,7 @@ class App;
 
 namespace bl {
 
-// Sets the footers of `app` and of its subcommands (sim, play, prefs and its own, check).
+// Sets the footers of `app` and of its subcommands (sim, play, prefs list/get/set, check).
 void describeCommands(CLI::App& app);
 
 }  // namespace bl

@@ -115,9 +115,11 @@ int main(int argc, char** argv) {
     // The asset folder each command reads: the one given, else the installed one, else (in a
     // development build) the source tree's; a command stops here when none is usable.
     const bl::AssetLookup assetLookup = bl::thisBinaryAssetLookup(BRAINLANE_ASSETS_FROM_EXE);
-    for (auto [cmd, dir] : {std::pair{simCmd, &sim.assetDir}, {playCmd, &play.assetDir}, {checkCmd, &checkAssets}}) {
+    for (auto [cmd, dir] :
+         {std::pair{simCmd, &sim.assetDir}, {playCmd, &play.assetDir}, {checkCmd, &checkAssets}}) {
         if (!cmd->parsed()) continue;
-        const std::optional<std::string> given = cmd->count("--assets") ? std::optional(*dir) : std::nullopt;
+        const std::optional<std::string> given =
+            cmd->count("--assets") ? std::optional(*dir) : std::nullopt;
         bl::AssetDirResult found = bl::findAssetDir(given, assetLookup);
         if (!found.ok()) {
             std::cerr << "brainlane " << cmd->get_name() << ": " << found.error << '\n';
@@ -131,7 +133,8 @@ int main(int argc, char** argv) {
 #ifdef BRAINLANE_WINDOW_FRONT_END
     if (playCmd->parsed()) return bl::runPlay(play, std::cout, std::cerr);
 #else
-    if (playCmd->parsed()) return bl::startWindowFrontEnd(BRAINLANE_WINDOW_FROM_EXE, argv, std::cerr);
+    if (playCmd->parsed())
+        return bl::startWindowFrontEnd(BRAINLANE_WINDOW_FROM_EXE, argv, std::cerr);
 #endif
 
     auto store = openStore(prefsDir);

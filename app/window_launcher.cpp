@@ -20,12 +20,14 @@ std::optional<std::filesystem::path> windowFrontEnd(const char* windowFromExe) {
 int startWindowFrontEnd(const char* windowFromExe, char** argv, std::ostream& err) {
     const std::optional<std::filesystem::path> program = windowFrontEnd(windowFromExe);
     if (!program) {
-        err << "brainlane play: cannot find the window front end: this executable's own path is unknown\n";
+        err << "brainlane play: cannot find the window front end: this executable's own path is "
+               "unknown\n";
         return 1;
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*program, ec)) {
-        err << "brainlane play: the window front end is not installed (no " << program->string() << ")\n";
+        err << "brainlane play: the window front end is not installed (no " << program->string()
+            << ")\n";
         return 1;
     }
     std::vector<char*> args;
