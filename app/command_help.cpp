@@ -10,7 +10,8 @@ namespace {
 
 const char* const kAssets =
     "Assets: --assets DIR, else ../share/brainlane/assets beside the executable, else\n"
-    "(a development build run from its build folder) the source tree's assets.\n";
+    "(a development build run from its build folder) the source tree's assets. An --assets\n"
+    "folder that does not exist is a bad command line (2).\n";
 const char* const kData =
     "Store: --data-dir DIR, else $XDG_DATA_HOME/brainlane, else ~/.local/share/brainlane.\n";
 

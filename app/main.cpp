@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     simCmd->add_option("--seed", sim.seed, "Seed of the game's random draws")->capture_default_str();
     simCmd->add_option("--data-dir", sim.dataDir, "Folder of the settings store");
-    simCmd->add_option("--assets", sim.assetDir, "Folder of scenes, prefabs and the catalogue");
+    simCmd->add_option("--assets", sim.assetDir, "Folder of scenes, prefabs and the catalogue")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
     simCmd
         ->add_option_function<std::vector<std::string>>(
             "--click",
@@ -65,7 +67,9 @@ int main(int argc, char** argv) {
     bl::PlayOptions play;
     CLI::App* playCmd = app.add_subcommand("play", "Play the game in a window (SDL2 + OpenGL)");
     playCmd->add_option("--data-dir", play.dataDir, "Folder of the settings store");
-    playCmd->add_option("--assets", play.assetDir, "Folder of scenes, prefabs and the catalogue");
+    playCmd->add_option("--assets", play.assetDir, "Folder of scenes, prefabs and the catalogue")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
     playCmd->add_option("--width", play.width, "Window width in pixels")
         ->check(CLI::Range(1, 16384))
         ->capture_default_str();
@@ -98,7 +102,9 @@ int main(int argc, char** argv) {
 
     std::string checkAssets;
     CLI::App* checkCmd = app.add_subcommand("check", "Validate every scene and prefab");
-    checkCmd->add_option("--assets", checkAssets, "Folder of scenes, prefabs and the catalogue");
+    checkCmd->add_option("--assets", checkAssets, "Folder of scenes, prefabs and the catalogue")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
 
     bl::describeCommands(app);
     try {
