@@ -26,11 +26,20 @@ const std::map<std::string, std::string>& footers() {
              "Example: brainlane sim --seconds 40 --click Canvas/Home_Screen/Play_Button@2\n"},
         {"sim",
          std::string(
-             "Exit codes: 0 the run reached its end (or the game quit); 1 the data folder, the\n"
-             "store, the assets or the first scene was refused, or a click found no button;\n"
-             "2 bad command line.\n") +
+             "Exit codes: 0 the run reached its end (or the game quit), or every level was\n"
+             "played; 1 the data folder, the store, the assets or a scene was refused, a click\n"
+             "found no button, a level never ended or a file could not be written; 2 bad\n"
+             "command line (an option out of range, or options that do not go together).\n") +
              kAssets + kData +
              "Example: brainlane sim --seconds 40 --click Canvas/Home_Screen/Play_Button@2\n"},
+        // `replay`, the check of a recorded run, in builds that have it.
+        {"replay",
+         std::string(
+             "Exit codes: 0 the run came out the same; 1 the file or the assets were refused, or\n"
+             "the runs part (the line says where); 2 bad command line.\n") +
+             kAssets +
+             "Example: brainlane sim --levels 3 --record run.replay && brainlane replay "
+             "run.replay\n"},
         {"play",
          std::string(
              "Exit codes: 0 the window was closed, the frames were done or the game quit; 1 the\n"

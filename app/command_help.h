@@ -8,7 +8,8 @@ class App;
 
 namespace bl {
 
-// Sets the footers of `app` and of its subcommands (sim, play, prefs list/get/set, check).
+// Sets the footers of `app` and of its subcommands (sim, replay, play, prefs list/get/set,
+// check).
 void describeCommands(CLI::App& app);
 
 }  // namespace bl
