@@ -1,5 +1,7 @@
 // The `brainlane` command: the headless run, the window, the settings store for testers and
 // designers, and the scene checker. Every refusal is one line on stderr and a non-zero exit.
+// Built twice: the headless `brainlane`, which starts the window front end for `play`, and
+// that front end, which links the window, graphics and audio libraries.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -7,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/asset_dir.h"
+#include "app/build_info.h"
 #include "app/check_command.h"
+#include "app/command_help.h"
 #include "app/play_command.h"
 #include "app/prefs_command.h"
 #include "app/sim_command.h"
+#include "app/window_launcher.h"
 #include "runtime/store/data_dir.h"
 #include "runtime/store/sqlite_settings_store.h"
 
@@ -33,9 +39,9 @@ std::unique_ptr<bl::SqliteSettingsStore> openStore(const std::optional<std::stri
 int main(int argc, char** argv) {
     CLI::App app{"Brainlane: a lane-runner with sums to solve", "brainlane"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", bl::versionLine(), "Print the version and the build's commit");
 
     bl::SimOptions sim;
-    sim.assetDir = BRAINLANE_ASSET_DIR;
     CLI::App* simCmd = app.add_subcommand("sim", "Run the game headless at a fixed 1/60 s frame");
     simCmd->add_option("--seconds", sim.seconds, "Game time to run, in seconds")
         ->check(CLI::NonNegativeNumber)
@@ -59,7 +65,6 @@ int main(int argc, char** argv) {
             "Press a button: its object path and the game time, PATH@SECONDS (repeatable)");
 
     bl::PlayOptions play;
-    play.assetDir = BRAINLANE_ASSET_DIR;
     CLI::App* playCmd = app.add_subcommand("play", "Play the game in a window (SDL2 + OpenGL)");
     playCmd->add_option("--data-dir", play.dataDir, "Folder of the settings store");
     playCmd->add_option("--assets", play.assetDir, "Folder of scenes, prefabs and the catalogue")
@@ -76,6 +81,10 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     playCmd->add_option("--screenshot", play.screenshot, "Write the last frame to this PNG file");
     playCmd->add_option("--seed", play.seed, "Seed of the game's random draws")->capture_default_str();
+    playCmd->add_flag("--fixed-step", play.fixedStep, "Advance the game exactly 1/60 s every frame");
+    playCmd->add_option("--fps", play.fps, "Frame cap where the display has no vsync (0: no cap)")
+        ->check(CLI::Range(0, 1000))
+        ->capture_default_str();
 
     std::optional<std::string> prefsDir;
     std::string key, value;
@@ -91,12 +100,13 @@ int main(int argc, char** argv) {
     // Options of the parent given after the sub-subcommand still belong to `prefs`.
     for (CLI::App* c : {listCmd, getCmd, setCmd}) c->fallthrough();
 
-    std::string checkAssets = BRAINLANE_ASSET_DIR;
+    std::string checkAssets;
     CLI::App* checkCmd = app.add_subcommand("check", "Validate every scene and prefab");
     checkCmd->add_option("--assets", checkAssets, "Folder of scenes, prefabs and the catalogue")
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();
 
+    bl::describeCommands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -108,9 +118,30 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The asset folder each command reads: the one given, else the installed one, else (in a
+    // development build) the source tree's; a command stops here when none is usable.
+    const bl::AssetLookup assetLookup = bl::thisBinaryAssetLookup(BRAINLANE_ASSETS_FROM_EXE);
+    for (auto [cmd, dir] :
+         {std::pair{simCmd, &sim.assetDir}, {playCmd, &play.assetDir}, {checkCmd, &checkAssets}}) {
+        if (!cmd->parsed()) continue;
+        const std::optional<std::string> given =
+            cmd->count("--assets") ? std::optional(*dir) : std::nullopt;
+        bl::AssetDirResult found = bl::findAssetDir(given, assetLookup);
+        if (!found.ok()) {
+            std::cerr << "brainlane " << cmd->get_name() << ": " << found.error << '\n';
+            return 1;
+        }
+        *dir = found.path;
+    }
+
     if (simCmd->parsed()) return bl::runSim(sim, std::cout, std::cerr);
     if (checkCmd->parsed()) return bl::runCheck(checkAssets, std::cout, std::cerr);
+#ifdef BRAINLANE_WINDOW_FRONT_END
     if (playCmd->parsed()) return bl::runPlay(play, std::cout, std::cerr);
+#else
+    if (playCmd->parsed())
+        return bl::startWindowFrontEnd(BRAINLANE_WINDOW_FROM_EXE, argv, std::cerr);
+#endif
 
     auto store = openStore(prefsDir);
     if (!store) return 1;

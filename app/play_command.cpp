@@ -14,6 +14,7 @@
 #include "runtime/desktop/app_focus.h"
 #include "runtime/desktop/desktop_view.h"
 #include "runtime/desktop/desktop_window.h"
+#include "runtime/desktop/frame_clock.h"
 #include "runtime/desktop/screenshot.h"
 #include "runtime/desktop/sdl_input.h"
 #include "runtime/desktop/sdl_mixer_audio.h"
@@ -26,9 +27,6 @@
 namespace bl {
 
 namespace {
-
-constexpr double kMaxFrameSeconds = 0.1;
-constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 
 // Systems join the world in frame order: physics (on construction), input, widget presses,
 // then the picture; they leave before the world goes.
@@ -57,10 +55,17 @@ struct DesktopSystems {
     DesktopSystems& operator=(const DesktopSystems&) = delete;
 };
 
-void fitScreen(const DesktopWindow& window, SdlInput& input) {
+// A window shrunk to nothing keeps the last real size for the game and draws nothing.
+void fitScreen(const DesktopWindow& window, SdlInput& input, DesktopView& view) {
     const int w = window.drawableWidth(), h = window.drawableHeight();
-    if (w > 0 && h > 0) Screen::setSize(w, h);
+    const bool drawable = w > 0 && h > 0;
+    if (drawable) Screen::setSize(w, h);
+    view.setDrawing(drawable);
     input.setSizes(window.windowWidth(), window.windowHeight(), w, h);
+}
+
+double wallSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
@@ -68,6 +73,10 @@ void fitScreen(const DesktopWindow& window, SdlInput& input) {
 int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     if (options.width <= 0 || options.height <= 0) {
         err << "brainlane play: --width and --height must be positive\n";
+        return 1;
+    }
+    if (options.fps < 0) {
+        err << "brainlane play: --fps must be 0 (no cap) or more\n";
         return 1;
     }
     if (options.frames < 0) {
@@ -123,7 +132,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         world.setSceneSource(run->assets.get());
         run->assets->install();
         DesktopSystems systems(world, *view);
-        fitScreen(*window, systems.input);
+        fitScreen(*window, systems.input, *view);
 
         world.onSceneLoaded = [&](const std::string& scene) { out << "scene " << scene << '\n'; };
         world.onLoadRefused = [&](const std::string& e) { err << "brainlane play: " << e << '\n'; };
@@ -135,8 +144,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
 
         bool closed = false;
         bool inBackground = false;
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+        FrameClock clock({options.fixedStep, options.fps, window->vsync()});
         for (; status == 0 && !closed && !services.app.quitRequested &&
                (options.frames == 0 || frame < options.frames);
              ++frame) {
@@ -148,16 +156,15 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                 }
                 if (e.type == SDL_QUIT) closed = true;
                 else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    fitScreen(*window, systems.input);
+                    fitScreen(*window, systems.input, *view);
                 else
                     systems.input.handle(e);
             }
             if (closed) break;
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const double elapsed = frame == 0 ? kFirstFrameSeconds : static_cast<double>(now - last) / ticks;
-            last = now;
-            world.step(static_cast<float>(std::min(elapsed, kMaxFrameSeconds)));
-            window->swap();
+            if (const double wait = clock.waitBefore(wallSeconds()); wait > 0.0)
+                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            world.step(static_cast<float>(clock.beginFrame(wallSeconds())));
+            window->present();
         }
         sceneAtEnd = world.activeSceneName();
         if (status == 0 && options.screenshot) {

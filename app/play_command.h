@@ -18,6 +18,8 @@ struct PlayOptions {
     long frames = 0;  // quit after this many frames; 0 runs until the window is closed
     std::optional<std::string> screenshot;  // PNG of the last frame, written on the way out
     std::uint64_t seed = 1;
+    bool fixedStep = false;  // every frame advances the game by exactly 1/60 s
+    int fps = 60;            // frame cap without vsync; 0: no cap
     bool hidden = false;  // no visible window (tests)
 };
 

@@ -23,7 +23,7 @@ void DesktopView::render() { drawNow(); }
 void DesktopView::drawNow() {
     World* world = World::current();
     const int w = Screen::width(), h = Screen::height();
-    if (world) {
+    if (world && drawing_) {
         scene_->draw(*world, w, h);
         ui_->draw(layoutUi(*world, w, h), w, h);
     }

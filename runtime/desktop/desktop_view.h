@@ -22,11 +22,14 @@ public:
     void render() override;
     // Draws the current world now, outside a frame (the first picture before any step).
     void drawNow();
+    // Off while the window has no area to draw in (minimised, or sized to nothing).
+    void setDrawing(bool on) { drawing_ = on; }
 
 private:
     DesktopView() = default;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
+    bool drawing_ = true;
 };
 
 }  // namespace bl
