@@ -94,6 +94,8 @@ TEST(AdEvents, ShutdownWhilePostingDropsTheRestSafely) {
         posters.emplace_back([t, &go] {
             for (int n = 0; go.load() || n < 100; ++n) Ads::PostRewarded(tagged(t, n % kEventsEach));
         });
+    // Frames go on until the posters' events are arriving, then the game shuts down mid-stream.
+    while (handled.load() == 0) Ads::DeliverPendingEvents();
     for (int frame = 0; frame < 50; ++frame) Ads::DeliverPendingEvents();
     Ads::Unsubscribe();
     const int atShutdown = handled.load();
