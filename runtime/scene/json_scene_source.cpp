@@ -3,6 +3,9 @@
 // that being a cycle; only an instance that expands a prefab already being expanded is one.
 // Everything a prefab uses is recorded, and a refusal found late takes down every prefab that
 // used the refused one, so nothing sound ever hands out a template that is not.
+// A prefab is read only once everything it includes is settled, found by an explicit
+// depth-first walk over the include names; the reader then never recurses into another file,
+// so a chain of thousands of includes is refused by its depth instead of exhausting the stack.
 #include "runtime/scene/json_scene_source.h"
 
 #include <algorithm>
