@@ -58,8 +58,10 @@ void SimulatedAdNetwork::shutdown() {
 
 void SimulatedAdNetwork::configure(const AdNetworkSettings& settings) {
     std::lock_guard guard(lock_);
+    const std::uint64_t seed = settings_.seed;
     settings_ = adNetworkOverride().over(settings);
-    draws_.seed(settings_.seed);
+    // A scene that is loaded again says the same; the draws go on rather than start over.
+    if (settings_.seed != seed) draws_.seed(settings_.seed);
 }
 
 AdNetworkSettings SimulatedAdNetwork::settings() const {

@@ -33,7 +33,8 @@ public:
 
     // The network the Ads facade talks to, if it is one of these (for the scene's settings).
     static SimulatedAdNetwork* installed();
-    // New settings (under the command line's override); requests already made keep theirs.
+    // New settings (under the command line's override); requests already made keep theirs,
+    // and the draws start over only when the seed changes.
     void configure(const AdNetworkSettings& settings);
     AdNetworkSettings settings() const;
 
