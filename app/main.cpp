@@ -4,6 +4,9 @@
 // that front end, which links the window, graphics and audio libraries.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,6 +20,7 @@
 #include "app/prefs_command.h"
 #include "app/sim_command.h"
 #include "app/window_launcher.h"
+#include "runtime/services/ad_network_settings.h"
 #include "runtime/store/data_dir.h"
 #include "runtime/store/sqlite_settings_store.h"
 
@@ -36,6 +40,41 @@ std::unique_ptr<bl::SqliteSettingsStore> openStore(const std::optional<std::stri
 
 }  // namespace
 
+// A seed is a whole number of 64 bits; the stock conversion lets larger ones through.
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+        std::uint64_t v = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+            return "expected a whole number from 0 to 18446744073709551615, found \"" + text + "\"";
+        return {};
+    },
+    "UINT64");
+
+// The stock non-negative check words its refusal with every digit of the largest double.
+const CLI::Validator kNonNegative(
+    [](std::string& text) -> std::string {
+        double v = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0)
+            return "expected a number, 0 or more, found \"" + text + "\"";
+        return {};
+    },
+    "NUMBER >= 0");
+
+// --ads on sim and play: the simulated ad network's settings, over the scene's.
+void addAdsOption(CLI::App& command) {
+    command.add_option_function<std::string>(
+        "--ads",
+        [](const std::string& text) {
+            bl::AdNetworkOverride o;
+            std::string error;
+            if (!bl::parseAdNetworkOverride(text, o, error)) throw CLI::ValidationError("--ads", error);
+            bl::setAdNetworkOverride(o);
+        },
+        "Ad network stand-in: latency=S,fill=P,failures=P,cooldown=S,seed=N (any of them)");
+}
+
 int main(int argc, char** argv) {
     CLI::App app{"Brainlane: a lane-runner with sums to solve", "brainlane"};
     app.require_subcommand(1);
@@ -44,9 +83,9 @@ int main(int argc, char** argv) {
     bl::SimOptions sim;
     CLI::App* simCmd = app.add_subcommand("sim", "Run the game headless at a fixed 1/60 s frame");
     simCmd->add_option("--seconds", sim.seconds, "Game time to run, in seconds")
-        ->check(CLI::NonNegativeNumber)
+        ->check(kNonNegative)
         ->capture_default_str();
-    simCmd->add_option("--seed", sim.seed, "Seed of the game's random draws")->capture_default_str();
+    simCmd->add_option("--seed", sim.seed, "Seed of the game's random draws")->check(kSeed)->capture_default_str();
     simCmd->add_option("--data-dir", sim.dataDir, "Folder of the settings store");
     simCmd->add_option("--assets", sim.assetDir, "Folder of scenes, prefabs and the catalogue")
         ->check(CLI::ExistingDirectory)
@@ -64,6 +103,8 @@ int main(int argc, char** argv) {
             },
             "Press a button: its object path and the game time, PATH@SECONDS (repeatable)");
 
+    addAdsOption(*simCmd);
+
     bl::PlayOptions play;
     CLI::App* playCmd = app.add_subcommand("play", "Play the game in a window (SDL2 + OpenGL)");
     playCmd->add_option("--data-dir", play.dataDir, "Folder of the settings store");
@@ -77,14 +118,16 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 16384))
         ->capture_default_str();
     playCmd->add_option("--frames", play.frames, "Quit after this many frames (0: until closed)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(kNonNegative)
         ->capture_default_str();
     playCmd->add_option("--screenshot", play.screenshot, "Write the last frame to this PNG file");
-    playCmd->add_option("--seed", play.seed, "Seed of the game's random draws")->capture_default_str();
+    playCmd->add_option("--seed", play.seed, "Seed of the game's random draws")->check(kSeed)->capture_default_str();
     playCmd->add_flag("--fixed-step", play.fixedStep, "Advance the game exactly 1/60 s every frame");
     playCmd->add_option("--fps", play.fps, "Frame cap where the display has no vsync (0: no cap)")
         ->check(CLI::Range(0, 1000))
         ->capture_default_str();
+
+    addAdsOption(*playCmd);
 
     std::optional<std::string> prefsDir;
     std::string key, value;

@@ -135,7 +135,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         fitScreen(*window, systems.input, *view);
 
         world.onSceneLoaded = [&](const std::string& scene) { out << "scene " << scene << '\n'; };
-        world.onLoadRefused = [&](const std::string& e) { err << "brainlane play: " << e << '\n'; };
+        world.onLoadRefused = [&](const std::string& e) { err << "brainlane play: " << e << '\n'; status = 1; };
         if (run->assets->sceneCount() == 0 || !world.loadSceneNow(run->assets->sceneName(0), error)) {
             err << "brainlane play: "
                 << (error.empty() ? options.assetDir + ": the build's scene list is empty" : error) << '\n';

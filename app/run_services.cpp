@@ -51,6 +51,7 @@ StandInServices::StandInServices(AudioBackend& audio, std::string dataDir, Setti
 }
 
 StandInServices::~StandInServices() {
+    ads.shutdown();  // its worker posts nothing once the facade lets go of it
     Social::install(nullptr);
     Analytics::install(nullptr);
     Android::install(nullptr);

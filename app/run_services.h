@@ -9,10 +9,10 @@
 
 #include "runtime/scene/json_scene_source.h"
 #include "runtime/services/headless_app.h"
-#include "runtime/services/null_ads.h"
 #include "runtime/services/null_analytics.h"
 #include "runtime/services/null_android.h"
 #include "runtime/services/null_haptics.h"
+#include "runtime/services/simulated_ads.h"
 #include "runtime/store/sqlite_settings_store.h"
 
 namespace bl {
@@ -39,7 +39,7 @@ public:
 
     NullHaptics haptics;
     HeadlessApp app;
-    NullAds ads;
+    SimulatedAdNetwork ads;
     NullAndroid android;
     NullAnalytics analytics;
     NullSocial social;

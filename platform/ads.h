@@ -37,6 +37,9 @@ public:
     virtual bool isRewardedVideoAvailable() = 0;
     virtual void showRewardedVideo() = 0;
     virtual void onApplicationPause(bool paused) = 0;
+    // Main thread, just before the queued events are handed out: a network that answers on
+    // its own threads finishes what is due by now, so its events join this delivery.
+    virtual void catchUp() {}
 };
 
 // Who hears the SDK's events. Subscribing replaces the previous listener.

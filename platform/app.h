@@ -18,7 +18,8 @@ public:
     virtual std::string persistentDataPath() const = 0;
     virtual Reachability reachability() const = 0;
     virtual void setTargetFrameRate(int fps) = 0;
-    // Only well-formed https addresses are opened; others are refused and reported false.
+    // Reached only through Application::OpenURL, which lets through the game's own https
+    // addresses alone (runtime/services/url_check.h); false when nothing was opened.
     virtual bool openURL(std::string_view url) = 0;
     // Desktop builds run as themselves; a test may stand in for a phone.
     virtual RuntimePlatform platform() const { return RuntimePlatform::LinuxPlayer; }

@@ -1,5 +1,7 @@
 #include "game/frontend/loading_fill.h"
 
+#include <cstdio>
+
 #include "game/audio/sound_manager.h"
 #include "game/common/keys.h"
 #include "game/common/switches.h"
@@ -44,6 +46,13 @@ Sequence Loading_Fill::Wait_Music_Check() {
 
 void Loading_Fill::Update() {
     if (Loading_FillBar) Loading_FillBar->setFillAmount(Fill_Value / 100.0f);
+}
+
+std::string Loading_Fill::validate(const Loading_Fill& l) {
+    if (l.Fill_Value >= 0.0f && l.Fill_Value <= 100.0f) return {};
+    char found[32];
+    std::snprintf(found, sizeof found, "%g", static_cast<double>(l.Fill_Value));
+    return std::string("Fill_Value is a percentage, 0 to 100 (found ") + found + ")";
 }
 
 void Loading_Fill::describe(Fields<Loading_Fill>& f) {

@@ -2,6 +2,8 @@
 // switches, silences a won level's crowd cheer, then loads the level scene.
 #pragma once
 
+#include <string>
+
 #include "platform/core/game_object.h"
 #include "platform/core/sequence.h"
 #include "platform/reflection.h"
@@ -18,6 +20,9 @@ public:
     void Start() override;
     void Update() override;
     static void describe(Fields<Loading_Fill>& f);
+    // A start far below 0 never reaches the end (adding a step no longer changes it), so the
+    // loading screen would stay for ever.
+    static std::string validate(const Loading_Fill& l);
 
 private:
     Sequence WaitFor_LoadingBar();

@@ -3,6 +3,9 @@
 // that being a cycle; only an instance that expands a prefab already being expanded is one.
 // Everything a prefab uses is recorded, and a refusal found late takes down every prefab that
 // used the refused one, so nothing sound ever hands out a template that is not.
+// A prefab is read only once everything it includes is settled, found by an explicit
+// depth-first walk over the include names; the reader then never recurses into another file,
+// so a chain of thousands of includes is refused by its depth instead of exhausting the stack.
 #include "runtime/scene/json_scene_source.h"
 
 #include <algorithm>
@@ -222,25 +225,115 @@ std::vector<std::string> JsonSceneSource::prefabNames() const {
     return out;
 }
 
-JsonSceneSource::PrefabEntry& JsonSceneSource::load(PrefabEntry& entry) {
-    if (entry.state != PrefabEntry::State::Unread) return entry;
+namespace {
+// Deeper than any designer nests templates; far short of what would run the stack out.
+constexpr int kMaxPrefabNesting = 32;
+
+struct Include {
+    std::string name;
+    std::string pointer;
+};
+
+// The prefabs an object or instance includes, itself and its children, without reading them.
+// The document's own nesting is capped by the parser, so this recursion is bounded.
+void collectIncludes(const scene::Json& object, const std::string& ptr, std::vector<Include>& out) {
+    if (!object.is_object()) return;
+    if (auto it = object.find("prefab"); it != object.end() && it->is_string())
+        out.push_back({it->get<std::string>(), scene::pointerChild(ptr, "prefab")});
+    auto children = object.find("children");
+    if (children == object.end() || !children->is_array()) return;
+    const std::string cp = scene::pointerChild(ptr, "children");
+    for (std::size_t i = 0; i < children->size(); ++i) collectIncludes((*children)[i], scene::pointerChild(cp, i), out);
+}
+}  // namespace
+
+struct JsonSceneSource::LoadFrame {
+    PrefabEntry* entry;
+    std::optional<scene::Json> doc;
+    std::string error;
+    std::vector<Include> includes;
+    std::size_t next = 0;
+};
+
+JsonSceneSource::PrefabEntry& JsonSceneSource::load(PrefabEntry& root) {
+    if (root.state != PrefabEntry::State::Unread) return root;
+    ++loading_;
+    // Depth first over the includes with an explicit stack: each prefab is read once all it
+    // includes are settled, so the reader never has to come back here for them.
+    std::vector<LoadFrame> frames;
+    auto enter = [&](PrefabEntry& e) {
+        e.state = PrefabEntry::State::Reading;
+        readingStack_.push_back(e.prefab->name());
+        LoadFrame f{&e, std::nullopt, {}, {}, 0};
+        f.doc = readDocument(prefabFile(e.prefab->name()), f.error);
+        if (f.doc) collectIncludes(*f.doc, "", f.includes);
+        frames.push_back(std::move(f));
+    };
+    enter(root);
+    while (!frames.empty()) {
+        LoadFrame& f = frames.back();
+        if (f.next < f.includes.size()) {
+            auto it = prefabs_.find(f.includes[f.next++].name);
+            // Unknown names and cycles are left for the reader, which words them.
+            if (it != prefabs_.end() && it->second.state == PrefabEntry::State::Unread) enter(it->second);
+            continue;
+        }
+        finishLoad(f);
+        readingStack_.pop_back();
+        frames.pop_back();
+    }
+    --loading_;
+    if (loading_ == 0 && !draining_) {
+        draining_ = true;
+        while (!pendingLoads_.empty()) {
+            const std::string next = std::move(pendingLoads_.back());
+            pendingLoads_.pop_back();
+            load(prefabs_.at(next));
+        }
+        draining_ = false;
+        propagateRefusals();
+    }
+    return root;
+}
+
+void JsonSceneSource::finishLoad(LoadFrame& frame) {
+    PrefabEntry& entry = *frame.entry;
     const std::string name = entry.prefab->name();
     const std::string file = prefabFile(name);
-    entry.state = PrefabEntry::State::Reading;
-    readingStack_.push_back(name);
 
-    std::string error;
+    entry.depth = 1;
+    entry.leaf = name;
+    std::string deepestPointer;
+    for (const Include& inc : frame.includes) {
+        auto it = prefabs_.find(inc.name);
+        if (it == prefabs_.end() || it->second.depth + 1 <= entry.depth) continue;
+        entry.depth = it->second.depth + 1;
+        entry.deepest = it->first;
+        entry.leaf = it->second.leaf;
+        deepestPointer = inc.pointer;
+    }
+
+    std::string error = frame.error;
     std::optional<scene::ScenePlan> plan;
     SourceContext context(*this);
-    if (auto doc = readDocument(file, error)) plan = scene::readPrefabPlan(*doc, name, file, context, error);
+    if (error.empty() && entry.depth > kMaxPrefabNesting) {
+        std::string chain = name + " -> " + entry.deepest;
+        if (entry.depth > 3) chain += " -> ...";
+        if (entry.depth > 2) chain += " -> " + entry.leaf;
+        error = scene::faultLine(file, deepestPointer,
+                                 "prefab instances nest " + std::to_string(entry.depth) + " deep, over the limit of " +
+                                     std::to_string(kMaxPrefabNesting) + ": " + chain);
+    } else if (frame.doc) {
+        plan = scene::readPrefabPlan(*frame.doc, name, file, context, error);
+    }
     if (plan) {
         for (const std::string& used : context.used) {
             PrefabEntry& other = prefabs_.at(used);
-            load(other);
             if (other.state == PrefabEntry::State::Refused) {
                 error = scene::faultLine(file, "", "uses prefab \"" + used + "\", which is refused: " + other.error);
                 break;
             }
+            if (other.state == PrefabEntry::State::Unread) pendingLoads_.push_back(used);
         }
     }
     if (plan && error.empty()) error = scene::validatePlan(*plan);
@@ -253,9 +346,6 @@ JsonSceneSource::PrefabEntry& JsonSceneSource::load(PrefabEntry& entry) {
         entry.state = PrefabEntry::State::Refused;
         entry.error = error;
     }
-    readingStack_.pop_back();
-    if (readingStack_.empty()) propagateRefusals();
-    return entry;
 }
 
 void JsonSceneSource::propagateRefusals() {

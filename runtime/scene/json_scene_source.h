@@ -80,8 +80,15 @@ private:
         State state = State::Unread;
         std::string error;
         std::vector<std::string> namedPrefabs;  // prefabs its fields name
+        int depth = 0;           // instance nesting: 1 for a prefab that includes none
+        std::string deepest;     // the include its depth comes through, and that chain's end
+        std::string leaf;
     };
+    struct LoadFrame;
+    // Reads the prefab and, first, everything it includes, without recursing: a long chain of
+    // includes must not run the stack out. Prefabs that fields merely name are read after.
     PrefabEntry& load(PrefabEntry& entry);
+    void finishLoad(LoadFrame& frame);
     // A prefab refused after others that name it were accepted takes them down too.
     void propagateRefusals();
     const Component& prototype(const TypeInfo& type);
@@ -93,6 +100,9 @@ private:
     std::vector<std::string> scenes_;
     std::map<std::string, PrefabEntry, std::less<>> prefabs_;
     std::vector<std::string> readingStack_;  // prefabs being read, outermost first
+    std::vector<std::string> pendingLoads_;  // named by fields of prefabs read meanwhile
+    int loading_ = 0;
+    bool draining_ = false;
     std::map<const TypeInfo*, std::unique_ptr<Component>> prototypes_;
 };
 

@@ -56,6 +56,10 @@ const std::vector<MethodInfo>& objectMethods() {
     return methods;
 }
 
+// Far above any level; it stops a few prefabs that each include the next many times from
+// multiplying into millions of objects.
+constexpr std::size_t kMaxPlanObjects = 100000;
+
 bool isDeferred(FieldKind k) { return k == FieldKind::Ref || k == FieldKind::RefList || k == FieldKind::Event; }
 
 const char* argKindName(ArgKind k) {
@@ -111,6 +115,12 @@ private:
     std::vector<PendingRef> pending_;
 
     PlanObject& object(std::int32_t i) { return plan_.objects[static_cast<std::size_t>(i)]; }
+
+    bool roomFor(std::size_t more, const std::string& ptr) {
+        if (plan_.objects.size() + more <= kMaxPlanObjects) return true;
+        return r_.fail(ptr, "the file expands to more than " + std::to_string(kMaxPlanObjects) +
+                                " objects with its prefab instances");
+    }
     std::int32_t nextIndex() const { return static_cast<std::int32_t>(plan_.objects.size()); }
 
     std::vector<std::string> idNames() const {
@@ -216,6 +226,7 @@ private:
         if (j.is_object() && j.contains("prefab")) return readInstance(j, ptr, parent);
         if (!expectObject(j, ptr, r_, {"id", "name", "tag", "layer", "active", "transform", "components", "children"}))
             return false;
+        if (!roomFor(1, ptr)) return false;
         const std::int32_t index = nextIndex();
         plan_.objects.emplace_back();
         object(index).parent = parent;
@@ -302,6 +313,7 @@ private:
         const Prefab* prefab = context_.instancePrefab(*name, pp, r_);
         if (!prefab) return false;
         const ScenePlan& source = prefab->plan();
+        if (!roomFor(source.objects.size(), pp)) return false;
         const std::int32_t base = nextIndex();
         for (const PlanObject& o : source.objects) {
             plan_.objects.push_back(o);

@@ -71,8 +71,9 @@ std::optional<std::int64_t> readInt(const Json& v, std::int64_t min, std::int64_
     const std::string range = std::to_string(min) + ".." + std::to_string(max);
     if (v.is_number_unsigned()) {
         const auto u = v.get<std::uint64_t>();
+        // Non-negative literals arrive here, so the lower bound matters too (a width of 0).
         if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ||
-            static_cast<std::int64_t>(u) > max) {
+            static_cast<std::int64_t>(u) > max || static_cast<std::int64_t>(u) < min) {
             r.fail(ptr, "integer out of range: expected " + range + ", found " + std::to_string(u));
             return std::nullopt;
         }

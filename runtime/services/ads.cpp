@@ -72,6 +72,7 @@ void Ads::PostShowFailed(AdError error) { post(ShowFailed{std::move(error)}); }
 void Ads::PostClicked(AdPlacement placement) { post(Clicked{std::move(placement)}); }
 
 void Ads::DeliverPendingEvents() {
+    if (g_ads) g_ads->catchUp();
     std::deque<AdEvent> pending;
     {
         std::lock_guard lock(g_queueLock);

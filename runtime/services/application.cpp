@@ -2,6 +2,11 @@
 // with no backend installed every request is dropped and reads are empty.
 #include "platform/app.h"
 
+#include <string>
+
+#include "platform/core/time.h"
+#include "runtime/services/url_check.h"
+
 namespace bl {
 
 namespace {
@@ -29,6 +34,14 @@ RuntimePlatform Application::platform() {
 void Application::setTargetFrameRate(int fps) {
     if (g_app) g_app->setTargetFrameRate(fps);
 }
-bool Application::OpenURL(std::string_view url) { return g_app && g_app->openURL(url); }
+// Every address the game opens comes through here, so this is where it is checked; a refused
+// one is logged without being quoted, since it may hold anything.
+bool Application::OpenURL(std::string_view url) {
+    if (const std::string_view fault = addressFault(url); !fault.empty()) {
+        Debug::Log("Application.OpenURL: refused an address: " + std::string(fault));
+        return false;
+    }
+    return g_app && g_app->openURL(url);
+}
 
 }  // namespace bl

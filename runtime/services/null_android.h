@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/android.h"
+#include "platform/core/time.h"
 
 namespace bl {
 
@@ -24,8 +25,10 @@ public:
         task();
         onUiThread_ = false;
     }
+    // A desktop run has no toast, so the player reads it in the log instead.
     void showToast(std::string_view message, ToastLength length) override {
         toasts.push_back({std::string(message), length, onUiThread_});
+        Debug::Log("toast: " + std::string(message));
     }
     void shareText(std::string_view text) override { shares.emplace_back(text); }
 

@@ -7,6 +7,7 @@
 #include "platform/rendering.h"
 #include "platform/ui.h"
 #include "runtime/physics/physics_types.h"
+#include "runtime/services/ad_network_settings.h"
 
 namespace bl {
 
@@ -25,6 +26,7 @@ void registerRuntimeTypes() {
     registerType<Animator>("Animator");
     registerType<HapticManager>("HapticManager");
     registerType<Camera>("Camera");
+    registerType<AdNetwork>("AdNetwork");
     registerPhysicsTypes();
 }
 
