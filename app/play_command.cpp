@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/label_watch.h"
 #include "app/run_services.h"
 #include "platform/camera.h"
+#include "platform/ui.h"
 #include "runtime/core/log.h"
 #include "runtime/core/world.h"
 #include "runtime/desktop/app_focus.h"
@@ -64,6 +66,15 @@ void fitScreen(const DesktopWindow& window, SdlInput& input, DesktopView& view) 
     input.setSizes(window.windowWidth(), window.windowHeight(), w, h);
 }
 
+// The active button whose object sits at `path`, or null.
+Button* buttonAt(World& world, const std::string& path) {
+    for (const auto& o : world.objects()) {
+        if (!o->activeInHierarchy() || objectPath(o->transform()) != path) continue;
+        if (Button* b = o->getComponent<Button>()) return b;
+    }
+    return nullptr;
+}
+
 double wallSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -111,7 +122,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         err << "brainlane play: " << error << '\n';
         return 1;
     }
-    std::unique_ptr<DesktopView> view = DesktopView::create(error);
+    std::unique_ptr<DesktopView> view = DesktopView::create(error, options.assetDir);
     if (!view) {
         err << "brainlane play: " << error << '\n';
         return 1;
@@ -143,8 +154,13 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
 
         bool closed = false;
+        bool clickFailed = false;
         bool inBackground = false;
         FrameClock clock({options.fixedStep, options.fps, window->vsync()});
+        std::vector<SimClick> clicks = options.clicks;
+        std::stable_sort(clicks.begin(), clicks.end(),
+                         [](const SimClick& a, const SimClick& b) { return a.at < b.at; });
+        std::size_t nextClick = 0;
         for (; status == 0 && !closed && !services.app.quitRequested &&
                (options.frames == 0 || frame < options.frames);
              ++frame) {
@@ -163,10 +179,21 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             if (closed) break;
             if (const double wait = clock.waitBefore(wallSeconds()); wait > 0.0)
                 SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-            world.step(static_cast<float>(clock.beginFrame(wallSeconds())));
+            const double dt = clock.beginFrame(wallSeconds());
+            world.step(static_cast<float>(dt));
+            // Within half a frame counts as reached, as in the headless run.
+            for (; nextClick < clicks.size() && clicks[nextClick].at <= world.unscaledTime() + dt / 2; ++nextClick) {
+                Button* button = buttonAt(world, clicks[nextClick].path);
+                if (!button || !button->click()) {
+                    err << "brainlane play: at frame " << frame + 1 << " no active, interactable button at \""
+                        << clicks[nextClick].path << "\"\n";
+                    clickFailed = true;
+                }
+            }
             window->present();
         }
         sceneAtEnd = world.activeSceneName();
+        if (clickFailed && status == 0) status = 1;
         if (status == 0 && options.screenshot) {
             // The last frame's picture, drawn again into the back buffer that is read.
             view->drawNow();
