@@ -109,6 +109,14 @@ int main(int argc, char** argv) {
                 }
             },
             "Press a button: its object path and the game time, PATH@SECONDS (repeatable)");
+    playCmd->add_option_function<std::string>(
+        "--autopilot",
+        [&play](const std::string& name) {
+            const auto kind = bl::autopilotKindNamed(name);
+            if (!kind) throw CLI::ValidationError("--autopilot: " + name + " is not skilled, random or idle");
+            play.autopilot = *kind;
+        },
+        "Let the autopilot play: skilled, random or idle");
     playCmd->add_flag("--fixed-step", play.fixedStep, "Advance the game exactly 1/60 s every frame");
     playCmd->add_option("--fps", play.fps, "Frame cap where the display has no vsync (0: no cap)")
         ->check(CLI::Range(0, 1000))

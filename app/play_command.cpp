@@ -11,6 +11,7 @@
 #include "app/run_services.h"
 #include "platform/camera.h"
 #include "platform/ui.h"
+#include "runtime/autopilot/autopilot.h"
 #include "runtime/core/log.h"
 #include "runtime/core/world.h"
 #include "runtime/desktop/app_focus.h"
@@ -22,6 +23,7 @@
 #include "runtime/desktop/sdl_mixer_audio.h"
 #include "runtime/desktop/ui_pointer.h"
 #include "runtime/input/input_system.h"
+#include "runtime/input/scripted_input.h"
 #include "runtime/physics/physics_picker.h"
 #include "runtime/physics/physics_world.h"
 #include "runtime/services/app_pause.h"
@@ -37,12 +39,16 @@ struct DesktopSystems {
     PhysicsWorld physics;
     PhysicsPicker picker{physics};
     SdlInput input;
+    ScriptedInput scripted;  // the autopilot's hands, when it plays
     InputSystem inputSystem;
     UiPointer uiPointer;
     DesktopView& view;
 
-    DesktopSystems(World& w, DesktopView& v) : world(w), physics(w), view(v) {
-        inputSystem.setBackend(&input);
+    DesktopSystems(World& w, DesktopView& v, bool autopilot) : world(w), physics(w), view(v) {
+        if (autopilot)
+            inputSystem.setBackend(&scripted);
+        else
+            inputSystem.setBackend(&input);
         inputSystem.setPicker(&picker);
         world.addSystem(&inputSystem);
         world.addSystem(&uiPointer);
@@ -142,10 +148,16 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         world.random().seed_(options.seed);
         world.setSceneSource(run->assets.get());
         run->assets->install();
-        DesktopSystems systems(world, *view);
+        DesktopSystems systems(world, *view, options.autopilot.has_value());
+        std::optional<Autopilot> pilot;
+        if (options.autopilot) pilot.emplace(AutopilotSettings{*options.autopilot, options.seed});
+        std::vector<PlayerAction> actions;
         fitScreen(*window, systems.input, *view);
 
-        world.onSceneLoaded = [&](const std::string& scene) { out << "scene " << scene << '\n'; };
+        world.onSceneLoaded = [&](const std::string& scene) {
+            out << "scene " << scene << '\n';
+            if (pilot) pilot->sceneChanged();
+        };
         world.onLoadRefused = [&](const std::string& e) { err << "brainlane play: " << e << '\n'; };
         if (run->assets->sceneCount() == 0 || !world.loadSceneNow(run->assets->sceneName(0), error)) {
             err << "brainlane play: "
@@ -181,6 +193,13 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                 SDL_Delay(static_cast<Uint32>(wait * 1000.0));
             const double dt = clock.beginFrame(wallSeconds());
             world.step(static_cast<float>(dt));
+            if (pilot) {
+                actions.clear();
+                pilot->decide(world, actions);
+                for (const PlayerAction& a : actions)
+                    if (!performAction(world, systems.scripted, a, error))
+                        err << "brainlane play: autopilot: " << error << '\n';
+            }
             // Within half a frame counts as reached, as in the headless run.
             for (; nextClick < clicks.size() && clicks[nextClick].at <= world.unscaledTime() + dt / 2; ++nextClick) {
                 Button* button = buttonAt(world, clicks[nextClick].path);

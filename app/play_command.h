@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/sim_command.h"
+#include "runtime/autopilot/autopilot.h"
 
 namespace bl {
 
@@ -23,6 +24,7 @@ struct PlayOptions {
     std::uint64_t seed = 1;
     bool fixedStep = false;  // every frame advances the game by exactly 1/60 s
     int fps = 60;            // frame cap without vsync; 0: no cap
+    std::optional<AutopilotKind> autopilot;  // who plays instead of the mouse and keys
     std::vector<SimClick> clicks;  // pressed after the first frame that reaches their game time
     bool hidden = false;  // no visible window (tests)
 };

@@ -144,13 +144,24 @@ struct Layout {
 
     void children(GameObject& g, const UiRect& area) {
         const Transform& t = g.transform();
-        int rows = 0;
+        int rows = 0, leaves = 0;
         for (std::size_t i = 0; i < t.childCount(); ++i) {
             GameObject& c = t.child(i).gameObject();
             if (!holdsWidget(c) || placedRect(c, area)) continue;
-            if (isLeaf(c)) ++rows;
+            if (isLeaf(c)) ++rows, ++leaves;
             else if (const int cells = gridCells(c)) rows += gridRows(cells);
         }
+        // Among rows, a panel of its own (a group with a widget) is a block of rows, one per
+        // widget child, instead of covering the rows around it.
+        auto blockRows = [&](const GameObject& c) {
+            if (leaves == 0 || !hasWidget(c) || isLeaf(c) || placedRect(c, area)) return 0;
+            int n = 0;
+            const Transform& ct = c.transform();
+            for (std::size_t k = 0; k < ct.childCount(); ++k) n += holdsWidget(ct.child(k).gameObject()) ? 1 : 0;
+            return std::max(n, 1);
+        };
+        for (std::size_t i = 0; i < t.childCount(); ++i)
+            if (GameObject& c = t.child(i).gameObject(); holdsWidget(c)) rows += blockRows(c);
         const float rowH = rows > 0 ? std::min(area.h / static_cast<float>(rows), screenHeight * kMaxRowShare) : 0.0f;
         const float top = area.y + area.h * 0.5f + rowH * static_cast<float>(rows) * 0.5f;
         int row = 0;
@@ -164,6 +175,9 @@ struct Layout {
                 ++row;
                 const float w = area.w * kWidgetShare, h = rowH * kWidgetShare;
                 emit(c, {area.x + (area.w - w) * 0.5f, y + (rowH - h) * 0.5f, w, h});
+            } else if (const int block = blockRows(c)) {
+                place(c, {area.x, top - rowH * static_cast<float>(row + block), area.w, rowH * static_cast<float>(block)});
+                row += block;
             } else if (const int cells = gridCells(c)) {
                 const int n = gridRows(cells);
                 grid(c, {area.x, top - rowH * static_cast<float>(row + n), area.w, rowH * static_cast<float>(n)}, n);
@@ -214,7 +228,7 @@ struct Layout {
 
     // True when `g` is a dialog: its elements from `first` on are marked as its panel.
     bool markPanel(const GameObject& g, std::size_t first, const UiRect& rect) {
-        if (isLeaf(g) || rect.w * rect.h >= screenWidth * screenHeight * 0.999f) return false;
+        if (layer > 0 || isLeaf(g) || rect.w * rect.h >= screenWidth * screenHeight * 0.999f) return false;
         bool any = false;
         for (std::size_t i = first; i < out.size(); ++i)
             if ((out[i].kind == UiKind::Image || out[i].kind == UiKind::RawImage) && !out[i].button)
@@ -228,13 +242,9 @@ struct Layout {
         if (hasWidget(g)) {
             const std::size_t first = out.size();
             emit(g, area);
-            const bool dialog = markPanel(g, first, area);
-            layer += dialog;
-            for (std::size_t i = first; i < out.size(); ++i) layers[i] = layer;
             const float m = kPanelInset * std::min(area.w, area.h);
             inner = {area.x + m, area.y + m, area.w - 2 * m, area.h - 2 * m};
             children(g, inner);
-            layer -= dialog;
             return;
         }
         children(g, inner);

@@ -19,6 +19,7 @@
 // - A grid (a plain container whose more than five widget children are all picture buttons,
 //   such as a shop's item cells) takes one row per five cells among its siblings' rows and
 //   shows its cells as squares, five to a row.
+// - Among rows, a group with a widget of its own is a block of rows, one per widget child.
 // - Dialogs (see UiElement::panel) and everything on them draw over the widgets that follow
 //   them in the tree, so an open dialog is never covered by its screen's later buttons.
 // - An object with an enabled ScreenRect takes exactly that part of its parent's area instead
@@ -63,9 +64,9 @@ struct UiElement {
     std::string picture;  // image and raw image: the texture's name, empty for none
     // A button's own face: an image, raw image or bare button of an object with a Button.
     bool button = false;
-    // A dialog's card: a placed or inset group that holds widgets, smaller than the screen. An
-    // object placed with a ScreenRect that has no widget of its own gets one as well, so every
-    // dialog has a panel behind its widgets; it takes the presses that miss them.
+    // A dialog's card: an object placed with a ScreenRect that holds widgets, smaller than the
+    // canvas and in no other dialog. One without a widget of its own gets a card as well, so
+    // every dialog has a panel behind its widgets; the card takes the presses that miss them.
     bool panel = false;
     // What a button face shows besides its picture, worked out from the object's name when
     // no text under it says anything (see buttonLabel): a word and an icon's texture name.

@@ -301,8 +301,13 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
                     quad({e.rect, card, textures_.get(e.picture).id, std::min(e.rect.w, e.rect.h) * 0.06f});
                     break;
                 }
-                const float fill = e.kind == UiKind::Image ? e.fill : 1.0f;
                 const unsigned tex = textures_.get(e.picture).id;
+                if (e.kind == UiKind::RawImage && tex) {
+                    // A picture keeps its shape; bars and fills (images) stretch.
+                    fitted(e.rect, e.picture, e.color);
+                    break;
+                }
+                const float fill = e.kind == UiKind::Image ? e.fill : 1.0f;
                 quad({{e.rect.x, e.rect.y, e.rect.w * fill, e.rect.h}, e.color, tex, 0.0f, fill});
                 break;
             }
