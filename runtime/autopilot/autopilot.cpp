@@ -94,7 +94,7 @@ void Autopilot::decide(World& world, std::vector<PlayerAction>& out) {
     }
 }
 
-bool Autopilot::pressWhenSettled(const std::string& name, std::vector<PlayerAction>& out, std::uint64_t after) {
+bool Autopilot::pressWhenSettled(std::string_view name, std::vector<PlayerAction>& out, std::uint64_t after) {
     const SceneView::ButtonSpot* b = view_.view.pressable(name);
     auto it = std::find_if(onScreenSince_.begin(), onScreenSince_.end(),
                            [&](const OnScreen& s) { return s.name == name; });
@@ -103,7 +103,7 @@ bool Autopilot::pressWhenSettled(const std::string& name, std::vector<PlayerActi
         return false;
     }
     if (it == onScreenSince_.end()) {
-        onScreenSince_.push_back({name, frame_, false});
+        onScreenSince_.push_back({std::string(name), frame_, false});
         return false;
     }
     if (it->pressed || frame_ - it->since < after) return false;
@@ -191,7 +191,8 @@ void Autopilot::steer(World& world, std::vector<PlayerAction>& out) {
         lane_ = 0;
         return;
     }
-    if (frame_ - lastSwipe_ < kSwipeEvery) return;
+    // A look at the track every few frames is as often as a swipe can follow it.
+    if (frame_ - lastSwipe_ < kSwipeEvery || frame_ % 3 != 0) return;
     const int want = wantedLane(p.x, p.z);
     if (want == lane_ || want == 0) return;
     swipe(want, out);
