@@ -86,10 +86,12 @@ TEST_F(LevelRuns, EachLevelLineAddsItsRewardToTheBalance) {
         balance += l["reward"].get<int>();
         EXPECT_EQ(l["diamonds"], balance);
         EXPECT_GT(l["frames"].get<int>(), 0);
-        EXPECT_EQ(l["right"].get<int>() + l["wrong"].get<int>() > 0, true);
+        EXPECT_GT(l["right"].get<int>() + l["wrong"].get<int>(), 0) << "every race meets a door set";
         // The slot moves on after a win and stays after a loss.
-        const int slotNext = i + 1 < 3 ? lines[static_cast<std::size_t>(i + 1)]["slot"].get<int>() : 0;
-        if (i + 1 < 3) EXPECT_EQ(slotNext, l["slot"].get<int>() + (l["result"] == "won" ? 1 : 0));
+        if (i + 1 < 3) {
+            const int slotNext = lines[static_cast<std::size_t>(i + 1)]["slot"].get<int>();
+            EXPECT_EQ(slotNext, l["slot"].get<int>() + (l["result"] == "won" ? 1 : 0));
+        }
         won += l["result"] == "won" ? 1 : 0;
     }
     const nlohmann::json& s = lines[3]["summary"];

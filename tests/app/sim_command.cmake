@@ -8,3 +8,8 @@ if(TARGET brainlane_commands)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/level_run_test.cpp
     LIBS brainlane_commands)
 endif()
+if(TARGET brainlane_commands)
+  brainlane_add_test(test_label_watch
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/label_watch_test.cpp
+    LIBS brainlane_commands)
+endif()
