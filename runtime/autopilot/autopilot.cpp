@@ -298,8 +298,13 @@ int Autopilot::wantedLane(float, float z) {
     for (const GateRow& r : rows)
         if (!r.decided) firstGateZ = std::min(firstGateZ, r.z);
     if (firstGateZ < z + kLookAhead && firstGateZ < firstDoorZ) {
+        // The gate path is one more wish along the track; the spikes before it still count.
         const GatePlan plan = planGates(rows, lane_, z, lanesPerUnit);
-        if (plan.any) return plan.lane;
+        if (plan.any) {
+            Event e{firstGateZ, {}};
+            e.score[plan.lane + 1] = 50.0f;
+            events.push_back(e);
+        }
     }
 
     events.insert(events.end(), spots.begin(), spots.end());
