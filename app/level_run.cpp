@@ -44,11 +44,20 @@ namespace {
 
 constexpr const char* kLevelScene = "PlayArea";
 
-// The runners' state as the run sees it: where each stands and faces.
-std::uint64_t runnersHash(World& world, std::uint64_t h) {
-    for (const auto& o : world.objects()) {
-        if (o->transform().parent() || !(o->compareTag("Player") || o->compareTag("Enemy"))) continue;
-        const Vector3 p = o->transform().position();
+// The runners of the scene: the root objects tagged as either runner, in scene order.
+std::vector<Ref<Transform>> findRunners(World& world) {
+    std::vector<Ref<Transform>> out;
+    for (const auto& o : world.objects())
+        if (!o->transform().parent() && (o->compareTag("Player") || o->compareTag("Enemy")))
+            out.push_back(&o->transform());
+    return out;
+}
+
+// The runners' state as the run sees it: where each stands.
+std::uint64_t runnersHash(const std::vector<Ref<Transform>>& runners, std::uint64_t h) {
+    for (const Ref<Transform>& t : runners) {
+        if (!t) continue;
+        const Vector3 p = t->position();
         const float xyz[3] = {p.x, p.y, p.z};
         h = fnv1a(xyz, sizeof xyz, h);
     }
@@ -84,6 +93,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
     if (setup.trace) trace.emplace(*setup.trace);
 
     LevelAccount level;
+    std::vector<Ref<Transform>> runners;
     std::uint64_t frame = 0;
     std::uint64_t runnerState = 0xcbf29ce484222325ull;
     std::string refused;
@@ -99,6 +109,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
     world.onSceneLoaded = [&](const std::string& scene) {
         pilot.sceneChanged();
         closeLevel();
+        runners = findRunners(world);
         if (trace) trace->sceneLoaded(world, scene, static_cast<double>(frame) * setup.frameSeconds);
         if (scene != kLevelScene) return;
         level = LevelAccount{};
@@ -163,7 +174,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
                         level.result.brain = static_cast<int>(std::lround(playArea::instance->Cur_Brain_Power));
                 }
             }
-            if (world.activeSceneName() == kLevelScene) runnerState = runnersHash(world, 0xcbf29ce484222325ull);
+            runnerState = runnersHash(runners, 0xcbf29ce484222325ull);
             if (level.result.frames > levelFrameLimit) {
                 char buf[96];
                 std::snprintf(buf, sizeof buf, "level %d did not end within %.0f s of game time", level.result.level,
@@ -175,7 +186,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
         if (trace) trace->frame(world, static_cast<double>(frame) * setup.frameSeconds);
         if (setup.checkEvery > 0 && frame % static_cast<std::uint64_t>(setup.checkEvery) == 0) {
             std::uint64_t h = storeHash(*setup.store);
-            h = runnersHash(world, h);
+            h = runnersHash(runners, h);
             outcome.checks.push_back({frame, h});
         }
         if (done()) break;

@@ -59,7 +59,8 @@ private:
     void skilled(World& world, std::vector<PlayerAction>& out);
     void random(World& world, std::vector<PlayerAction>& out);
     void idle(World& world, std::vector<PlayerAction>& out);
-    bool pressWhenSettled(const std::string& name, std::vector<PlayerAction>& out, std::uint64_t after = 20);
+    bool screens(std::vector<PlayerAction>& out);
+    bool pressWhenSettled(std::string_view name, std::vector<PlayerAction>& out, std::uint64_t after = 20);
     void steer(World& world, std::vector<PlayerAction>& out);
     void shoot(std::vector<PlayerAction>& out);
     int wantedLane(float x, float z);

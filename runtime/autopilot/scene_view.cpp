@@ -90,13 +90,17 @@ void SceneView::scan(World& world) {
             }
         }
     }
+    for (std::size_t i = 0; i < buttons.size(); ++i) byName_.emplace(buttons[i].name, i);
     std::stable_sort(panes.begin(), panes.end(), [](const Pane& a, const Pane& b) { return a.z < b.z; });
     std::stable_sort(gates.begin(), gates.end(), [](const Gate& a, const Gate& b) { return a.z < b.z; });
 }
 
-const SceneView::ButtonSpot* SceneView::pressable(const std::string& name) const {
-    for (const ButtonSpot& b : buttons)
-        if (b.name == name && b.button && b.button->interactable && b.button->isActiveAndEnabled()) return &b;
+const SceneView::ButtonSpot* SceneView::pressable(std::string_view name) const {
+    auto [first, last] = byName_.equal_range(name);
+    for (auto it = first; it != last; ++it) {
+        const ButtonSpot& b = buttons[it->second];
+        if (b.button && b.button->interactable && b.button->isActiveAndEnabled()) return &b;
+    }
     return nullptr;
 }
 

@@ -6,6 +6,8 @@
 // a frame only reads a few transforms and labels.
 #pragma once
 
+#include <map>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,7 @@ public:
     std::vector<ButtonSpot> buttons;        // every button of the scene, in scene order
 
     // The button of that object name, when it is on screen and can be pressed.
-    const ButtonSpot* pressable(const std::string& name) const;
+    const ButtonSpot* pressable(std::string_view name) const;
 
     static bool isRed(const Renderer& r);
     static bool isGreen(const Renderer& r);
@@ -64,6 +66,7 @@ public:
 private:
     bool scanned_ = false;
     Ref<GameObject> anchor_;
+    std::multimap<std::string, std::size_t, std::less<>> byName_;  // into `buttons`, scene order
 };
 
 // "Canvas/LevelPanel/Level_Text": an object's path from its root.
