@@ -8,8 +8,12 @@
 // opaque ones, farthest first, so they blend over what lies behind them.
 //
 // An upright capsule (a runner) is drawn as a figure of boxes and spheres filling the same
-// space: legs, body, arms and head. A renderer inside a screen widget's tree (an object with
+// space: legs, body, arms and head; only the body when it has rendered children (its own
+// animated limbs). A renderer inside a screen widget's tree (an object with
 // a widget or a ScreenRect above it) belongs to the screen and is not drawn in the world.
+// An object with a particle system is drawn as a burst of small pieces in its material's
+// colour flying up and out from it while the effect plays (nothing when it does not); the
+// effect's child pieces (glass shards) fly apart while it plays and are hidden after.
 // A clearly red colour (red above 0.6, green and blue below 0.35) is drawn striped, so a player who cannot tell red from green still can.
 #pragma once
 
