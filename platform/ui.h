@@ -97,4 +97,24 @@ public:
     static std::string validate(const ScreenRect& r);
 };
 
+// A widget that, each time it is shown, flies from its own place to `target`'s after `delay`
+// seconds of game time, taking `duration` seconds and shrinking to the target's height, and
+// stays there until hidden: a reward flying to the total it is added to. Its children go with it.
+// The window flies it up and off the screen when the target is not on screen at the time.
+class FlyTo final : public Behaviour {
+public:
+    BL_TYPE(FlyTo)
+    Ref<GameObject> target;
+    float delay = 0.3f;
+    float duration = 0.7f;
+    void OnEnable() override;
+    // 0 until the flight begins, rising to 1 as it lands (eased, so it speeds up and settles).
+    float progress() const;
+    static void describe(Fields<FlyTo>& f);
+    static std::string validate(const FlyTo& f);
+
+private:
+    double shownAt_ = 0.0;
+};
+
 }  // namespace bl

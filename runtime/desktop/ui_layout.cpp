@@ -17,6 +17,7 @@ constexpr float kMaxRowShare = 0.1f;
 constexpr float kWidgetShare = 0.8f;
 constexpr float kWidestCanvas = 0.75f;
 constexpr int kGridColumns = 5;
+constexpr int kFlightLayer = 1 << 20;
 
 bool isWidget(const Component& c) {
     return dynamic_cast<const Text*>(&c) || dynamic_cast<const Image*>(&c) ||
@@ -67,6 +68,16 @@ bool hasShownText(const GameObject& g) {
 bool buttonOn(const GameObject& g) {
     const auto* b = g.getComponent<Button>();
     return b && b->enabled();
+}
+
+// True when an active button sits anywhere below `g` (not on `g` itself).
+bool holdsButton(const GameObject& g) {
+    const Transform& t = g.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        const GameObject& c = t.child(i).gameObject();
+        if (c.activeInHierarchy() && (buttonOn(c) || holdsButton(c))) return true;
+    }
+    return false;
 }
 
 // A grid: a plain container (no widget, no ScreenRect of its own) holding more than five
@@ -210,7 +221,7 @@ struct Layout {
     void placeExactly(GameObject& g, const UiRect& rect) {
         const std::size_t first = out.size();
         emit(g, rect);
-        if (!isLeaf(g) && !hasWidget(g) && rect.w * rect.h < screenWidth * screenHeight * 0.999f) {
+        if (!isLeaf(g) && !hasWidget(g) && holdsButton(g) && rect.w * rect.h < screenWidth * screenHeight * 0.999f) {
             UiElement e;
             e.object = &g;
             e.rect = rect;
@@ -228,7 +239,7 @@ struct Layout {
 
     // True when `g` is a dialog: its elements from `first` on are marked as its panel.
     bool markPanel(const GameObject& g, std::size_t first, const UiRect& rect) {
-        if (layer > 0 || isLeaf(g) || rect.w * rect.h >= screenWidth * screenHeight * 0.999f) return false;
+        if (layer > 0 || isLeaf(g) || !holdsButton(g) || rect.w * rect.h >= screenWidth * screenHeight * 0.999f) return false;
         bool any = false;
         for (std::size_t i = first; i < out.size(); ++i)
             if ((out[i].kind == UiKind::Image || out[i].kind == UiKind::RawImage) && !out[i].button)
@@ -247,6 +258,45 @@ struct Layout {
         children(g, inner);
     }
 };
+
+bool isWithin(const GameObject* g, const GameObject& root) {
+    for (const Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
+}
+
+// Widgets in flight: each FlyTo's object and everything on it moved and scaled together
+// from where the rule put them towards the target's place.
+void flyAll(std::vector<UiElement>& out, std::vector<int>& layers, const UiRect& canvas) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const FlyTo* fly = out[i].object->getComponent<FlyTo>();
+        if (!fly || !fly->enabled() || (i > 0 && out[i - 1].object == out[i].object)) continue;
+        // A widget that flies draws over everything, dialogs too.
+        for (std::size_t k = 0; k < out.size(); ++k)
+            if (isWithin(out[k].object, *out[i].object)) layers[k] = kFlightLayer;
+        const GameObject* target = fly->target.get();
+        const UiElement* to = nullptr;
+        for (const UiElement& e : out)
+            if (e.object == target) to = &e;
+        const float p = fly->progress();
+        if (p <= 0.0f || out[i].rect.h <= 0.0f) continue;
+        const UiRect from = out[i].rect;
+        // A target not on screen now: up and out over the top edge, at half the size.
+        const UiRect dest = to ? to->rect
+                               : UiRect{from.x + from.w * 0.25f, canvas.y + canvas.h + from.h * 0.5f, from.w * 0.5f,
+                                        from.h * 0.5f};
+        const float scale = 1.0f + (dest.h / from.h - 1.0f) * p;
+        const float cx = from.x + from.w * 0.5f, cy = from.y + from.h * 0.5f;
+        const float tx = dest.x + dest.w * 0.5f, ty = dest.y + dest.h * 0.5f;
+        const float nx = cx + (tx - cx) * p, ny = cy + (ty - cy) * p;
+        const GameObject& root = *out[i].object;
+        for (UiElement& e : out) {
+            if (!isWithin(e.object, root)) continue;
+            UiRect& r = e.rect;
+            r = {nx + (r.x - cx) * scale, ny + (r.y - cy) * scale, r.w * scale, r.h * scale};
+        }
+    }
+}
 
 }  // namespace
 
@@ -296,6 +346,7 @@ std::vector<UiElement> layoutUi(const World& world, int width, int height) {
         else if (isLeaf(*object)) layout.emit(*object, screen);
         else layout.place(*object, screen);
     }
+    flyAll(out, layers, screen);
     // Dialogs draw over the widgets that come after them in the tree: sorted by how many
     // dialogs an element sits in, scene order kept within each.
     std::vector<std::size_t> order(out.size());

@@ -19,6 +19,9 @@
 // - A grid (a plain container whose more than five widget children are all picture buttons,
 //   such as a shop's item cells) takes one row per five cells among its siblings' rows and
 //   shows its cells as squares, five to a row.
+// - A widget with an enabled FlyTo moves, with everything on it, from its place towards its
+//   target's as the flight goes (see platform/ui.h); with its target not on screen, up and out
+//   over the canvas's top edge. It draws over everything, dialogs included.
 // - Among rows, a group with a widget of its own is a block of rows, one per widget child.
 // - Dialogs (see UiElement::panel) and everything on them draw over the widgets that follow
 //   them in the tree, so an open dialog is never covered by its screen's later buttons.
@@ -64,8 +67,8 @@ struct UiElement {
     std::string picture;  // image and raw image: the texture's name, empty for none
     // A button's own face: an image, raw image or bare button of an object with a Button.
     bool button = false;
-    // A dialog's card: an object placed with a ScreenRect that holds widgets, smaller than the
-    // canvas and in no other dialog. One without a widget of its own gets a card as well, so
+    // A dialog's card: an object placed with a ScreenRect that holds widgets and a button,
+    // smaller than the canvas and in no other dialog. One without a widget of its own gets a card as well, so
     // every dialog has a panel behind its widgets; the card takes the presses that miss them.
     bool panel = false;
     // What a button face shows besides its picture, worked out from the object's name when

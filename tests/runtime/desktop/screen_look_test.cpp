@@ -156,6 +156,57 @@ TEST(ScreenLook, AnOpenDialogHasACardAndDrawsOverTheWidgetsAfterIt) {
     EXPECT_EQ(hit->object, &later);
 }
 
+TEST(ScreenLook, AFlyingRewardTravelsToItsTargetWithItsLabel) {
+    World world;
+    GameObject& total = world.createObject("Total");
+    total.addComponent<Text>().text = "500";
+    auto& tr = total.addComponent<ScreenRect>();
+    tr.xMin = 0.8f, tr.xMax = 1.0f, tr.yMin = 0.9f, tr.yMax = 1.0f;
+    GameObject& gem = world.createObject("Gem");
+    gem.setActive(false);
+    gem.addComponent<Image>();
+    auto& gr = gem.addComponent<ScreenRect>();
+    gr.xMin = 0.4f, gr.xMax = 0.6f, gr.yMin = 0.4f, gr.yMax = 0.6f;
+    auto& fly = gem.addComponent<FlyTo>();
+    fly.target = Ref<GameObject>(&total);
+    fly.delay = 0.2f;
+    fly.duration = 0.5f;
+    world.createObject("Amount", &gem.transform()).addComponent<Text>().text = "+13";
+
+    auto centre = [&](const char* name) {
+        const auto es = layoutUi(world, 1000, 1000);
+        const UiElement* e = find(es, name);
+        return e ? Vector3{e->rect.x + e->rect.w / 2, e->rect.y + e->rect.h / 2, e->rect.h} : Vector3{-1, -1, -1};
+    };
+    world.step(1.0f / 60.0f);
+    gem.setActive(true);
+    struct Moment {
+        int frames;          // frames since shown
+        float x, y, height;  // where the gem is then (canvas 125..875)
+    };
+    const Moment moments[] = {{6, 500, 500, 200}, {60, 800, 950, 100}};
+    int shown = 0;
+    for (const Moment& m : moments) {
+        for (; shown < m.frames; ++shown) world.step(1.0f / 60.0f);
+        const Vector3 g = centre("Gem"), a = centre("Amount");
+        EXPECT_NEAR(g.x, m.x, 1.0f) << m.frames;
+        EXPECT_NEAR(g.y, m.y, 1.0f) << m.frames;
+        EXPECT_NEAR(g.z, m.height, 1.0f) << m.frames;
+        EXPECT_NEAR(a.x, g.x, 1.0f) << "the label goes with it";
+    }
+    const Vector3 midway = [&] {
+        gem.setActive(false);
+        gem.setActive(true);  // shown again: flies again from the start
+        for (int i = 0; i < 30; ++i) world.step(1.0f / 60.0f);
+        return centre("Gem");
+    }();
+    EXPECT_GT(midway.x, 500.0f);
+    EXPECT_LT(midway.x, 800.0f);
+    total.setActive(false);
+    for (int i = 0; i < 60; ++i) world.step(1.0f / 60.0f);
+    EXPECT_GT(centre("Gem").y, 1000.0f) << "with no target on screen it leaves over the top";
+}
+
 TEST(ScreenLook, EffectsBurstWhilePlayingAndTheirShardsGoAfter) {
     World world;
     Material gold = makeMaterial("Gold", Color(1.0f, 0.85f, 0.2f, 0.9f));
