@@ -122,14 +122,14 @@ const Shot kShots[] = {
          expectLabelledButton(p, "play", {0.27f, 0.125f, 0.73f, 0.195f}, kGreenFace);
          expectLabelledButton(p, "settings", {0.79f, 0.305f, 0.97f, 0.355f}, kBlueFace);
      }},
-    {"run-skilled", 540, 960, 720, "--autopilot skilled", [](const Picture& p) {
+    {"run-skilled", 360, 640, 720, "--autopilot skilled", [](const Picture& p) {
          EXPECT_GT(p.count(0.15f, 0.82f, 0.85f, 0.9f, dark), 300) << "the sum to solve";
          EXPECT_TRUE(skyBlue(p.at(0.5f, 0.995f))) << "sky";
          EXPECT_GT(p.count(0.86f, 0.855f, 0.97f, 0.895f, white), 20) << "the pause icon";
          EXPECT_EQ(p.count(0.27f, 0.125f, 0.73f, 0.195f, [](Px q) { return near(q, kGreenFace, 20); }), 0)
              << "no Play button during the run";
      }},
-    {"win-dialog", 540, 960, 1700, "--autopilot skilled", [](const Picture& p) {
+    {"win-dialog", 360, 640, 1700, "--autopilot skilled", [](const Picture& p) {
          EXPECT_TRUE(near(p.at(0.1f, 0.8f), kCard, 12)) << "the dialog's card";
          // Its buttons sit at the bottom of the dialog: blue faces with white words.
          expectLabelledButton(p, "collect and video", {0.18f, 0.16f, 0.82f, 0.23f}, kBlueFace);

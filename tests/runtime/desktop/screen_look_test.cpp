@@ -298,8 +298,11 @@ TEST_F(PictureFileTest, PicturesLoadAndBadFilesAreNamedOnceAndDrawnInColour) {
             int lines = 0;
             for (const std::string& l : log.lines()) lines += l.find(std::string(c.name) + ".png") != std::string::npos;
             EXPECT_EQ(lines, c.loads ? 0 : 1) << c.name << ": named once";
-            if (!c.loads) EXPECT_TRUE(log.contains(c.says)) << c.name;
-            if (c.loads) EXPECT_EQ(t.width, 128);
+            if (c.loads) {
+                EXPECT_EQ(t.width, 128);
+            } else {
+                EXPECT_TRUE(log.contains(c.says)) << c.name;
+            }
         }
     }
     fs::remove_all(dir);
