@@ -213,7 +213,10 @@ struct Layout {
             ++k;
             const float x = left + slotW * static_cast<float>(col) + (slotW - side) * 0.5f;
             const float y = area.y + area.h - slotH * static_cast<float>(r + 1) + (slotH - side) * 0.5f;
+            const std::size_t first = out.size();
             emit(c, {x, y, side, side});
+            // A cell speaks through its picture; its object's name is no word for a player.
+            for (std::size_t e = first; e < out.size(); ++e) out[e].label.clear();
         }
     }
 
