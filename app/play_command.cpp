@@ -130,9 +130,17 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     // Unless that was asked for (SDL_VIDEODRIVER set, as tests and CI do), the player gets the
     // headless demo instead of an invisible game.
     const bool videoFailed = !window && error.rfind("window: SDL video did not start", 0) == 0;
-    if (videoFailed || (window && window->offscreen() && !std::getenv("SDL_VIDEODRIVER") && !options.hidden)) {
+    const bool noDisplay =
+        videoFailed || (window && window->offscreen() && !std::getenv("SDL_VIDEODRIVER") && !options.hidden);
+    // Without OpenGL 3.3 (or with shaders it refuses) there is no picture to show either.
+    std::unique_ptr<DesktopView> view = window && !noDisplay ? DesktopView::create(error, options.assetDir) : nullptr;
+    const bool noPicture = !noDisplay && (!window || !view);
+    if (noDisplay || noPicture) {
+        view.reset();
         window.reset();
-        err << "brainlane play: no display to open a window on; running the headless demo of one level instead\n";
+        err << "brainlane play: "
+            << (noDisplay ? std::string("no display to open a window on") : error)
+            << "; running the headless demo of one level instead\n";
         SimLevelsOptions demo;
         demo.levels = 1;
         demo.autopilot = "skilled";
@@ -141,15 +149,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         demo.assetDir = options.assetDir;
         return runSimLevels(demo, out, err);
     }
-    if (!window) {
-        err << "brainlane play: " << error << '\n';
-        return 1;
-    }
-    std::unique_ptr<DesktopView> view = DesktopView::create(error, options.assetDir);
-    if (!view) {
-        err << "brainlane play: " << error << '\n';
-        return 1;
-    }
+
 
     const int headlessWidth = Screen::width(), headlessHeight = Screen::height();
     SdlMixerAudio audio(options.assetDir);

@@ -30,8 +30,10 @@ struct PlayOptions {
 };
 
 // 0 when the run ended (frames done, window closed or the game quit); 1 with one line on
-// `err` when the options, the data folder, the store, the assets, the first scene, the window
-// or the screenshot were refused, or when a click found no active, interactable button.
+// `err` when the options, the data folder, the store, the assets, the first scene or the
+// screenshot were refused, or when a click found no active, interactable button. Without a
+// display (SDL would draw offscreen unasked, or cannot start video) or without OpenGL 3.3, one
+// line says so and the headless demo of one level runs instead (its status is returned).
 int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace bl
