@@ -21,6 +21,7 @@
 #include "app/sim_command.h"
 #include "app/window_launcher.h"
 #include "runtime/services/ad_network_settings.h"
+#include "app/sim_levels.h"
 #include "runtime/store/data_dir.h"
 #include "runtime/store/sqlite_settings_store.h"
 
@@ -105,6 +106,26 @@ int main(int argc, char** argv) {
 
     addAdsOption(*simCmd);
 
+    // Levels played by the autopilot, and the replays they record.
+    bl::SimLevelsOptions levels;
+    simCmd->add_option("--levels", levels.levels, "Play this many levels with the autopilot (1 to 100000)");
+    simCmd->add_option("--autopilot", levels.autopilot, "Who plays the levels: skilled, random or idle");
+    simCmd->add_flag("--json", levels.json, "One JSON object per level, then a summary object");
+    simCmd->add_flag("--trace", levels.trace, "Print the race as it happens");
+    simCmd->add_flag("--video-bonus", levels.videoBonus, "The skilled autopilot collects through the video");
+    simCmd->add_option("--record", levels.record, "Write a replay of the run to this file");
+    simCmd->add_option("--report", levels.report, "Write win rates and reward histograms to this JSON file");
+    simCmd->add_option("--seeds", levels.seeds, "Play every seed from A to B, A-B, on all cores");
+    simCmd->add_option("-j,--jobs", levels.jobs, "Workers for --seeds (default: one per core)");
+
+    std::string replayFile;
+    std::string replayAssets;
+    CLI::App* replayCmd = app.add_subcommand("replay", "Play a recorded run again and check it comes out the same");
+    replayCmd->add_option("FILE", replayFile, "A file written by sim --record")->required();
+    replayCmd->add_option("--assets", replayAssets, "Folder of scenes, prefabs and the catalogue")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
+
     bl::PlayOptions play;
     CLI::App* playCmd = app.add_subcommand("play", "Play the game in a window (SDL2 + OpenGL)");
     playCmd->add_option("--data-dir", play.dataDir, "Folder of the settings store");
@@ -121,7 +142,27 @@ int main(int argc, char** argv) {
         ->check(kNonNegative)
         ->capture_default_str();
     playCmd->add_option("--screenshot", play.screenshot, "Write the last frame to this PNG file");
-    playCmd->add_option("--seed", play.seed, "Seed of the game's random draws")->check(kSeed)->capture_default_str();
+        playCmd->add_option("--seed", play.seed, "Seed of the game's random draws")->check(kSeed)->capture_default_str();
+    playCmd
+        ->add_option_function<std::vector<std::string>>(
+            "--click",
+            [&play](const std::vector<std::string>& texts) {
+                for (const std::string& text : texts) {
+                    bl::SimClick click;
+                    std::string error;
+                    if (!bl::parseSimClick(text, click, error)) throw CLI::ValidationError(error);
+                    play.clicks.push_back(std::move(click));
+                }
+            },
+            "Press a button: its object path and the game time, PATH@SECONDS (repeatable)");
+    playCmd->add_option_function<std::string>(
+        "--autopilot",
+        [&play](const std::string& name) {
+            const auto kind = bl::autopilotKindNamed(name);
+            if (!kind) throw CLI::ValidationError("--autopilot: " + name + " is not skilled, random or idle");
+            play.autopilot = *kind;
+        },
+        "Let the autopilot play: skilled, random or idle");
     playCmd->add_flag("--fixed-step", play.fixedStep, "Advance the game exactly 1/60 s every frame");
     playCmd->add_option("--fps", play.fps, "Frame cap where the display has no vsync (0: no cap)")
         ->check(CLI::Range(0, 1000))
@@ -165,7 +206,7 @@ int main(int argc, char** argv) {
     // development build) the source tree's; a command stops here when none is usable.
     const bl::AssetLookup assetLookup = bl::thisBinaryAssetLookup(BRAINLANE_ASSETS_FROM_EXE);
     for (auto [cmd, dir] :
-         {std::pair{simCmd, &sim.assetDir}, {playCmd, &play.assetDir}, {checkCmd, &checkAssets}}) {
+         {std::pair{simCmd, &sim.assetDir}, {playCmd, &play.assetDir}, {checkCmd, &checkAssets}, {replayCmd, &replayAssets}}) {
         if (!cmd->parsed()) continue;
         const std::optional<std::string> given =
             cmd->count("--assets") ? std::optional(*dir) : std::nullopt;
@@ -177,7 +218,28 @@ int main(int argc, char** argv) {
         *dir = found.path;
     }
 
-    if (simCmd->parsed()) return bl::runSim(sim, std::cout, std::cerr);
+    if (simCmd->parsed()) {
+        const bool levelRun = simCmd->count("--levels") > 0;
+        for (const char* only : {"--autopilot", "--json", "--trace", "--video-bonus", "--record", "--report",
+                                 "--seeds", "--jobs"})
+            if (!levelRun && simCmd->count(only) > 0) {
+                std::cerr << "brainlane sim: " << only << " goes with --levels\n";
+                return 2;
+            }
+        if (levelRun) {
+            for (const char* only : {"--seconds", "--click"})
+                if (simCmd->count(only) > 0) {
+                    std::cerr << "brainlane sim: " << only << " does not go with --levels\n";
+                    return 2;
+                }
+            levels.seed = sim.seed;
+            levels.dataDir = sim.dataDir;
+            levels.assetDir = sim.assetDir;
+            return bl::runSimLevels(levels, std::cout, std::cerr);
+        }
+        return bl::runSim(sim, std::cout, std::cerr);
+    }
+    if (replayCmd->parsed()) return bl::runReplay(replayFile, replayAssets, std::cout, std::cerr);
     if (checkCmd->parsed()) return bl::runCheck(checkAssets, std::cout, std::cerr);
 #ifdef BRAINLANE_WINDOW_FRONT_END
     if (playCmd->parsed()) return bl::runPlay(play, std::cout, std::cerr);

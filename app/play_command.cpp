@@ -4,11 +4,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "app/label_watch.h"
 #include "app/run_services.h"
+#include "app/sim_levels.h"
 #include "platform/camera.h"
+#include "platform/ui.h"
+#include "runtime/autopilot/autopilot.h"
 #include "runtime/core/log.h"
 #include "runtime/core/world.h"
 #include "runtime/desktop/app_focus.h"
@@ -20,6 +25,7 @@
 #include "runtime/desktop/sdl_mixer_audio.h"
 #include "runtime/desktop/ui_pointer.h"
 #include "runtime/input/input_system.h"
+#include "runtime/input/scripted_input.h"
 #include "runtime/physics/physics_picker.h"
 #include "runtime/physics/physics_world.h"
 #include "runtime/services/app_pause.h"
@@ -35,12 +41,16 @@ struct DesktopSystems {
     PhysicsWorld physics;
     PhysicsPicker picker{physics};
     SdlInput input;
+    ScriptedInput scripted;  // the autopilot's hands, when it plays
     InputSystem inputSystem;
     UiPointer uiPointer;
     DesktopView& view;
 
-    DesktopSystems(World& w, DesktopView& v) : world(w), physics(w), view(v) {
-        inputSystem.setBackend(&input);
+    DesktopSystems(World& w, DesktopView& v, bool autopilot) : world(w), physics(w), view(v) {
+        if (autopilot)
+            inputSystem.setBackend(&scripted);
+        else
+            inputSystem.setBackend(&input);
         inputSystem.setPicker(&picker);
         world.addSystem(&inputSystem);
         world.addSystem(&uiPointer);
@@ -62,6 +72,15 @@ void fitScreen(const DesktopWindow& window, SdlInput& input, DesktopView& view) 
     if (drawable) Screen::setSize(w, h);
     view.setDrawing(drawable);
     input.setSizes(window.windowWidth(), window.windowHeight(), w, h);
+}
+
+// The active button whose object sits at `path`, or null.
+Button* buttonAt(World& world, const std::string& path) {
+    for (const auto& o : world.objects()) {
+        if (!o->activeInHierarchy() || objectPath(o->transform()) != path) continue;
+        if (Button* b = o->getComponent<Button>()) return b;
+    }
+    return nullptr;
 }
 
 double wallSeconds() {
@@ -107,15 +126,30 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     wo.height = options.height;
     wo.hidden = options.hidden;
     std::unique_ptr<DesktopWindow> window = DesktopWindow::open(wo, error);
-    if (!window) {
-        err << "brainlane play: " << error << '\n';
-        return 1;
+    // SDL falls back to its offscreen driver when there is no display: a window nobody sees.
+    // Unless that was asked for (SDL_VIDEODRIVER set, as tests and CI do), the player gets the
+    // headless demo instead of an invisible game.
+    const bool videoFailed = !window && error.rfind("window: SDL video did not start", 0) == 0;
+    const bool noDisplay =
+        videoFailed || (window && window->offscreen() && !std::getenv("SDL_VIDEODRIVER") && !options.hidden);
+    // Without OpenGL 3.3 (or with shaders it refuses) there is no picture to show either.
+    std::unique_ptr<DesktopView> view = window && !noDisplay ? DesktopView::create(error, options.assetDir) : nullptr;
+    const bool noPicture = !noDisplay && (!window || !view);
+    if (noDisplay || noPicture) {
+        view.reset();
+        window.reset();
+        err << "brainlane play: "
+            << (noDisplay ? std::string("no display to open a window on") : error)
+            << "; running the headless demo of one level instead\n";
+        SimLevelsOptions demo;
+        demo.levels = 1;
+        demo.autopilot = "skilled";
+        demo.seed = options.seed;
+        demo.dataDir = options.dataDir;
+        demo.assetDir = options.assetDir;
+        return runSimLevels(demo, out, err);
     }
-    std::unique_ptr<DesktopView> view = DesktopView::create(error);
-    if (!view) {
-        err << "brainlane play: " << error << '\n';
-        return 1;
-    }
+
 
     const int headlessWidth = Screen::width(), headlessHeight = Screen::height();
     SdlMixerAudio audio(options.assetDir);
@@ -131,10 +165,16 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         world.random().seed_(options.seed);
         world.setSceneSource(run->assets.get());
         run->assets->install();
-        DesktopSystems systems(world, *view);
+        DesktopSystems systems(world, *view, options.autopilot.has_value());
+        std::optional<Autopilot> pilot;
+        if (options.autopilot) pilot.emplace(AutopilotSettings{*options.autopilot, options.seed});
+        std::vector<PlayerAction> actions;
         fitScreen(*window, systems.input, *view);
 
-        world.onSceneLoaded = [&](const std::string& scene) { out << "scene " << scene << '\n'; };
+        world.onSceneLoaded = [&](const std::string& scene) {
+            out << "scene " << scene << '\n';
+            if (pilot) pilot->sceneChanged();
+        };
         world.onLoadRefused = [&](const std::string& e) { err << "brainlane play: " << e << '\n'; status = 1; };
         if (run->assets->sceneCount() == 0 || !world.loadSceneNow(run->assets->sceneName(0), error)) {
             err << "brainlane play: "
@@ -143,8 +183,13 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
 
         bool closed = false;
+        bool clickFailed = false;
         bool inBackground = false;
         FrameClock clock({options.fixedStep, options.fps, window->vsync()});
+        std::vector<SimClick> clicks = options.clicks;
+        std::stable_sort(clicks.begin(), clicks.end(),
+                         [](const SimClick& a, const SimClick& b) { return a.at < b.at; });
+        std::size_t nextClick = 0;
         for (; status == 0 && !closed && !services.app.quitRequested &&
                (options.frames == 0 || frame < options.frames);
              ++frame) {
@@ -163,10 +208,28 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             if (closed) break;
             if (const double wait = clock.waitBefore(wallSeconds()); wait > 0.0)
                 SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-            world.step(static_cast<float>(clock.beginFrame(wallSeconds())));
+            const double dt = clock.beginFrame(wallSeconds());
+            world.step(static_cast<float>(dt));
+            if (pilot) {
+                actions.clear();
+                pilot->decide(world, actions);
+                for (const PlayerAction& a : actions)
+                    if (!performAction(world, systems.scripted, a, error))
+                        err << "brainlane play: autopilot: " << error << '\n';
+            }
+            // Within half a frame counts as reached, as in the headless run.
+            for (; nextClick < clicks.size() && clicks[nextClick].at <= world.unscaledTime() + dt / 2; ++nextClick) {
+                Button* button = buttonAt(world, clicks[nextClick].path);
+                if (!button || !button->click()) {
+                    err << "brainlane play: at frame " << frame + 1 << " no active, interactable button at \""
+                        << clicks[nextClick].path << "\"\n";
+                    clickFailed = true;
+                }
+            }
             window->present();
         }
         sceneAtEnd = world.activeSceneName();
+        if (clickFailed && status == 0) status = 1;
         if (status == 0 && options.screenshot) {
             // The last frame's picture, drawn again into the back buffer that is read.
             view->drawNow();

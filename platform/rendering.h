@@ -73,6 +73,8 @@ public:
     void Stop();
     bool isPlaying() const { return playing_; }
     int playCount() const { return plays_; }
+    // Seconds of game time since the last Play; a looping effect counts round within duration.
+    float elapsed() const { return time_; }
 
     void Start() override;
     void Update() override;

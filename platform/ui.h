@@ -17,6 +17,10 @@ public:
     BL_TYPE(Text)
     std::string text;
     Color color = Color::black();
+    // A label tells the label board when it comes on screen and when it leaves, so a watcher
+    // reads only the labels a player can see instead of searching the scene each frame.
+    void OnEnable() override;
+    void OnDisable() override;
     static void describe(Fields<Text>& f);
 };
 
@@ -26,6 +30,8 @@ public:
     BL_TYPE(TextMesh)
     std::string text;
     Color color = Color::white();
+    void OnEnable() override;
+    void OnDisable() override;
     static void describe(Fields<TextMesh>& f);
 };
 
@@ -89,6 +95,26 @@ public:
     float yMax = 1.0f;
     static void describe(Fields<ScreenRect>& f);
     static std::string validate(const ScreenRect& r);
+};
+
+// A widget that, each time it is shown, flies from its own place to `target`'s after `delay`
+// seconds of game time, taking `duration` seconds and shrinking to the target's height, and
+// stays there until hidden: a reward flying to the total it is added to. Its children go with it.
+// The window flies it up and off the screen when the target is not on screen at the time.
+class FlyTo final : public Behaviour {
+public:
+    BL_TYPE(FlyTo)
+    Ref<GameObject> target;
+    float delay = 0.3f;
+    float duration = 0.7f;
+    void OnEnable() override;
+    // 0 until the flight begins, rising to 1 as it lands (eased, so it speeds up and settles).
+    float progress() const;
+    static void describe(Fields<FlyTo>& f);
+    static std::string validate(const FlyTo& f);
+
+private:
+    double shownAt_ = 0.0;
 };
 
 }  // namespace bl

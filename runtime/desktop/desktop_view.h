@@ -12,11 +12,13 @@ namespace bl {
 
 class SceneRenderer;
 class UiRenderer;
+class TextureCache;
 
 class DesktopView final : public WorldSystem {
 public:
     // Needs a current GL context; null with one line in `error` when a renderer cannot start.
-    static std::unique_ptr<DesktopView> create(std::string& error);
+    // Pictures come from `<assetDir>/textures` (none when it is empty).
+    static std::unique_ptr<DesktopView> create(std::string& error, const std::string& assetDir = "");
     ~DesktopView() override;
 
     void render() override;
@@ -27,6 +29,7 @@ public:
 
 private:
     DesktopView() = default;
+    std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     bool drawing_ = true;

@@ -5,6 +5,7 @@
 
 #include "platform/physics.h"
 #include "platform/rendering.h"
+#include "platform/ui.h"
 #include "runtime/core/world.h"
 
 namespace bl {
@@ -73,15 +74,143 @@ bool drawShape(const GameObject& object, Primitive& primitive, Mat4& model, Colo
     return true;
 }
 
+bool isWarningRed(const Color& c) { return c.r > 0.6f && c.g < 0.35f && c.b < 0.35f; }
+
+namespace {
+
+bool onScreenCanvas(const GameObject& object) {
+    for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
+        const GameObject& g = t->gameObject();
+        if (g.getComponent<ScreenRect>() || g.getComponent<Image>() || g.getComponent<RawImage>() ||
+            g.getComponent<Button>() || g.getComponent<Text>())
+            return true;
+    }
+    return false;
+}
+
+bool isUprightCapsule(const GameObject& object) {
+    const Collider* c = firstCollider(object);
+    if (!c) {
+        const auto* mesh = dynamic_cast<const MeshRenderer*>(enabledRenderer(object));
+        return mesh && mesh->mesh == "Capsule";
+    }
+    if (c->shape() != ColliderShape::Capsule) return false;
+    const auto& cap = static_cast<const CapsuleCollider&>(*c);
+    return cap.direction == 1 && cap.height >= 3.0f * cap.radius;
+}
+
+bool hasRenderedChildren(const GameObject& object) {
+    const Transform& t = object.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        const GameObject& c = t.child(i).gameObject();
+        if (c.activeInHierarchy() && (enabledRenderer(c) || hasRenderedChildren(c))) return true;
+    }
+    return false;
+}
+
+// A runner's figure in the capsule's unit space (-0.5..0.5 on each axis); only the body when
+// the runner has limbs of its own.
+void addFigure(const DrawItem& whole, bool bodyOnly, std::vector<DrawItem>& out) {
+    struct Part {
+        Primitive shape;
+        Vector3 centre, size;
+        bool skin;
+    };
+    static const Part kParts[] = {
+        {Primitive::Box, {-0.2f, -0.3f, 0}, {0.28f, 0.4f, 0.35f}, false},   // left leg
+        {Primitive::Box, {0.2f, -0.3f, 0}, {0.28f, 0.4f, 0.35f}, false},    // right leg
+        {Primitive::Box, {0, 0.05f, 0}, {0.8f, 0.36f, 0.5f}, false},        // body
+        {Primitive::Box, {-0.5f, 0.02f, 0}, {0.2f, 0.32f, 0.25f}, false},   // left arm
+        {Primitive::Box, {0.5f, 0.02f, 0}, {0.2f, 0.32f, 0.25f}, false},    // right arm
+        {Primitive::Sphere, {0, 0.36f, 0}, {0.62f, 0.26f, 0.62f}, true},    // head
+    };
+    const Color skin{0.95f, 0.78f, 0.62f, whole.color.a};
+    for (const Part& p : kParts) {
+        if (bodyOnly && &p != &kParts[2]) continue;
+        DrawItem part = whole;
+        part.primitive = p.shape;
+        part.model = whole.model * Mat4::translation(p.centre) * Mat4::scale(p.size);
+        part.texture.clear();
+        if (p.skin) {
+            part.color = skin;
+            part.striped = false;
+        }
+        out.push_back(part);
+    }
+}
+
+constexpr int kBurstParticles = 24;
+constexpr float kGravity = 9.0f;
+
+// A repeatable direction for particle `i`: spread over the upper half sphere, mostly upwards.
+Vector3 burstDirection(int i) {
+    const float a = static_cast<float>(i) * 2.39996f;  // the golden angle spreads them evenly
+    const float up = 0.35f + 0.65f * static_cast<float>((i * 7) % kBurstParticles) / kBurstParticles;
+    const float side = std::sqrt(std::max(0.0f, 1.0f - up * up));
+    return {std::cos(a) * side, up, std::sin(a) * side};
+}
+
+void addBurst(const DrawItem& whole, const ParticleSystem& effect, Vector3 origin, std::vector<DrawItem>& out) {
+    const float t = effect.elapsed();
+    const float life = effect.duration > 0.0f ? std::clamp(t / effect.duration, 0.0f, 1.0f) : 1.0f;
+    for (int i = 0; i < kBurstParticles; ++i) {
+        const Vector3 d = burstDirection(i);
+        const float speed = 2.5f + 1.5f * static_cast<float>(i % 5) / 4.0f;
+        const Vector3 p = origin + d * (speed * t) + Vector3{0, -0.5f * kGravity * 0.3f * t * t, 0};
+        const float size = 0.22f * (1.0f - life) + 0.02f;
+        DrawItem part = whole;
+        part.primitive = i % 3 == 0 ? Primitive::Sphere : Primitive::Box;
+        part.model = Mat4::translation(p) *
+                     Mat4::rotation(Quaternion::Euler(t * 300.0f + i * 40.0f, t * 200.0f + i * 25.0f, 0.0f)) *
+                     Mat4::scale({size, size, size});
+        part.texture.clear();
+        part.color.a = std::min(whole.color.a, 1.0f) * (1.0f - life * life);
+        out.push_back(part);
+    }
+}
+
+void flyApart(DrawItem& piece, const ParticleSystem& effect, Vector3 localPosition) {
+    const float t = effect.elapsed();
+    Vector3 out = localPosition;
+    out.y = 0.0f;
+    out = out.magnitude() > 1e-4f ? out.normalized() : Vector3{0, 0, -1};
+    const Vector3 shift = out * (3.0f * t) + Vector3{0, 1.5f * t - 0.5f * kGravity * t * t, -1.0f * t};
+    piece.model = Mat4::translation(shift) * piece.model;
+}
+
+}  // namespace
+
 std::vector<DrawItem> buildDrawList(const World& world, Vector3 eye, Vector3 forward) {
     std::vector<DrawItem> opaque, seeThrough;
     for (const auto& object : world.objects()) {
         if (!object->activeInHierarchy()) continue;
         DrawItem item;
         if (!drawShape(*object, item.primitive, item.model, item.color)) continue;
+        if (onScreenCanvas(*object)) continue;
         item.object = object.get();
         item.depth = Vector3::Dot(object->transform().position() - eye, forward);
-        (item.color.a < 1.0f ? seeThrough : opaque).push_back(item);
+        item.striped = isWarningRed(item.color);
+        if (const Renderer* r = enabledRenderer(*object)) {
+            if (const Texture* t = r->material()->mainTexture) item.texture = t->name;
+            item.textureOffset = r->material()->mainTextureOffset;
+        }
+        auto& list = item.color.a < 1.0f ? seeThrough : opaque;
+        if (const auto* effect = object->getComponent<ParticleSystem>()) {
+            // An effect's own shape is its particles, shown while it plays.
+            if (effect->isPlaying()) addBurst(item, *effect, object->transform().position(), seeThrough);
+            continue;
+        }
+        if (const auto* effect = object->transform().parent()
+                                     ? object->transform().parent()->gameObject().getComponent<ParticleSystem>()
+                                     : nullptr) {
+            // Pieces of an effect (glass shards) fly apart while it plays and are gone after.
+            if (!effect->isPlaying()) continue;
+            flyApart(item, *effect, object->transform().localPosition());
+        }
+        if (isUprightCapsule(*object))
+            addFigure(item, hasRenderedChildren(*object), list);
+        else
+            list.push_back(item);
     }
     std::stable_sort(seeThrough.begin(), seeThrough.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });

@@ -1,6 +1,8 @@
 // Materials, the sky and renderers as plain data; the window backend reads them each frame.
 #include "platform/rendering.h"
 
+#include <cmath>
+
 #include "platform/core/time.h"
 
 namespace bl {
@@ -57,9 +59,13 @@ void ParticleSystem::Start() {
 }
 
 void ParticleSystem::Update() {
-    if (!playing_ || loop) return;
+    if (!playing_) return;
     time_ += Time::deltaTime();
-    if (time_ >= duration) playing_ = false;
+    if (time_ < duration) return;
+    if (loop && duration > 0.0f)
+        time_ = std::fmod(time_, duration);
+    else
+        playing_ = false;
 }
 
 void ParticleSystem::describe(Fields<ParticleSystem>& f) {

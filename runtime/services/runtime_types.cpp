@@ -22,6 +22,7 @@ void registerRuntimeTypes() {
     registerType<Button>("Button");
     registerType<Slider>("Slider");
     registerType<ScreenRect>("ScreenRect");
+    registerType<FlyTo>("FlyTo");
     registerType<Animation>("Animation");
     registerType<Animator>("Animator");
     registerType<HapticManager>("HapticManager");

@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/time.h"
 #include "platform/ui.h"
+#include "runtime/ui/label_board.h"
 
 namespace bl {
+
+void Text::OnEnable() { LabelBoard::current().shown(*this, text, false); }
+void Text::OnDisable() { LabelBoard::current().hidden(*this); }
+void TextMesh::OnEnable() { LabelBoard::current().shown(*this, text, true); }
+void TextMesh::OnDisable() { LabelBoard::current().hidden(*this); }
 
 void Text::describe(Fields<Text>& f) { f.field("text", &Text::text).field("color", &Text::color); }
 
@@ -50,6 +57,27 @@ void Slider::describe(Fields<Slider>& f) {
         .field("interactable", &Slider::interactable)
         .field("value", &Slider::value_)
         .field("onValueChanged", &Slider::onValueChanged).passingValue();
+}
+
+void FlyTo::OnEnable() { shownAt_ = Time::time(); }
+
+float FlyTo::progress() const {
+    const double since = static_cast<double>(Time::time()) - shownAt_ - delay;
+    if (since <= 0.0) return 0.0f;
+    if (duration <= 0.0f || since >= duration) return 1.0f;
+    const float t = static_cast<float>(since / duration);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+void FlyTo::describe(Fields<FlyTo>& f) {
+    f.field("target", &FlyTo::target).field("delay", &FlyTo::delay).field("duration", &FlyTo::duration);
+}
+
+std::string FlyTo::validate(const FlyTo& f) {
+    if (!std::isfinite(f.delay) || f.delay < 0.0f || f.delay > 60.0f) return "delay must be 0 to 60 seconds";
+    if (!std::isfinite(f.duration) || f.duration < 0.0f || f.duration > 60.0f)
+        return "duration must be 0 to 60 seconds";
+    return "";
 }
 
 void ScreenRect::describe(Fields<ScreenRect>& f) {

@@ -82,6 +82,30 @@ TEST_F(PlayCommandTest, CommandRunsThirtyFramesAndWritesTheLastOneAsPng) {
     EXPECT_EQ(png.height, 160u);
 }
 
+TEST_F(PlayCommandTest, WithoutADisplayOrOpenGl33ItSaysSoAndPlaysTheHeadlessDemo) {
+    struct Case {
+        const char* what;
+        const char* env;  // put in front of the command
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no display", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY", "no display to open a window on"},
+        {"no OpenGL 3.3", "env SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.0", "OpenGL 3.3"},
+    };
+    for (const Case& c : cases) {
+        const std::string cmd = std::string(c.env) + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" BRAINLANE_EXE
+                                "' play --data-dir '" + (dir / "demo").string() + "' --frames 5 > '" +
+                                (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.what << ": " << slurp(dir / "err");
+        const std::string err = slurp(dir / "err");
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find("running the headless demo of one level instead"), std::string::npos) << c.what;
+        EXPECT_NE(slurp(dir / "out").find("level 1 "), std::string::npos) << c.what << ": " << slurp(dir / "out");
+    }
+}
+
 TEST_F(PlayCommandTest, RunInProcessLeavesTheHeadlessScreenAndRefusesBadInput) {
     PlayOptions o;
     o.assetDir = BRAINLANE_ASSET_DIR;
