@@ -1,0 +1,5 @@
+# Level tracks: the per-level set-up a level's environment carries, and the checks a level
+# file must pass.
+target_sources(brainlane_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/opponent_pace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/register_track.cpp)
