@@ -96,6 +96,7 @@ public:
             else if (o->name == "LevelFail_Dialog") fail = o.get();
         const float startPower = playArea::instance ? playArea::instance->Cur_Brain_Power : 0.0f;
         (void)startPower;
+        gather();
         const int frames = static_cast<int>(limitSeconds * 60.0f);
         float lastShot = -1.0f;
         for (int f = 0; f < frames; ++f) {
@@ -144,6 +145,24 @@ public:
     bool trace_ = std::getenv("BRAINLANE_LEVEL_TRACE") != nullptr;
 
 private:
+    // What the shown level holds, read once: a piece that goes reads null from then on.
+    void gather() {
+        for (Door_Answer_Manage* d : FindObjectsOfType<Door_Answer_Manage>()) doorSets_.emplace_back(*d);
+        for (Math_Door_Glass* p : FindObjectsOfType<Math_Door_Glass>()) panes_.emplace_back(*p);
+        for (Nagative_Obstacle* h : FindObjectsOfType<Nagative_Obstacle>()) hazards_.emplace_back(*h);
+        for (Collect_Object* c : FindObjectsOfType<Collect_Object>()) pickups_.emplace_back(*c);
+        for (Win_Math_Q* w : FindObjectsOfType<Win_Math_Q>()) gates_.emplace_back(*w);
+        for (const auto& o : g.world.objects())
+            if (o->activeInHierarchy() && (o->compareTag("Smasher") || o->compareTag("FallingBalls")))
+                blockers_.emplace_back(*o);
+    }
+    std::vector<Ref<Door_Answer_Manage>> doorSets_;
+    std::vector<Ref<Math_Door_Glass>> panes_;
+    std::vector<Ref<Nagative_Obstacle>> hazards_;
+    std::vector<Ref<Collect_Object>> pickups_;
+    std::vector<Ref<Win_Math_Q>> gates_;
+    std::vector<Ref<GameObject>> blockers_;
+
     static float laneOf(float x) { return x < -0.5f ? -1.0f : (x > 0.5f ? 1.0f : 0.0f); }
 
     LauncherFPS* launcherOf(Player& runner) {
@@ -190,11 +209,13 @@ private:
         float s = 0.0f;
         // the nearest door set ahead decides most
         float nearest = 1e9f;
-        for (Door_Answer_Manage* d : FindObjectsOfType<Door_Answer_Manage>()) {
+        for (const auto& d : doorSets_) {
+            if (!d) continue;
             const float dz = d->transform().position().z - z;
             if (dz > -0.2f && dz < nearest) nearest = dz;
         }
-        for (Math_Door_Glass* pane : FindObjectsOfType<Math_Door_Glass>()) {
+        for (const auto& pane : panes_) {
+            if (!pane) continue;
             const Vector3 q = pane->transform().position();
             if (std::fabs(q.z - z - nearest) > 0.5f || nearest > 14.0f) continue;
             if (laneOf(q.x) == lane) s += pane->IS_answer ? 50.0f : -20.0f;
@@ -204,14 +225,12 @@ private:
             // behind the runner's centre still counts until its back is clear of the thing
             return q.z - z > -1.0f && q.z - z < range && laneOf(q.x) == lane;
         };
-        for (Nagative_Obstacle* h : FindObjectsOfType<Nagative_Obstacle>())
-            if (ahead(h->gameObject(), 7.0f)) s -= 200.0f;
-        for (const auto& o : g.world.objects()) {
-            if (!o->activeInHierarchy()) continue;
-            if ((o->compareTag("Smasher") || o->compareTag("FallingBalls")) && ahead(*o, 7.0f)) s -= 100.0f;
-        }
-        for (Collect_Object* c : FindObjectsOfType<Collect_Object>())
-            if (ahead(c->gameObject(), 9.0f)) s += c->IS_Positive ? 15.0f : -15.0f;
+        for (const auto& h : hazards_)
+            if (h && ahead(h->gameObject(), 7.0f)) s -= 200.0f;
+        for (const auto& o : blockers_)
+            if (o && ahead(*o, 7.0f)) s -= 100.0f;
+        for (const auto& c : pickups_)
+            if (c && ahead(c->gameObject(), 9.0f)) s += c->IS_Positive ? 15.0f : -15.0f;
         return s;
     }
 
@@ -219,7 +238,9 @@ private:
     float gateScore(float lane, float z) {
         float nearest = 1e9f;
         Win_Math_Q* pick = nullptr;
-        for (Win_Math_Q* gate : FindObjectsOfType<Win_Math_Q>()) {
+        for (const auto& ref : gates_) {
+            Win_Math_Q* gate = ref.get();
+            if (!gate) continue;
             const Vector3 q = gate->transform().position();
             if (gate->IS_ENTER || (gate->Script_Var && gate->Script_Var->IS_ENTER)) continue;
             if (q.z - z < 0.3f || laneOf(q.x) != lane) continue;
@@ -237,7 +258,8 @@ private:
     }
 
     void countAnswers() {
-        std::size_t panes = FindObjectsOfType<Math_Door_Glass>().size();
+        std::size_t panes = 0;
+        for (const auto& p : panes_) panes += p ? 1 : 0;
         if (panes < lastPanes_ && playArea::instance) {
             const float power = playArea::instance->Cur_Brain_Power;
             if (power > lastPower_) ++right_;
