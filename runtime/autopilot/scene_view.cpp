@@ -71,7 +71,9 @@ void SceneView::scan(World& world) {
             } else if (auto* b = dynamic_cast<Button*>(c.get())) {
                 buttons.push_back({o.name, pathOf(o.transform()), b});
             } else if (auto* r = dynamic_cast<Renderer*>(c.get())) {
-                const float z = o.transform().position().z;
+                if (!o.activeInHierarchy()) continue;
+                const Vector3 at = o.transform().position();
+                const float z = at.z;
                 if (looks(*r, kGlass)) {
                     if (TextMesh* t = labelBelow(o)) panes.push_back({t, z});
                 } else if (looks(*r, kSpike)) {
@@ -79,9 +81,9 @@ void SceneView::scan(World& world) {
                 } else if (looks(*r, kSmasher) || looks(*r, kFallingBall)) {
                     spots.push_back({&o.transform(), false});
                 } else if (looks(*r, kRed) || looks(*r, kGreen)) {
-                    obstacleParts.push_back(r);
+                    obstacleParts.push_back({r, at});
                 } else if (looks(*r, kTarget)) {
-                    targets.push_back(&o.transform());
+                    targets.push_back({&o.transform(), at, o.transform().lossyScale()});
                 } else if (looks(*r, kAimMarker)) {
                     aimMarker = &o.transform();
                 } else if (isGateLook(*r)) {
@@ -93,6 +95,9 @@ void SceneView::scan(World& world) {
     for (std::size_t i = 0; i < buttons.size(); ++i) byName_.emplace(buttons[i].name, i);
     std::stable_sort(panes.begin(), panes.end(), [](const Pane& a, const Pane& b) { return a.z < b.z; });
     std::stable_sort(gates.begin(), gates.end(), [](const Gate& a, const Gate& b) { return a.z < b.z; });
+    std::stable_sort(obstacleParts.begin(), obstacleParts.end(),
+                     [](const Part& a, const Part& b) { return a.at.z < b.at.z; });
+    std::stable_sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) { return a.at.z < b.at.z; });
 }
 
 const SceneView::ButtonSpot* SceneView::pressable(std::string_view name) const {
