@@ -28,7 +28,7 @@ constexpr float kLookAhead = 24.0f;
 // How far ahead a red obstacle is worth a shot.
 constexpr float kShotRange = 35.0f;
 // Seconds a lane change takes, glide included; with the speed it gives the track it needs.
-constexpr float kLaneChangeSeconds = 0.3f;
+constexpr float kLaneChangeSeconds = 0.45f;
 constexpr float kMarkerSlack = 0.15f;
 // Where swipes are drawn on the screen, in pixels from the bottom left.
 constexpr float kSwipeX = 540.0f, kSwipeY = 700.0f, kSwipeLength = 300.0f;
@@ -224,6 +224,11 @@ int Autopilot::wantedLane(float, float z) {
     // The answer to the question on screen, when there is one.
     std::optional<double> answer;
     if (v.question && v.question->isActiveAndEnabled()) answer = solveQuestion(v.question->text);
+    // With no brain power left a wrong pane or a red pickup ends the level.
+    std::optional<double> power;
+    if (v.brain && v.brain->isActiveAndEnabled()) power = readNumber(v.brain->text);
+    const bool lastPower = power && *power < 0.5;
+    const float wrongCost = lastPower ? -1e5f : -100.0f;
 
     float firstDoorZ = 1e9f;
     for (std::size_t i = 0; i < v.panes.size();) {
@@ -237,7 +242,7 @@ int Autopilot::wantedLane(float, float z) {
                 continue;
             live = true;
             const int lane = laneOf(pane.label->transform().position().x);
-            if (answer) row.score[lane + 1] += answers(pane.label->text, *answer) ? 100.0f : -100.0f;
+            if (answer) row.score[lane + 1] += answers(pane.label->text, *answer) ? 100.0f : wrongCost;
         }
         if (live) {
             // Every door set shows the question on screen now; only the nearest is sure to
@@ -256,6 +261,16 @@ int Autopilot::wantedLane(float, float z) {
         Event e{sp.z, {}};
         for (int lane = -1; lane <= 1; ++lane)
             if (std::fabs(sp.x - static_cast<float>(lane)) < 0.75f) e.score[lane + 1] = s.deadly ? -1e6f : -300.0f;
+        spots.push_back(e);
+    }
+
+    for (const SceneView::Pickup& pk : v.pickups) {
+        if (!pk.at || !pk.at->gameObject().activeInHierarchy()) continue;
+        const Vector3 pp = pk.at->position();
+        if (pp.z < z - 0.3f || pp.z > z + kLookAhead) continue;
+        Event e{pp.z, {}};
+        for (int lane = -1; lane <= 1; ++lane)
+            if (std::fabs(pp.x - static_cast<float>(lane)) < 0.6f) e.score[lane + 1] = pk.gives ? 30.0f : (lastPower ? 0.0f : -30.0f);
         spots.push_back(e);
     }
 
@@ -347,8 +362,9 @@ int Autopilot::wantedLane(float, float z) {
         prevZ = e.z;
         first = false;
     }
-    // The centre line keeps every lane open for what comes after; the sides do not.
-    prev[1] += 1.0f;
+    // The centre line keeps every lane open for the door sets after these: from it the right
+    // pane is always in reach, from a side only two times in three.
+    prev[1] += 20.0f;
     int pick = lane_;
     float top = kUnreachable;
     for (int k = 0; k < 3; ++k)

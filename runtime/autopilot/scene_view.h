@@ -34,6 +34,10 @@ public:
         Ref<Transform> at;
         bool deadly = false;  // ends the level at once, rather than costing time
     };
+    struct Pickup {  // a brain-power pickup, by its look: green gives, red takes
+        Ref<Transform> at;
+        bool gives = false;
+    };
     struct ButtonSpot {
         std::string name;
         std::string path;
@@ -52,6 +56,8 @@ public:
     std::vector<Pane> panes;                // by z
     std::vector<Gate> gates;                // by z
     std::vector<Spot> spots;
+    std::vector<Pickup> pickups;
+    Ref<Text> brain;  // the brain power as the screen shows it
     struct Part {  // a red or green obstacle part, where it stood when the view was made
         Ref<Renderer> look;
         Vector3 at;
