@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "app/level_check.h"
+
 #include "game/register_types.h"
 #include "runtime/animation/motion_file.h"
 #include "runtime/scene/json_scene_source.h"
@@ -19,6 +21,8 @@ int runCheck(const std::string& assetDir, std::ostream& out, std::ostream& err) 
     }
     std::vector<std::string> faults = opened.source->checkAll();
     readMotionFolder(std::filesystem::path(assetDir) / "animations", &faults);
+    // The game's own rules are checked only on files that read cleanly.
+    if (faults.empty()) faults = gameContentFaults(*opened.source, assetDir);
     for (const std::string& f : faults) err << f << '\n';
     if (!faults.empty()) return 1;
     out << "brainlane check: " << opened.source->sceneCount() << " scenes, their prefabs and the motion sets are sound\n";

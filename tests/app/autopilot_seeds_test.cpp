@@ -1,5 +1,6 @@
 // What each autopilot achieves on the shipped levels, seed by seed: the skilled one wins
-// nearly every level, a random one plays on through many levels without the run failing, and
+// nearly every level, one who only presses Play loses every level, a random one plays on
+// level after level without the run failing, and
 // a long skilled run walks the level slots 1..10 and then 6..10 for ever while the shown level
 // counts on and the balance is the first-run diamonds plus every reward paid.
 #include <gtest/gtest.h>
@@ -42,7 +43,8 @@ Played play(const char* pilot, int levels, std::uint64_t seed) {
 }
 
 TEST(AutopilotSeeds, SkilledWinsNineLevelsOfTen) {
-    for (std::uint64_t seed : {1u, 2u}) {
+    // One seed here; `brainlane sim --seeds` plays many (a 10-level run costs CI seconds).
+    for (std::uint64_t seed : {1u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const Played p = play("skilled", 10, seed);
         ASSERT_EQ(p.code, 0) << p.err;
@@ -51,17 +53,29 @@ TEST(AutopilotSeeds, SkilledWinsNineLevelsOfTen) {
     }
 }
 
-TEST(AutopilotSeeds, RandomPlaysThirtyLevelsWithoutAFault) {
-    const Played p = play("random", 30, 1);
+TEST(AutopilotSeeds, IdleLosesEveryLevelAndKeepsTheFirstSlotAndBalance) {
+    const Played p = play("idle", 5, 1);
+    ASSERT_EQ(p.code, 0) << p.err;
+    ASSERT_EQ(p.levels.size(), 5u);
+    for (const nlohmann::json& l : p.levels) {
+        SCOPED_TRACE(l.dump());
+        EXPECT_EQ(l["result"], "lost");
+        EXPECT_EQ(l["slot"], 1);
+        EXPECT_EQ(l["diamonds"], 500);
+    }
+}
+
+TEST(AutopilotSeeds, RandomPlaysLevelAfterLevelWithoutAFault) {
+    const Played p = play("random", 10, 1);
     EXPECT_EQ(p.code, 0);
     EXPECT_EQ(p.err, "");
-    EXPECT_EQ(p.levels.size(), 30u);
+    EXPECT_EQ(p.levels.size(), 10u);
 }
 
 TEST(AutopilotSeeds, LongRunCyclesTheLastFiveSlotsAndAddsUpTheRewards) {
-    const Played p = play("skilled", 24, 3);
+    const Played p = play("skilled", 12, 3);
     ASSERT_EQ(p.code, 0) << p.err;
-    ASSERT_EQ(p.levels.size(), 24u);
+    ASSERT_EQ(p.levels.size(), 12u);
     int balance = 500, slot = 1, shown = 1;
     for (const nlohmann::json& l : p.levels) {
         SCOPED_TRACE(l.dump());

@@ -80,7 +80,7 @@ TEST_F(ShippedMotion, TheRunnerRunsAndTheDoorsOpenAndClose) {
     EXPECT_GT(Quaternion::Angle(early, leg.localRotation()), 50.0f) << "the leg swings through the stride";
 
     Animation* doors = FindGameObject("Doors")->getComponent<Animation>();
-    Transform& left = child("Doors", "Door_Left");
+    Transform& left = child("Doors", "Door_1");
     const float closedY = left.localPosition().y;
     doors->Play("door_open");
     g.seconds(0.6f);
