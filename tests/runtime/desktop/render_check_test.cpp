@@ -129,10 +129,11 @@ const Shot kShots[] = {
          EXPECT_EQ(p.count(0.27f, 0.125f, 0.73f, 0.195f, [](Px q) { return near(q, kGreenFace, 20); }), 0)
              << "no Play button during the run";
      }},
-    {"win-dialog", 360, 640, 1700, "--autopilot skilled", [](const Picture& p) {
+    {"win-dialog", 360, 640, 2000, "--autopilot skilled", [](const Picture& p) {
          EXPECT_TRUE(near(p.at(0.1f, 0.8f), kCard, 12)) << "the dialog's card";
          // Its buttons sit at the bottom of the dialog: blue faces with white words.
-         expectLabelledButton(p, "collect and video", {0.18f, 0.16f, 0.82f, 0.23f}, kBlueFace);
+         expectLabelledButton(p, "collect", {0.3f, 0.247f, 0.7f, 0.275f}, kBlueFace);
+         expectLabelledButton(p, "video", {0.3f, 0.204f, 0.7f, 0.231f}, kBlueFace);
          EXPECT_GT(p.count(0.1f, 0.75f, 0.9f, 0.84f, white), 100) << "the level and reward labels";
      }},
     {"shop-phone", 720, 1280, 150, "--click Canvas/Home_Screen/Shop_Button@1.5", [](const Picture& p) {
