@@ -17,14 +17,15 @@
 namespace {
 
 // Opens the store for `prefs`; null after printing why.
-std::unique_ptr<bl::SqliteSettingsStore> openStore(const std::optional<std::string>& dataDir) {
+std::unique_ptr<bl::SqliteSettingsStore> openStore(const std::optional<std::string>& dataDir, bl::StoreUse use) {
     bl::DataDirResult dir = bl::resolveDataDir(dataDir);
     if (!dir.ok()) {
         std::cerr << "brainlane prefs: " << dir.error << '\n';
         return nullptr;
     }
-    bl::StoreOpenResult opened = bl::SqliteSettingsStore::open(bl::settingsStorePath(dir.path));
+    bl::StoreOpenResult opened = bl::SqliteSettingsStore::open(bl::settingsStorePath(dir.path), use);
     if (!opened.store) std::cerr << "brainlane prefs: " << opened.error << '\n';
+    if (!opened.notice.empty()) std::cerr << "brainlane prefs: " << opened.notice << '\n';
     return std::move(opened.store);
 }
 
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
     if (checkCmd->parsed()) return bl::runCheck(checkAssets, std::cout, std::cerr);
     if (playCmd->parsed()) return bl::runPlay(play, std::cout, std::cerr);
 
-    auto store = openStore(prefsDir);
+    auto store = openStore(prefsDir, setCmd->parsed() ? bl::StoreUse::Write : bl::StoreUse::Read);
     if (!store) return 1;
     if (listCmd->parsed()) return bl::prefsList(*store, std::cout);
     if (getCmd->parsed()) return bl::prefsGet(*store, key, std::cout, std::cerr);
