@@ -89,7 +89,9 @@ TEST_F(LevelRuns, EachLevelLineAddsItsRewardToTheBalance) {
         EXPECT_EQ(l["right"].get<int>() + l["wrong"].get<int>() > 0, true);
         // The slot moves on after a win and stays after a loss.
         const int slotNext = i + 1 < 3 ? lines[static_cast<std::size_t>(i + 1)]["slot"].get<int>() : 0;
-        if (i + 1 < 3) EXPECT_EQ(slotNext, l["slot"].get<int>() + (l["result"] == "won" ? 1 : 0));
+        if (i + 1 < 3) {
+            EXPECT_EQ(slotNext, l["slot"].get<int>() + (l["result"] == "won" ? 1 : 0));
+        }
         won += l["result"] == "won" ? 1 : 0;
     }
     const nlohmann::json& s = lines[3]["summary"];

@@ -34,7 +34,9 @@ TEST(QuestionReading, WorksOutTheSumsDesignersWrite) {
         SCOPED_TRACE(c.question);
         const std::optional<double> v = solveQuestion(c.question);
         ASSERT_EQ(v.has_value(), c.solvable);
-        if (c.solvable) EXPECT_DOUBLE_EQ(*v, c.answer);
+        if (c.solvable) {
+            EXPECT_DOUBLE_EQ(*v, c.answer);
+        }
     }
 }
 
