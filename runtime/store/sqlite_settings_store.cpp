@@ -203,7 +203,12 @@ Checked connectOnce(const std::string& path, StoreUse use, Connection& out, std:
             fault = "WAL journaling unavailable: " + (mode ? *mode : fault);
             return Checked::Failed;
         }
-        if (!sqlite::exec(db, "PRAGMA synchronous=FULL", fault)) return Checked::Failed;
+        // The -wal file is folded back every 128 pages and cut back to 1 MiB after, so a long
+        // session's store stays small (SQLite's defaults let it reach 4 MiB and stay there).
+        if (!sqlite::exec(db, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=128; PRAGMA journal_size_limit=1048576",
+                          fault)) {
+            return Checked::Failed;
+        }
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return Checked::Ok;
     }

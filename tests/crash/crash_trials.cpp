@@ -35,6 +35,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/run_services.h"
@@ -61,6 +62,8 @@ constexpr int kPressEveryFrames = 12;
 // others up to kPlayMs after the first commit began (in play and in the shop).
 constexpr int kBlindMs = 250;
 constexpr int kPlayMs = 400;
+// Kills at a commit land this long after its "B" line, at most.
+constexpr int kCommitSpreadUs = 600;
 // No trial runs longer than this, whatever its plan.
 constexpr int kLatestMs = 900;
 constexpr std::uintmax_t kStoreFileBound = 4u << 20;
@@ -318,6 +321,7 @@ std::optional<State> storedState(const std::string& path, std::string& fault) {
 struct KillPlan {
     enum Kind { Blind, AfterFirstCommit, AtCommit } kind = Blind;
     int delayMs = 0;
+    int delayUs = 0;
     std::size_t commit = 0;
 };
 
@@ -351,7 +355,11 @@ std::string runUntilKilled(pid_t pid, int fd, const KillPlan& plan, int& status,
         if (begun >= 1 && firstCommitMs < 0) {
             firstCommitMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         }
-        if (plan.kind == KillPlan::AtCommit && begun >= plan.commit) break;
+        if (plan.kind == KillPlan::AtCommit && begun >= plan.commit) {
+            // Spread over the commit itself: its writes, its sync, its report.
+            std::this_thread::sleep_for(std::chrono::microseconds(plan.delayUs));
+            break;
+        }
         if (plan.kind == KillPlan::AfterFirstCommit && begun >= 1 && !deadline) {
             deadline = Clock::now() + std::chrono::milliseconds(plan.delayMs);
         }
@@ -378,7 +386,11 @@ bool trial(int index, const std::string& dir, bl::JsonSceneSource& assets, std::
     switch (index % 5) {
         case 0: plan.kind = KillPlan::Blind; plan.delayMs = std::uniform_int_distribution<int>(0, kBlindMs)(rng); break;
         case 1:
-        case 2: plan.kind = KillPlan::AtCommit; plan.commit = std::uniform_int_distribution<std::size_t>(1, 8)(rng); break;
+        case 2:
+            plan.kind = KillPlan::AtCommit;
+            plan.commit = std::uniform_int_distribution<std::size_t>(1, 8)(rng);
+            plan.delayUs = std::uniform_int_distribution<int>(0, kCommitSpreadUs)(rng);
+            break;
         default: plan.kind = KillPlan::AfterFirstCommit; plan.delayMs = std::uniform_int_distribution<int>(0, kPlayMs)(rng);
     }
     std::cout.flush();
