@@ -201,7 +201,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
             // A press that finds nothing is a player's miss, not a fault of the run.
             std::string missed;
             performAction(world, input.script, a, missed);
-            outcome.actions.push_back({frame, a});
+            if (setup.keepActions) outcome.actions.push_back({frame, a});
         }
     }
     closeLevel();

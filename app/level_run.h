@@ -49,6 +49,8 @@ struct LevelRunSetup {
     double frameSeconds = 1.0 / 60.0;
     double levelTimeLimit = 600.0;  // game seconds a level may take before the run gives up
     int checkEvery = 10;            // frames between two state checks
+    // Off when nothing will write the actions out, so a long run's memory stays flat.
+    bool keepActions = true;
     std::function<void(const LevelResult&)> onLevel;
     std::ostream* trace = nullptr;  // race events, when asked for
 };

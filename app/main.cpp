@@ -28,14 +28,15 @@
 namespace {
 
 // Opens the store for `prefs`; null after printing why.
-std::unique_ptr<bl::SqliteSettingsStore> openStore(const std::optional<std::string>& dataDir) {
+std::unique_ptr<bl::SqliteSettingsStore> openStore(const std::optional<std::string>& dataDir, bl::StoreUse use) {
     bl::DataDirResult dir = bl::resolveDataDir(dataDir);
     if (!dir.ok()) {
         std::cerr << "brainlane prefs: " << dir.error << '\n';
         return nullptr;
     }
-    bl::StoreOpenResult opened = bl::SqliteSettingsStore::open(bl::settingsStorePath(dir.path));
+    bl::StoreOpenResult opened = bl::SqliteSettingsStore::open(bl::settingsStorePath(dir.path), use);
     if (!opened.store) std::cerr << "brainlane prefs: " << opened.error << '\n';
+    if (!opened.notice.empty()) std::cerr << "brainlane prefs: " << opened.notice << '\n';
     return std::move(opened.store);
 }
 
@@ -248,7 +249,7 @@ int main(int argc, char** argv) {
         return bl::startWindowFrontEnd(BRAINLANE_WINDOW_FROM_EXE, argv, std::cerr);
 #endif
 
-    auto store = openStore(prefsDir);
+    auto store = openStore(prefsDir, setCmd->parsed() ? bl::StoreUse::Write : bl::StoreUse::Read);
     if (!store) return 1;
     if (listCmd->parsed()) return bl::prefsList(*store, std::cout);
     if (getCmd->parsed()) return bl::prefsGet(*store, key, std::cout, std::cerr);

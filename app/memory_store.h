@@ -48,6 +48,8 @@ public:
         for (const auto& [k, e] : values_) out.push_back(e);
         return out;
     }
+    bool commit() override { return true; }  // nothing to make durable
+    std::string lastError() const override { return {}; }
 
 private:
     Entry& slot(std::string_view key) {

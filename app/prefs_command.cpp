@@ -140,10 +140,13 @@ int prefsSet(SettingsStore& store, std::string_view key, std::string_view valueT
         err << "prefs set " << key << ": " << why << '\n';
         return kBadInput;
     }
-    bool saved = value->isFloat ? store.setFloat(key, value->floatValue)
-                                : store.setInt(key, value->intValue);
+    // Done only once the commit returned: nothing is reported saved that is not on disk.
+    bool saved = (value->isFloat ? store.setFloat(key, value->floatValue)
+                                 : store.setInt(key, value->intValue)) &&
+                 store.commit();
     if (!saved) {
-        err << "prefs set " << key << ": the settings store could not save the value\n";
+        err << "prefs set " << shown(key) << ": the settings store could not save the value ("
+            << shown(store.lastError()) << ")\n";
         return kNotSaved;
     }
     out << key << " = " << formatValue(*value) << '\n';

@@ -1,5 +1,7 @@
 #include "app/run_services.h"
 
+#include <iostream>
+
 #include "game/register_types.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
@@ -22,11 +24,13 @@ std::optional<RunData> openRunData(const std::optional<std::string>& dataDir, co
         error = dir.error;
         return std::nullopt;
     }
-    StoreOpenResult opened = SqliteSettingsStore::open(settingsStorePath(dir.path));
+    StoreOpenResult opened = SqliteSettingsStore::open(settingsStorePath(dir.path), StoreUse::Game);
     if (!opened.store) {
         error = opened.error;
         return std::nullopt;
     }
+    // The game runs on; the player is told once what happened to the file.
+    if (!opened.notice.empty()) std::cerr << "brainlane: " << opened.notice << '\n';
     registerRuntimeTypes();
     registerGameTypes();
     SceneSourceOpenResult assets = JsonSceneSource::open(assetDir);
@@ -51,6 +55,8 @@ StandInServices::StandInServices(AudioBackend& audio, std::string dataDir, Setti
 }
 
 StandInServices::~StandInServices() {
+    // The last frame's writes, and any a press after it made, before the store is let go.
+    Settings::Save();
     ads.shutdown();  // its worker posts nothing once the facade lets go of it
     Social::install(nullptr);
     Analytics::install(nullptr);

@@ -337,6 +337,7 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
     setup.pilot = replay.pilot;
     setup.trace = o.trace ? &out : nullptr;
     setup.checkEvery = o.record ? 10 : 0;
+    setup.keepActions = o.record.has_value();
     setup.onLevel = [&](const LevelResult& l) {
         (l.won ? won : lost) += 1;
         out << levelLine(l, o.json, nullptr);

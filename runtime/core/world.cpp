@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "platform/core/time.h"
+#include "platform/settings.h"
 
 namespace bl {
 
@@ -262,6 +263,8 @@ void World::step(float unscaledSeconds) {
     for (WorldSystem* s : systems_) s->render();
 
     endOfFrame();
+    // What the frame's callbacks wrote goes to disk in one transaction, never half of it.
+    Settings::Save();
 }
 
 void World::markDestroyed(GameObject& g) {

@@ -1,6 +1,8 @@
-// The game's Settings facade over whichever store the front end installed. A write the store
-// could not make durable is reported here, once, naming the key, because game code calls
-// SetInt/SetFloat without looking at a result.
+// The game's Settings facade over whichever store the front end installed. Game code calls
+// SetInt/SetFloat without looking at a result, so a refused write or a failed commit is
+// reported here, in one line. A failing disk fails every frame's commit; it is reported once
+// when saving stops and once when it works again, not every frame. A read-only store refuses
+// every write; the first refusal of an install is reported, not each one.
 #include "platform/settings.h"
 
 #include <atomic>
@@ -13,10 +15,15 @@ namespace bl {
 namespace {
 
 std::atomic<SettingsStore*> g_store{nullptr};
+// Main-thread state: the facade is called from game code and the frame loop only.
+bool g_refusedReported = false;
+bool g_commitFailing = false;
 
-void reportFailedWrite(std::string_view key) {
-    std::cerr << "settings: could not save '" + oneLine(std::string(key)) +
-                     "'; it keeps its previous value\n";
+void reportRefusedWrite(const SettingsStore& store, std::string_view key) {
+    if (g_refusedReported) return;
+    g_refusedReported = true;
+    std::cerr << "settings: could not save '" + oneLine(std::string(key)) + "' (" +
+                     oneLine(store.lastError()) + "); it keeps its previous value\n";
 }
 
 }  // namespace
@@ -33,15 +40,35 @@ float Settings::GetFloat(std::string_view key) {
 
 void Settings::SetInt(std::string_view key, int value) {
     SettingsStore* store = g_store.load();
-    if (store && !store->setInt(key, value)) reportFailedWrite(key);
+    if (store && !store->setInt(key, value)) reportRefusedWrite(*store, key);
 }
 
 void Settings::SetFloat(std::string_view key, float value) {
     SettingsStore* store = g_store.load();
-    if (store && !store->setFloat(key, value)) reportFailedWrite(key);
+    if (store && !store->setFloat(key, value)) reportRefusedWrite(*store, key);
 }
 
-void Settings::install(SettingsStore* store) { g_store.store(store); }
+bool Settings::Save() {
+    SettingsStore* store = g_store.load();
+    if (!store) return true;
+    if (!store->commit()) {
+        if (!g_commitFailing) {
+            std::cerr << "settings: could not save progress (" + oneLine(store->lastError()) +
+                             "); it is kept and saved as soon as the store takes it\n";
+        }
+        g_commitFailing = true;
+        return false;
+    }
+    if (g_commitFailing) std::cerr << "settings: progress saved again\n";
+    g_commitFailing = false;
+    return true;
+}
+
+void Settings::install(SettingsStore* store) {
+    g_store.store(store);
+    g_refusedReported = false;
+    g_commitFailing = false;
+}
 
 SettingsStore* Settings::installed() { return g_store.load(); }
 

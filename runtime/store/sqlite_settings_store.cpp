@@ -1,14 +1,21 @@
-// Design note. The file is validated before anything can write to it: our own header check
-// (SQLite magic, application id, schema version) runs on raw bytes, then a read-only
-// connection runs quick_check and probes the table; only then is the read-write connection
-// opened. A new store is built under a temporary name and hard-linked into place, so the store
-// path is either absent or a complete store, never an empty file left by a crash (an empty
-// file is therefore refused as foreign). Writes are single autocommit upserts (one transaction
-// each) under synchronous=FULL; the in-memory map changes only after SQLite reports the commit,
-// so reads always show what is on disk. The map is ordered so entries() is deterministic.
+// Design note. Opening looks at the file once (store_file::inspect: its path and header) and
+// then takes one of three roads: fresh (nothing there: a complete store is built under a
+// temporary name and hard-linked into place, so the path is never an empty file a crash left),
+// kept aside (not a sound store of ours: moved to a new name, never overwritten or deleted,
+// then fresh), or open (one connection checks, loads and then serves the file). A newer
+// version's store is not ours to change: this build takes the same roads for a name beside it.
+// While the file is being checked the connection may not checkpoint on close, so checking a
+// damaged file never writes to it.
+//
+// Writes change the in-memory map at once and wait in `pending_`; commit() writes them all in
+// one transaction under synchronous=FULL, so keys set together are on disk together or not at
+// all, and a failed commit keeps them for the next one. The map is ordered so entries() and
+// each commit's changes come in a fixed order.
 #include "runtime/store/sqlite_settings_store.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <climits>
@@ -26,127 +33,284 @@ constexpr char kUpsertSql[] =
     "INSERT INTO settings(key, kind, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr char kSelectSql[] = "SELECT key, kind, value FROM settings ORDER BY key";
+constexpr char kReadOnlyFault[] = "the settings store is read-only";
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
 
 bool hasContent(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
-// Integrity and shape, through a connection that cannot write. A WAL file with no -wal beside
-// it is complete on its own, and opening it immutable keeps SQLite from leaving -wal and -shm
-// files next to a file it is only checking.
-bool checkReadOnly(const std::string& path, bool walMode, std::string& error) {
-    bool immutable = walMode && !hasContent(path + "-wal");
-    std::string uri = sqlite::fileUri(path) + (immutable ? "?immutable=1" : "");
-    sqlite::Db db = sqlite::open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
-    if (!db) return false;
-    std::optional<std::string> verdict = sqlite::queryText(db.get(), "PRAGMA quick_check", error);
-    if (!verdict) return false;
-    if (*verdict != "ok") {
-        error = *verdict;
-        return false;
+// SQLite says only "disk I/O error" when there is no room for its -shm file.
+bool diskIsFull(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct statvfs fs {};
+    return ::statvfs(folder.c_str(), &fs) == 0 && fs.f_bavail == 0;
+}
+
+enum class Checked { Ok, Damaged, Newer, Failed };
+
+struct Row {
+    std::string key;
+    bool isFloat = false;
+    int intValue = 0;
+    float floatValue = 0.0f;
+};
+
+// The file's own faults, as opposed to not getting at it (busy, I/O, out of memory).
+bool isDamage(sqlite3* db) {
+    int rc = sqlite3_errcode(db) & 0xFF;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_ERROR || rc == SQLITE_FORMAT ||
+           rc == SQLITE_MISMATCH || rc == SQLITE_SCHEMA;
+}
+
+// A read-only folder cannot hold the -shm file a WAL reader needs; a WAL store whose -wal is
+// empty is complete in its .db, and reading it as immutable needs neither.
+bool cannotMakeShm(sqlite3* db) {
+    int rc = sqlite3_extended_errcode(db);
+    return (rc & 0xFF) == SQLITE_CANTOPEN || (rc & 0xFF) == SQLITE_READONLY;
+}
+
+// Reads every row, refusing any a store of ours could not have written.
+Checked loadRows(sqlite3* db, std::vector<Row>& rows, std::string& fault) {
+    sqlite::Stmt select = sqlite::prepare(db, kSelectSql, fault);
+    if (!select) return isDamage(db) ? Checked::Damaged : Checked::Failed;
+    int rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = select.get();
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        Row r;
+        r.key.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        fault = "bad row for key '" + r.key + "'";
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+            return Checked::Damaged;
+        }
+        sqlite3_int64 kind = sqlite3_column_int64(row, 1);
+        int valueType = sqlite3_column_type(row, 2);
+        if (kind == 0 && valueType == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(row, 2);
+            if (v < INT_MIN || v > INT_MAX) return Checked::Damaged;
+            r.intValue = static_cast<int>(v);
+        } else if (kind == 1 && valueType == SQLITE_FLOAT) {
+            double v = sqlite3_column_double(row, 2);
+            if (std::isnan(v) || (std::isfinite(v) && std::fabs(v) > FLT_MAX)) return Checked::Damaged;
+            r.isFloat = true;
+            r.floatValue = static_cast<float>(v);
+        } else {
+            return Checked::Damaged;
+        }
+        rows.push_back(std::move(r));
     }
-    return sqlite::prepare(db.get(), kSelectSql, error) != nullptr;
+    if (rc != SQLITE_DONE) {
+        fault = sqlite3_errmsg(db);
+        return isDamage(db) ? Checked::Damaged : Checked::Failed;
+    }
+    fault.clear();
+    return Checked::Ok;
+}
+
+struct Connection {
+    sqlite::Db db;
+    std::vector<Row> rows;
+    bool readOnly = false;
+    int formatVersion = 0;
+    // Why a read-write connection failed, when the file was opened read-only instead.
+    std::string writeFault;
+};
+
+Checked checkOn(sqlite3* db, Connection& out, std::string& fault) {
+    std::optional<std::string> verdict = sqlite::queryText(db, "PRAGMA quick_check", fault);
+    if (!verdict) return isDamage(db) ? Checked::Damaged : Checked::Failed;
+    if (*verdict != "ok") {
+        fault = *verdict;
+        return Checked::Damaged;
+    }
+    // The header inspect() read may be older than the newest copy of the first page, in the
+    // -wal: ask SQLite for the marks that count.
+    std::optional<std::string> app = sqlite::queryText(db, "PRAGMA application_id", fault);
+    std::optional<std::string> version = app ? sqlite::queryText(db, "PRAGMA user_version", fault) : std::nullopt;
+    if (!version) return Checked::Failed;
+    if (*app != std::to_string(static_cast<std::int32_t>(store_file::kApplicationId))) {
+        fault = "a SQLite database of another program";
+        return Checked::Damaged;
+    }
+    out.formatVersion = std::stoi(*version);
+    if (out.formatVersion > store_file::kFormatVersion) return Checked::Newer;
+    if (out.formatVersion < 1) {
+        fault = "format version " + *version;
+        return Checked::Damaged;
+    }
+    return loadRows(db, out.rows, fault);
+}
+
+// One connection to a file whose header says it is ours: checked, loaded and, unless it is to
+// be only read, made ready for writing.
+Checked connectOnce(const std::string& path, StoreUse use, Connection& out, std::string& fault);
+
+// A file that fails its check leaves as it came: the -wal and -shm files the connection made
+// beside it are removed again (both are empty of data: nothing was written).
+Checked connect(const std::string& path, StoreUse use, Connection& out, std::string& fault) {
+    const bool hadWal = exists(path + "-wal"), hadShm = exists(path + "-shm");
+    auto undo = [&] {
+        out.db.reset();
+        if (!hadWal) ::unlink((path + "-wal").c_str());
+        if (!hadShm) ::unlink((path + "-shm").c_str());
+    };
+    Checked checked = connectOnce(path, use, out, fault);
+    if (checked == Checked::Failed && use != StoreUse::Read) {
+        // A sound file that cannot be opened for writing (a full disk has no room for the
+        // -shm file, say) is still read, so the game starts; nothing is saved.
+        undo();
+        std::string readFault;
+        if (connectOnce(path, StoreUse::Read, out, readFault) == Checked::Ok) {
+            out.writeFault = fault;
+            return Checked::Ok;
+        }
+    }
+    if (checked != Checked::Ok) undo();
+    return checked;
+}
+
+Checked connectOnce(const std::string& path, StoreUse use, Connection& out, std::string& fault) {
+    const bool wantRead = use == StoreUse::Read;
+    // A WAL store with no -wal beside it has no writer and is complete in its .db: reading it
+    // as immutable leaves no -wal or -shm behind.
+    const bool closed = !exists(path + "-wal");
+    for (bool immutable : {wantRead && closed, true}) {
+        std::string uri = sqlite::fileUri(path) + (immutable ? "?immutable=1" : "");
+        int flags = SQLITE_OPEN_URI | (wantRead || immutable ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+        out.db = sqlite::open(uri, flags, fault);
+        if (!out.db) return Checked::Failed;
+        sqlite3* db = out.db.get();
+        // Until the file has passed, closing must not fold a -wal into it.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        out.rows.clear();
+        Checked checked = checkOn(db, out, fault);
+        if (checked == Checked::Failed && !immutable && cannotMakeShm(db) && !hasContent(path + "-wal")) {
+            continue;
+        }
+        if (checked != Checked::Ok) return checked;
+        out.readOnly = wantRead || immutable || sqlite3_db_readonly(db, "main") == 1;
+        if (out.readOnly) return Checked::Ok;
+        std::optional<std::string> mode = sqlite::queryText(db, "PRAGMA journal_mode=WAL", fault);
+        if (!mode || *mode != "wal") {
+            fault = "WAL journaling unavailable: " + (mode ? *mode : fault);
+            return Checked::Failed;
+        }
+        // The -wal file is folded back every 128 pages and cut back to 1 MiB after, so a long
+        // session's store stays small (SQLite's defaults let it reach 4 MiB and stay there).
+        if (!sqlite::exec(db, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=128; PRAGMA journal_size_limit=1048576",
+                          fault)) {
+            return Checked::Failed;
+        }
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return Checked::Ok;
+    }
+    return Checked::Failed;
+}
+
+std::string versionNotice(const std::string& path, int version, const std::string& beside) {
+    return path + ": written by a newer version of the game (format " + std::to_string(version) +
+           "; this one reads up to " + std::to_string(store_file::kFormatVersion) +
+           "); left as it is, and this run uses " + beside;
 }
 
 }  // namespace
 
-SqliteSettingsStore::SqliteSettingsStore(sqlite::Db db, sqlite::Stmt upsert,
-                                         std::map<std::string, Value, std::less<>> values)
-    : db_(std::move(db)), upsert_(std::move(upsert)), values_(std::move(values)) {}
+SqliteSettingsStore::SqliteSettingsStore(sqlite::Db db, Values values, std::string path, bool readOnly)
+    : db_(std::move(db)), values_(std::move(values)), path_(std::move(path)), readOnly_(readOnly) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() { checkpoint(); }
 
-StoreOpenResult SqliteSettingsStore::open(const std::string& path) {
-    auto refuse = [&path](const std::string& fault) {
-        return StoreOpenResult{nullptr, oneLine(path + ": " + fault)};
-    };
-    if (path.empty()) return {nullptr, "settings store: the path is empty"};
+StoreOpenResult SqliteSettingsStore::open(const std::string& path, StoreUse use) {
+    if (path.empty()) return {nullptr, "settings store: the path is empty", {}};
+    std::string target = path;
+    std::string notice;
+    auto note = [&notice](const std::string& line) { notice += (notice.empty() ? "" : "; ") + line; };
+    auto refuse = [&](const std::string& fault) { return StoreOpenResult{nullptr, oneLine(target + ": " + fault), {}}; };
 
-    store_file::Inspection seen = store_file::inspect(path);
-    if (seen.verdict == store_file::Verdict::Missing) {
-        std::string error;
-        if (!store_file::create(path, error)) {
-            return refuse("cannot create settings store (" + error + ")");
+    // The path asked for, then the one beside it if that holds a newer version's store.
+    for (int round = 0; round < 2; ++round) {
+        if (use != StoreUse::Read) store_file::removeLeftovers(target);
+        store_file::Inspection seen = store_file::inspect(target);
+        std::string fault = seen.fault;
+        Connection c;
+        Checked checked = Checked::Damaged;
+        if (seen.verdict == store_file::Verdict::Ours) {
+            checked = connect(target, use, c, fault);
+            if (checked == Checked::Failed) return refuse("cannot open settings store (" + fault + ")");
+            if (checked == Checked::Damaged) fault = "not a settings store (damaged: " + fault + ")";
+            seen.formatVersion = c.formatVersion;
         }
-        seen = store_file::inspect(path);
-        if (seen.verdict == store_file::Verdict::Missing) {
-            return refuse("cannot create settings store (the new file vanished)");
+        if (seen.verdict == store_file::Verdict::Newer || checked == Checked::Newer) {
+            if (round == 1) return refuse("written by a newer version of the game as well");
+            const std::string beside = store_file::besidePath(path);
+            note(versionNotice(path, seen.formatVersion, beside));
+            target = beside;
+            continue;
         }
-    }
-    if (seen.verdict == store_file::Verdict::Refused) return refuse(seen.fault);
 
-    std::string error;
-    if (!checkReadOnly(path, seen.walMode, error)) {
-        return refuse("not a settings store (damaged: " + error + ")");
+        if (checked != Checked::Ok && seen.verdict != store_file::Verdict::Missing) {
+            // Road two: keep the file aside, then road one.
+            if (use != StoreUse::Game) return refuse(fault);
+            c = Connection{};  // closed without a checkpoint, so the file leaves as it was
+            std::string error;
+            std::string aside = store_file::keepAside(target, error);
+            if (aside.empty()) return refuse(fault + "; " + error);
+            note(target + ": " + fault + "; kept as " + aside + ", and a fresh store started");
+        }
+        if (checked != Checked::Ok) {
+            // Road one: a fresh store.
+            if (use == StoreUse::Read) {
+                auto empty = openInMemory();
+                if (!empty) return refuse("cannot open settings store (out of memory)");
+                empty->path_ = target;
+                empty->readOnly_ = true;
+                return {std::move(empty), {}, notice};
+            }
+            std::string error = store_file::keepAsideOrphans(target);
+            if (!error.empty() || !store_file::create(target, error)) {
+                return refuse("cannot create settings store (" + error + ")");
+            }
+            checked = connect(target, use, c, fault);
+            if (checked != Checked::Ok) return refuse("cannot open the new settings store (" + fault + ")");
+        }
+
+        // Road three: open.
+        Values values;
+        for (Row& r : c.rows) values.emplace(std::move(r.key), Value{r.isFloat, r.intValue, r.floatValue});
+        if (!c.writeFault.empty()) {
+            const std::string why = diskIsFull(target) ? "the disk is full" : c.writeFault;
+            note(target + ": cannot open it for writing (" + why + "); nothing will be saved");
+        } else if (c.readOnly && use != StoreUse::Read) {
+            note(target + ": the file is read-only; nothing will be saved");
+        }
+        std::unique_ptr<SqliteSettingsStore> store(
+            new SqliteSettingsStore(std::move(c.db), std::move(values), target, c.readOnly));
+        if (!c.readOnly) {
+            store->upsert_ = sqlite::prepare(store->db_.get(), kUpsertSql, fault);
+            if (!store->upsert_) return refuse("cannot open settings store (" + fault + ")");
+        }
+        return {std::move(store), {}, oneLine(notice)};
     }
-    sqlite::Db db = sqlite::open(path, SQLITE_OPEN_READWRITE, error);
-    if (!db) return refuse("cannot open settings store (" + error + ")");
-    if (sqlite3_db_readonly(db.get(), "main") == 1) {
-        return refuse("cannot write settings store (the file is read-only)");
-    }
-    std::optional<std::string> mode = sqlite::queryText(db.get(), "PRAGMA journal_mode=WAL", error);
-    if (!mode || *mode != "wal") {
-        return refuse("cannot open settings store (WAL journaling unavailable: " +
-                      (mode ? *mode : error) + ")");
-    }
-    if (!sqlite::exec(db.get(), "PRAGMA synchronous=FULL", error)) {
-        return refuse("cannot open settings store (" + error + ")");
-    }
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-    return attach(std::move(db), path);
+    return refuse("cannot open settings store");
 }
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::openInMemory() {
     std::string error;
     sqlite::Db db = sqlite::open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
     if (!db || !store_file::applySchema(db.get(), error)) return nullptr;
-    return attach(std::move(db), ":memory:").store;
-}
-
-StoreOpenResult SqliteSettingsStore::attach(sqlite::Db db, const std::string& label) {
-    auto refuse = [&label](const std::string& fault) {
-        return StoreOpenResult{nullptr, oneLine(label + ": " + fault)};
-    };
-    std::string error;
     sqlite::Stmt upsert = sqlite::prepare(db.get(), kUpsertSql, error);
-    sqlite::Stmt select = upsert ? sqlite::prepare(db.get(), kSelectSql, error) : nullptr;
-    if (!select) return refuse("not a settings store (damaged: " + error + ")");
-
-    std::map<std::string, Value, std::less<>> values;
-    int rc;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        sqlite3_stmt* row = select.get();
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-        auto bad = [&] { return refuse("not a settings store (damaged: bad row for key '" + key + "')"); };
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
-            return bad();
-        }
-        sqlite3_int64 kind = sqlite3_column_int64(row, 1);
-        int valueType = sqlite3_column_type(row, 2);
-        Value value;
-        if (kind == 0 && valueType == SQLITE_INTEGER) {
-            sqlite3_int64 v = sqlite3_column_int64(row, 2);
-            if (v < INT_MIN || v > INT_MAX) return bad();
-            value.intValue = static_cast<int>(v);
-        } else if (kind == 1 && valueType == SQLITE_FLOAT) {
-            double v = sqlite3_column_double(row, 2);
-            if (std::isnan(v) || (std::isfinite(v) && std::fabs(v) > FLT_MAX)) return bad();
-            value.isFloat = true;
-            value.floatValue = static_cast<float>(v);
-        } else {
-            return bad();
-        }
-        values.emplace(std::move(key), value);
-    }
-    if (rc != SQLITE_DONE) {
-        return refuse("not a settings store (damaged: " + std::string(sqlite3_errmsg(db.get())) + ")");
-    }
-    select.reset();
-    return {std::unique_ptr<SqliteSettingsStore>(
-                new SqliteSettingsStore(std::move(db), std::move(upsert), std::move(values))),
-            {}};
+    if (!upsert) return nullptr;
+    std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(std::move(db), {}, {}, false));
+    store->upsert_ = std::move(upsert);
+    return store;
 }
 
 int SqliteSettingsStore::getInt(std::string_view key) const {
@@ -179,41 +343,79 @@ std::vector<SettingsStore::Entry> SqliteSettingsStore::entries() const {
 }
 
 bool SqliteSettingsStore::write(std::string_view key, const Value& value) {
+    if (readOnly_) {
+        lastError_ = kReadOnlyFault;
+        return false;
+    }
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {
         lastError_ = "the key is too long";
         return false;
     }
-    // Outside a transaction the step below is its own transaction, committed when it returns.
-    if (!sqlite3_get_autocommit(db_.get())) {
-        lastError_ = "a transaction is unexpectedly open";
-        return false;
-    }
-    sqlite3_stmt* stmt = upsert_.get();
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    bool bound =
-        sqlite3_bind_text(stmt, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()),
-                          SQLITE_TRANSIENT) == SQLITE_OK &&
-        sqlite3_bind_int(stmt, 2, value.isFloat ? 1 : 0) == SQLITE_OK &&
-        (value.isFloat ? sqlite3_bind_double(stmt, 3, value.floatValue)
-                       : sqlite3_bind_int(stmt, 3, value.intValue)) == SQLITE_OK;
-    int rc = bound ? sqlite3_step(stmt) : SQLITE_MISUSE;
-    if (rc != SQLITE_DONE) {
-        lastError_ = sqlite3_errmsg(db_.get());
-        sqlite3_reset(stmt);
-        return false;
-    }
-    sqlite3_reset(stmt);
-    auto it = values_.find(key);
-    if (it != values_.end()) {
-        it->second = value;
-    } else {
-        values_.emplace(std::string(key), value);
+    for (Values* map : {&values_, &pending_}) {
+        auto it = map->find(key);
+        if (it != map->end()) {
+            it->second = value;
+        } else {
+            map->emplace(std::string(key), value);
+        }
     }
     return true;
 }
 
+bool SqliteSettingsStore::writePending(std::string& error) {
+    sqlite3_stmt* stmt = upsert_.get();
+    for (const auto& [key, value] : pending_) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        bool bound =
+            sqlite3_bind_text(stmt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC) == SQLITE_OK &&
+            sqlite3_bind_int(stmt, 2, value.isFloat ? 1 : 0) == SQLITE_OK &&
+            (value.isFloat ? sqlite3_bind_double(stmt, 3, value.floatValue)
+                           : sqlite3_bind_int(stmt, 3, value.intValue)) == SQLITE_OK;
+        int rc = bound ? sqlite3_step(stmt) : SQLITE_MISUSE;
+        if (rc != SQLITE_DONE) {
+            error = sqlite::message(db_.get());
+            sqlite3_reset(stmt);
+            return false;
+        }
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return true;
+}
+
+bool SqliteSettingsStore::commit() {
+    if (pending_.empty()) return true;
+    sqlite3* db = db_.get();
+    std::string error;
+    auto fail = [&] {
+        lastError_ = (path_.empty() ? std::string() : path_ + ": ") + error;
+        if (!sqlite3_get_autocommit(db)) {
+            std::string ignored;
+            sqlite::exec(db, "ROLLBACK", ignored);
+        }
+        return false;
+    };
+    if (!sqlite3_get_autocommit(db)) {
+        error = "a transaction is unexpectedly open";
+        return fail();
+    }
+    if (!sqlite::exec(db, "BEGIN IMMEDIATE", error) || !writePending(error)) return fail();
+    std::vector<Entry> changes;
+    if (observer_) {
+        changes.reserve(pending_.size());
+        for (const auto& [key, v] : pending_) changes.push_back({key, v.isFloat, v.intValue, v.floatValue});
+        observer_(changes, false);
+    }
+    if (!sqlite::exec(db, "COMMIT", error)) return fail();
+    pending_.clear();
+    if (observer_) observer_(changes, true);
+    return true;
+}
+
 bool SqliteSettingsStore::checkpoint() {
+    if (!commit()) return false;
+    if (readOnly_) return true;
     std::string error;
     sqlite::Stmt stmt = sqlite::prepare(db_.get(), "PRAGMA wal_checkpoint(TRUNCATE)", error);
     if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW) {

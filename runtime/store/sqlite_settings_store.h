@@ -1,7 +1,9 @@
 // The settings store on disk: one SQLite file in WAL mode, written with synchronous=FULL so a
-// write is durable when it returns, and read from an in-memory copy loaded at open.
+// commit is durable when it returns, and read from an in-memory copy loaded at open. Writes
+// gather in memory and go to disk together at each commit.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,21 +17,36 @@ namespace bl {
 
 class SqliteSettingsStore;
 
+// What the store is opened for. The game repairs what it can, so it always starts; the prefs
+// tool never changes a file it was only asked to read, and never repairs behind a tester's back.
+enum class StoreUse {
+    // A missing store is created; a damaged, empty or foreign one is kept aside under a new
+    // name and a fresh store started; a newer version's store is left alone and this build
+    // runs on a store of its own beside it; a read-only store opens read-only.
+    Game,
+    // Opens read-only and changes nothing on disk; a missing store reads as empty.
+    Read,
+    // As Game for a missing, newer or read-only store, but a damaged one is refused.
+    Write,
+};
+
 struct StoreOpenResult {
-    // Null when the file was refused.
+    // Null when the store was refused.
     std::unique_ptr<SqliteSettingsStore> store;
-    // One line, "<path>: <fault>", when the file was refused.
+    // One line, "<path>: <fault>", when the store was refused.
     std::string error;
+    // One line when the store opened but not as asked: a file kept aside, a newer version's
+    // store left alone, a read-only file. Empty otherwise.
+    std::string notice;
 };
 
 class SqliteSettingsStore final : public SettingsStore {
 public:
-    // Opens the store at `path`, creating it when nothing is there. A file that is not a
-    // store of ours, or is damaged, is refused and left exactly as it was.
-    static StoreOpenResult open(const std::string& path);
+    static StoreOpenResult open(const std::string& path, StoreUse use = StoreUse::Game);
     // A store with no file behind it; null only if SQLite cannot allocate one.
     static std::unique_ptr<SqliteSettingsStore> openInMemory();
 
+    // Commits what is pending and folds the -wal file back into the .db.
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -40,11 +57,21 @@ public:
     // NaN is refused: SQLite would store it as NULL, so it could not be read back.
     bool setFloat(std::string_view key, float value) override;
     std::vector<Entry> entries() const override;
+    bool commit() override;
+    std::string lastError() const override { return lastError_; }
 
-    // Folds the -wal file back into the .db (call when the game pauses); also done on close.
+    // Commits, then folds the -wal file back into the .db (call when the game pauses).
     bool checkpoint();
-    // Why the last failed write or checkpoint failed.
-    const std::string& lastError() const { return lastError_; }
+    bool readOnly() const { return readOnly_; }
+    // The file behind the store: the path asked for, or the one beside it that a newer
+    // version's store made this build use. Empty in memory.
+    const std::string& path() const { return path_; }
+
+    // Told about each commit that has something in it: first with `committed` false just
+    // before the transaction is made final, then with true once it is durable. The changes are
+    // sorted by key. For tools that report what was saved.
+    using CommitObserver = std::function<void(const std::vector<Entry>& changes, bool committed)>;
+    void setCommitObserver(CommitObserver observer) { observer_ = std::move(observer); }
 
 private:
     struct Value {
@@ -52,16 +79,22 @@ private:
         int intValue = 0;
         float floatValue = 0.0f;
     };
+    using Values = std::map<std::string, Value, std::less<>>;
 
-    SqliteSettingsStore(sqlite::Db db, sqlite::Stmt upsert, std::map<std::string, Value, std::less<>> values);
-    static StoreOpenResult attach(sqlite::Db db, const std::string& label);
+    SqliteSettingsStore(sqlite::Db db, Values values, std::string path, bool readOnly);
     bool write(std::string_view key, const Value& value);
+    bool writePending(std::string& error);
 
     // Declared first so it is destroyed last, after the statement that uses it.
     sqlite::Db db_;
     sqlite::Stmt upsert_;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
+    // Written since the last commit; values_ already shows them.
+    Values pending_;
+    std::string path_;
+    bool readOnly_ = false;
     std::string lastError_;
+    CommitObserver observer_;
 };
 
 }  // namespace bl

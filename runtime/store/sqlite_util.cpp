@@ -1,6 +1,18 @@
 #include "runtime/store/sqlite_util.h"
 
+#include <cstring>
+
 namespace bl::sqlite {
+
+std::string message(sqlite3* db) {
+    std::string text = sqlite3_errmsg(db);
+    const int rc = sqlite3_errcode(db);
+    const int err = sqlite3_system_errno(db);
+    if (err != 0 && (rc == SQLITE_IOERR || rc == SQLITE_FULL || rc == SQLITE_CANTOPEN)) {
+        text += std::string(" (") + std::strerror(err) + ")";
+    }
+    return text;
+}
 
 Db open(const std::string& filename, int flags, std::string& error) {
     sqlite3* raw = nullptr;
@@ -8,7 +20,7 @@ Db open(const std::string& filename, int flags, std::string& error) {
     // SQLite hands back a handle even when opening fails; it carries the message.
     Db db(raw);
     if (rc != SQLITE_OK) {
-        error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        error = raw ? message(raw) : sqlite3_errstr(rc);
         return nullptr;
     }
     sqlite3_extended_result_codes(raw, 1);
@@ -18,7 +30,7 @@ Db open(const std::string& filename, int flags, std::string& error) {
 Stmt prepare(sqlite3* db, const char* sql, std::string& error) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db);
+        error = message(db);
         sqlite3_finalize(raw);
         return nullptr;
     }
@@ -26,10 +38,10 @@ Stmt prepare(sqlite3* db, const char* sql, std::string& error) {
 }
 
 bool exec(sqlite3* db, const char* sql, std::string& error) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        error = message ? message : sqlite3_errmsg(db);
-        sqlite3_free(message);
+    char* text = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &text) != SQLITE_OK) {
+        error = message(db);
+        sqlite3_free(text);
         return false;
     }
     return true;
@@ -44,7 +56,7 @@ std::optional<std::string> queryText(sqlite3* db, const char* sql, std::string& 
         int bytes = sqlite3_column_bytes(stmt.get(), 0);
         return text ? std::string(reinterpret_cast<const char*>(text), bytes) : std::string();
     }
-    error = rc == SQLITE_DONE ? std::string("no answer to ") + sql : sqlite3_errmsg(db);
+    error = rc == SQLITE_DONE ? std::string("no answer to ") + sql : message(db);
     return std::nullopt;
 }
 

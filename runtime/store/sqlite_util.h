@@ -20,6 +20,10 @@ struct StmtFinalizer {
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
+// SQLite's message for the last failure on `db`, with the system's reason when there is one
+// ("disk I/O error" says little; "No space left on device" says what to do).
+std::string message(sqlite3* db);
+
 // Null on failure, with the reason in `error`.
 Db open(const std::string& filename, int flags, std::string& error);
 Stmt prepare(sqlite3* db, const char* sql, std::string& error);

@@ -1,11 +1,17 @@
 #include "runtime/store/store_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <map>
+#include <vector>
 
 #include "runtime/store/sqlite_util.h"
 
@@ -14,13 +20,16 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 100;
 constexpr char kSqliteMagic[] = "SQLite format 3";  // 16 bytes with its NUL
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+constexpr char kTempInfix[] = ".new-";
+constexpr std::size_t kTempUniqueChars = 6;  // mkstemp's XXXXXX
 
 std::uint32_t bigEndian32(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
            std::uint32_t{p[3]};
 }
 
-Inspection refused(std::string fault) { return {Verdict::Refused, std::move(fault), false}; }
+Inspection foreign(std::string fault) { return {Verdict::Foreign, std::move(fault), 0}; }
 
 std::string errnoText() { return std::strerror(errno); }
 
@@ -30,11 +39,64 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string baseName(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 bool syncPath(const std::string& path, int flags) {
     int fd = ::open(path.c_str(), flags | O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = ::fsync(fd) == 0;
     return (::close(fd) == 0) && ok;
+}
+
+// rename() that fails rather than replace what is at `to`.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: link() also refuses to replace (files only).
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    return ::unlink(from.c_str()) == 0;
+}
+
+std::string utcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm {};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// A name beside `path` that nothing uses yet, for it and each of its companions.
+std::string freeAsideName(const std::string& path, const char* why) {
+    const std::string stem = path + "." + why + "-" + utcStamp();
+    for (int n = 1; n < 1000; ++n) {
+        std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
+        bool taken = exists(name);
+        for (const char* suffix : kCompanions) taken = taken || exists(name + suffix);
+        if (!taken) return name;
+    }
+    return {};
+}
+
+// Moves whichever of `path`'s companions exist to the same suffixes on `aside`.
+bool moveCompanions(const std::string& path, const std::string& aside, std::string& error) {
+    for (const char* suffix : kCompanions) {
+        const std::string from = path + suffix;
+        if (!exists(from)) continue;
+        if (!renameNoReplace(from, aside + suffix)) {
+            error = "cannot move " + from + " aside (" + errnoText() + ")";
+            return false;
+        }
+    }
+    return true;
 }
 
 // Builds the whole store under a name nobody else uses; only a finished file is linked in.
@@ -64,14 +126,14 @@ bool build(const std::string& tmp, std::string& error) {
 Inspection inspect(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return {Verdict::Missing, {}, false};
-        return refused("cannot read settings store (" + errnoText() + ")");
+        if (errno == ENOENT) return {Verdict::Missing, {}, 0};
+        return foreign("cannot read settings store (" + errnoText() + ")");
     }
-    if (S_ISDIR(st.st_mode)) return refused("not a settings store (it is a directory)");
-    if (!S_ISREG(st.st_mode)) return refused("not a settings store (not a regular file)");
+    if (S_ISDIR(st.st_mode)) return foreign("not a settings store (it is a directory)");
+    if (!S_ISREG(st.st_mode)) return foreign("not a settings store (not a regular file)");
 
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return refused("cannot read settings store (" + errnoText() + ")");
+    if (fd < 0) return foreign("cannot read settings store (" + errnoText() + ")");
     unsigned char header[kHeaderSize];
     std::size_t got = 0;
     while (got < kHeaderSize) {
@@ -80,27 +142,32 @@ Inspection inspect(const std::string& path) {
         if (n < 0) {
             std::string why = errnoText();
             ::close(fd);
-            return refused("cannot read settings store (" + why + ")");
+            return foreign("cannot read settings store (" + why + ")");
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
 
-    if (got == 0) return refused("not a settings store (empty file)");
+    if (got == 0) return foreign("not a settings store (empty file)");
     if (got < kHeaderSize || std::memcmp(header, kSqliteMagic, sizeof kSqliteMagic) != 0) {
-        return refused("not a settings store (not a SQLite database)");
+        return foreign("not a settings store (not a SQLite database)");
     }
     if (bigEndian32(header + 68) != kApplicationId) {
-        return refused("not a settings store (a SQLite database of another program)");
+        return foreign("not a settings store (a SQLite database of another program)");
     }
     auto version = static_cast<std::int32_t>(bigEndian32(header + 60));
-    if (version != kSchemaVersion) {
-        return refused("not a settings store (schema version " + std::to_string(version) +
-                       "; this build reads version " + std::to_string(kSchemaVersion) + ")");
+    if (version > kFormatVersion) return {Verdict::Newer, {}, version};
+    if (version < 1) {
+        return foreign("not a settings store (damaged: format version " + std::to_string(version) + ")");
     }
-    // Bytes 18 and 19 are the read and write format versions; 2 means WAL.
-    return {Verdict::Ours, {}, header[18] == 2 && header[19] == 2};
+    return {Verdict::Ours, {}, version};
+}
+
+std::string besidePath(const std::string& path) {
+    const std::string tail = "-format" + std::to_string(kFormatVersion) + ".db";
+    if (path.size() > 3 && path.ends_with(".db")) return path.substr(0, path.size() - 3) + tail;
+    return path + tail;
 }
 
 bool applySchema(sqlite3* db, std::string& error) {
@@ -113,7 +180,7 @@ bool applySchema(sqlite3* db, std::string& error) {
         "  value NOT NULL"
         ") WITHOUT ROWID;"
         "PRAGMA application_id = " +
-        std::to_string(kApplicationId) + ";PRAGMA user_version = " + std::to_string(kSchemaVersion) +
+        std::to_string(kApplicationId) + ";PRAGMA user_version = " + std::to_string(kFormatVersion) +
         ";COMMIT;";
     if (sqlite::exec(db, sql.c_str(), error)) return true;
     std::string ignored;
@@ -122,27 +189,91 @@ bool applySchema(sqlite3* db, std::string& error) {
 }
 
 bool create(const std::string& path, std::string& error) {
-    std::string tmp = path + ".new-XXXXXX";
+    std::string tmp = path + kTempInfix + "XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
         error = errnoText();
         return false;
     }
-    ::close(fd);
+    // Held until the temporary files are gone, so removeLeftovers in another process leaves
+    // them alone; a kill releases it.
+    ::flock(fd, LOCK_EX);
 
     bool ok = build(tmp, error);
     if (ok && !syncPath(tmp, 0)) {
         error = errnoText();
         ok = false;
     }
-    // link() refuses to replace, so a file that appeared meanwhile is kept and inspected.
+    // link() refuses to replace, so a file that appeared meanwhile is kept and checked.
     if (ok && ::link(tmp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
         error = errnoText();
         ok = false;
     }
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((tmp + suffix).c_str());
+    for (const char* suffix : kCompanions) ::unlink((tmp + suffix).c_str());
+    ::unlink(tmp.c_str());
+    ::close(fd);
     if (ok) syncPath(folderOf(path), O_DIRECTORY);
     return ok;
+}
+
+std::string keepAside(const std::string& path, std::string& error) {
+    const std::string aside = freeAsideName(path, "damaged");
+    if (aside.empty()) {
+        error = "cannot find a free name to keep it aside";
+        return {};
+    }
+    if (!renameNoReplace(path, aside)) {
+        error = "cannot keep it aside as " + aside + " (" + errnoText() + ")";
+        return {};
+    }
+    if (!moveCompanions(path, aside, error)) return {};
+    syncPath(folderOf(path), O_DIRECTORY);
+    return aside;
+}
+
+std::string keepAsideOrphans(const std::string& path) {
+    bool any = false;
+    for (const char* suffix : kCompanions) any = any || exists(path + suffix);
+    if (!any) return {};
+    const std::string aside = freeAsideName(path, "orphan");
+    std::string error;
+    if (aside.empty()) return "cannot find a free name to keep old companion files aside";
+    if (!moveCompanions(path, aside, error)) return error;
+    syncPath(folderOf(path), O_DIRECTORY);
+    return {};
+}
+
+int removeLeftovers(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string prefix = baseName(path) + kTempInfix;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    // Each temporary store's name, with the names found for it (itself and its companions).
+    std::map<std::string, std::vector<std::string>> found;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (!name.starts_with(prefix) || name.size() < prefix.size() + kTempUniqueChars) continue;
+        const std::string stem = name.substr(0, prefix.size() + kTempUniqueChars);
+        const std::string rest = name.substr(stem.size());
+        bool known = rest.empty();
+        for (const char* suffix : kCompanions) known = known || rest == suffix;
+        if (known) found[stem].push_back(name);
+    }
+    ::closedir(dir);
+
+    int removed = 0;
+    for (const auto& [stem, names] : found) {
+        const std::string stemPath = folder + "/" + stem;
+        int fd = ::open(stemPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);  // its creator is still at work
+            continue;
+        }
+        for (const std::string& name : names)
+            if (::unlink((folder + "/" + name).c_str()) == 0) ++removed;
+        if (fd >= 0) ::close(fd);
+    }
+    return removed;
 }
 
 }  // namespace bl::store_file

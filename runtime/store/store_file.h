@@ -1,5 +1,6 @@
-// How the settings store recognises its own file before SQLite opens it, and how a new store
-// file comes into being: built whole beside its final name, then linked into place.
+// The settings store's file as a file: how it is recognised from its first bytes, how a new
+// one comes into being (built whole beside its final name, then linked into place), how a file
+// that is not a sound store is moved out of the way, and how a killed creator's leftovers go.
 #pragma once
 
 #include <sqlite3.h>
@@ -12,26 +13,52 @@ namespace bl::store_file {
 // Written into every store's SQLite header, so a foreign database is told apart without
 // opening it. "BLST".
 inline constexpr std::uint32_t kApplicationId = 0x424C5354;
-inline constexpr int kSchemaVersion = 1;
+// The layout of the settings table, kept in the header's user_version. A file of this format
+// or an older one opens; a newer game's file is left alone (see besidePath).
+inline constexpr int kFormatVersion = 1;
 
-enum class Verdict { Missing, Ours, Refused };
-
-struct Inspection {
-    Verdict verdict = Verdict::Refused;
-    // Why the file was refused, as the text after "<path>: ".
-    std::string fault;
-    // The header says the file is in WAL mode.
-    bool walMode = false;
+enum class Verdict {
+    Missing,  // nothing at the path
+    Ours,     // our header and a format this build reads; the contents are not checked yet
+    Newer,    // our header, written by a newer version of the game
+    Foreign,  // anything else: empty, not SQLite, another program's, unreadable, a folder
 };
 
-// Reads only the file's first 100 bytes; never creates or changes anything.
+struct Inspection {
+    Verdict verdict = Verdict::Foreign;
+    // Why the file is not ours, as the text after "<path>: ".
+    std::string fault;
+    // The header's format version (Ours and Newer).
+    int formatVersion = 0;
+};
+
+// Looks at the path and the file's first 100 bytes; never creates or changes anything.
 Inspection inspect(const std::string& path);
+
+// Where this build keeps its progress when `path` holds a newer version's store: a name of
+// its own beside it, so neither version overwrites the other's file.
+std::string besidePath(const std::string& path);
 
 // Creates the settings table and the header marks on an open, empty database.
 bool applySchema(sqlite3* db, std::string& error);
 
 // Creates a complete, empty store at `path`. True also when another process created the file
-// first (the caller inspects whatever is there); never replaces an existing file.
+// first (the caller checks whatever is there); never replaces an existing file.
 bool create(const std::string& path, std::string& error);
+
+// Moves the file at `path`, with its -wal and -shm companions, to a new name beside it that
+// says why ("<path>.damaged-<UTC time>"), never replacing anything. The new name, or empty
+// with `error` set.
+std::string keepAside(const std::string& path, std::string& error);
+
+// Companions (-wal, -shm, -journal) with no store file beside them: an old -wal would be read
+// into a new store of the same name, so they are kept aside before one is created. Empty
+// when there were none or they were moved; else the fault.
+std::string keepAsideOrphans(const std::string& path);
+
+// Removes the temporary files ("<path>.new-XXXXXX" and their companions) that a creator killed
+// mid-way left behind; a creator still at work holds a lock on its file and is left alone.
+// The number of files removed.
+int removeLeftovers(const std::string& path);
 
 }  // namespace bl::store_file

@@ -153,22 +153,47 @@ TEST(Prefs, ListAndGetPrintTheDocumentedFormat) {
     EXPECT_EQ(absent.err, "");
 }
 
-// Every write fails, as on a full disk.
-class RefusingStore : public SettingsStore {
+// A store that refuses the value itself (read-only), or takes it and then fails the commit
+// (a full disk): either way nothing may be reported as saved.
+class FailingStore : public SettingsStore {
 public:
+    FailingStore(bool refuseSet, std::string why) : refuseSet_(refuseSet), why_(std::move(why)) {}
     int getInt(std::string_view) const override { return 0; }
     float getFloat(std::string_view) const override { return 0.0f; }
-    bool setInt(std::string_view, int) override { return false; }
-    bool setFloat(std::string_view, float) override { return false; }
+    bool setInt(std::string_view, int) override { return !refuseSet_; }
+    bool setFloat(std::string_view, float) override { return !refuseSet_; }
     std::vector<Entry> entries() const override { return {}; }
+    bool commit() override { return false; }
+    std::string lastError() const override { return why_; }
+
+private:
+    bool refuseSet_;
+    std::string why_;
 };
 
 TEST(PrefsSet, StoreFailureIsReportedWithItsOwnCode) {
-    RefusingStore s;
-    Outcome r = set(s, "k", "5");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "prefs set k: the settings store could not save the value\n");
-    EXPECT_EQ(r.out, "");
+    struct Case {
+        bool refuseSet;
+        const char* why;
+        const char* value;
+        const char* err;
+    };
+    const Case cases[] = {
+        {true, "the settings store is read-only", "5",
+         "prefs set k: the settings store could not save the value (the settings store is read-only)\n"},
+        {false, "/d/settings.db: database or disk is full", "5",
+         "prefs set k: the settings store could not save the value (/d/settings.db: database or disk is full)\n"},
+        {false, "/d/settings.db: database or disk is full", "0.5",
+         "prefs set k: the settings store could not save the value (/d/settings.db: database or disk is full)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        FailingStore s(c.refuseSet, c.why);
+        Outcome r = set(s, "k", c.value);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// A write is durable once setInt returns: a writer process is killed with SIGKILL at varying
-// moments, and every value it acknowledged must be in the store when it is reopened. Early
-// kills also land inside the store's creation, which must never leave a file that is refused.
+// A write is durable once the commit that carries it returns: a writer process is killed with
+// SIGKILL at varying moments, and every value it acknowledged must be in the store when it is
+// reopened, with the twin key its commit carried. Early kills also land inside the store's
+// creation, which must never leave a file that is refused.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,13 +20,18 @@ constexpr int kTrials = 50;
 
 std::string keyFor(int trial, int i) { return "trial_" + std::to_string(trial) + "_" + std::to_string(i); }
 
-// Runs in the child: writes keys 1, 2, 3, ... of its trial and reports each only after setInt
-// returned true.
+std::string twinFor(int trial, int i) { return keyFor(trial, i) + "_twin"; }
+
+// Runs in the child: writes keys 1, 2, 3, ... of its trial, each with its twin in the same
+// commit, and reports each only after the commit returned true.
 [[noreturn]] void writeUntilKilled(const std::string& path, int trial, int out) {
     StoreOpenResult opened = SqliteSettingsStore::open(path);
     if (!opened.store) _exit(3);
     for (int i = 1;; ++i) {
-        if (!opened.store->setInt(keyFor(trial, i), i)) _exit(4);
+        if (!opened.store->setInt(keyFor(trial, i), i) || !opened.store->setInt(twinFor(trial, i), -i) ||
+            !opened.store->commit()) {
+            _exit(4);
+        }
         char line[16];
         int n = std::snprintf(line, sizeof line, "%d\n", i);
         if (::write(out, line, static_cast<std::size_t>(n)) != n) _exit(5);
@@ -90,11 +96,16 @@ TEST(SqliteSettingsStoreDurability, AcknowledgedWritesSurviveSigkill) {
             ASSERT_EQ(reopened.store->getInt(keyFor(trial, i)), i)
                 << "trial " << trial << " lost acknowledged write " << i << " of " << acked;
         }
-        // The write under way when the kill came may or may not have committed; nothing else
-        // may appear, and nothing earlier trials wrote may vanish.
+        // The write under way when the kill came may or may not have committed, but never
+        // one key without its twin.
+        for (int i = 1; i <= acked + 1; ++i) {
+            ASSERT_EQ(reopened.store->getInt(twinFor(trial, i)), -reopened.store->getInt(keyFor(trial, i)))
+                << "trial " << trial << " split commit " << i;
+        }
+        // Nothing else may appear, and nothing earlier trials wrote may vanish.
         const std::size_t total = reopened.store->entries().size();
         const bool extra = reopened.store->getInt(keyFor(trial, acked + 1)) == acked + 1;
-        EXPECT_EQ(total, settled + static_cast<std::size_t>(acked) + (extra ? 1 : 0))
+        EXPECT_EQ(total, settled + 2 * (static_cast<std::size_t>(acked) + (extra ? 1 : 0)))
             << "trial " << trial;
         settled = total;
     }

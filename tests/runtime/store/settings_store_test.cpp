@@ -146,35 +146,70 @@ TEST(SqliteSettingsStore, KeysAreDataNotSql) {
     EXPECT_EQ(store->getInt(""), 4);
 }
 
-TEST(SqliteSettingsStore, RefusedWriteChangesNeitherCopyNorFile) {
+// What a second reader sees on disk, key by key.
+int onDisk(const std::string& path, const char* key) {
+    StoreOpenResult r = SqliteSettingsStore::open(path, StoreUse::Read);
+    EXPECT_NE(r.store, nullptr) << r.error;
+    return r.store ? r.store->getInt(key) : -999;
+}
+
+// Writes wait for the commit and then go together; each commit is told to the observer before
+// it is final and once it is durable, with its changes in key order.
+TEST(SqliteSettingsStore, WritesReachTheDiskTogetherAtTheCommit) {
+    TempDir dir;
+    const std::string path = dir.file("settings.db");
+    auto store = openOrFail(path);
+    ASSERT_NE(store, nullptr);
+    std::vector<std::string> told;
+    store->setCommitObserver([&](const std::vector<SettingsStore::Entry>& changes, bool committed) {
+        std::string line = committed ? "done" : "begin";
+        for (const auto& e : changes) line += " " + e.key + "=" + std::to_string(e.intValue);
+        told.push_back(line);
+    });
+    ASSERT_TRUE(store->setInt("price_paid", 1));
+    ASSERT_TRUE(store->setInt("item_owned", 1));
+    ASSERT_TRUE(store->setInt("price_paid", 2));
+    EXPECT_EQ(store->getInt("price_paid"), 2) << "a write is visible at once";
+    EXPECT_EQ(onDisk(path, "item_owned"), 0) << "and on disk only after the commit";
+    ASSERT_TRUE(store->commit()) << store->lastError();
+    EXPECT_EQ(onDisk(path, "item_owned"), 1);
+    EXPECT_EQ(onDisk(path, "price_paid"), 2);
+    ASSERT_TRUE(store->commit()) << "an empty commit is no transaction and is not told";
+    EXPECT_EQ(told, (std::vector<std::string>{"begin item_owned=1 price_paid=2", "done item_owned=1 price_paid=2"}));
+}
+
+// A commit the database refuses (as a full disk or an I/O error would) writes none of its
+// keys; they stay visible and pending, and the next commit that works takes them all.
+TEST(SqliteSettingsStore, AFailedCommitWritesNothingAndKeepsItsWritesForTheNext) {
     TempDir dir;
     const std::string path = dir.file("settings.db");
     auto store = openOrFail(path);
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(store->setInt("locked", 1));
-    ASSERT_TRUE(store->setFloat("free", 1.0f));
-    // Make the database itself reject any change to one key, as a full disk or an I/O error
-    // would reject the commit.
+    ASSERT_TRUE(store->setInt("free", 1));
+    ASSERT_TRUE(store->commit());
     execOn(path,
-           "CREATE TRIGGER no_insert BEFORE INSERT ON settings WHEN NEW.key = 'locked' "
-           "BEGIN SELECT RAISE(ABORT, 'refused by test'); END;"
            "CREATE TRIGGER no_update BEFORE UPDATE ON settings WHEN NEW.key = 'locked' "
            "BEGIN SELECT RAISE(ABORT, 'refused by test'); END;");
 
-    EXPECT_FALSE(store->setInt("locked", 2));
-    EXPECT_NE(store->lastError().find("refused by test"), std::string::npos) << store->lastError();
-    EXPECT_FALSE(store->setFloat("locked", 2.5f));
-    EXPECT_EQ(store->getInt("locked"), 1);
-    EXPECT_EQ(store->getFloat("locked"), 0.0f);
-    EXPECT_TRUE(store->setFloat("free", 2.0f)) << "other keys still write";
+    ASSERT_TRUE(store->setInt("free", 2));
+    ASSERT_TRUE(store->setInt("locked", 2));
+    EXPECT_FALSE(store->commit());
+    EXPECT_EQ(store->lastError(), path + ": refused by test");
+    EXPECT_EQ(store->getInt("locked"), 2);
+    EXPECT_EQ(onDisk(path, "free"), 1) << "half a commit reached the disk";
     EXPECT_FALSE(store->setFloat("free", std::nanf(""))) << "NaN cannot be stored faithfully";
-    EXPECT_EQ(store->getFloat("free"), 2.0f);
+    EXPECT_EQ(store->getInt("free"), 2);
 
+    execOn(path, "DROP TRIGGER no_update;");
+    ASSERT_TRUE(store->setInt("later", 3));
+    ASSERT_TRUE(store->commit()) << store->lastError();
     store.reset();
     auto reopened = openOrFail(path);
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->getInt("locked"), 1);
-    EXPECT_EQ(reopened->getFloat("free"), 2.0f);
+    EXPECT_EQ(reopened->getInt("locked"), 2);
+    EXPECT_EQ(reopened->getInt("free"), 2);
+    EXPECT_EQ(reopened->getInt("later"), 3);
 }
 
 TEST(SqliteSettingsStore, CheckpointAndCloseLeaveTheDbFileSelfContained) {

@@ -1,11 +1,16 @@
-// Opening the settings store: a missing file becomes a complete new store; anything else that
-// is not a sound store of ours is refused in one line naming the path, and left untouched.
+// Opening the settings store: a missing file becomes a complete new store; a file that is not a
+// sound store of ours is kept aside for the game (which then starts afresh) and refused to the
+// prefs tool, in one line naming the path, and never changed or deleted; a newer version's
+// store is left alone; a killed creator's temporary files are cleared.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <sys/file.h>
+
+#include <fcntl.h>
 #include <functional>
 
 #include "runtime/store/sqlite_settings_store.h"
@@ -55,7 +60,7 @@ TEST(SqliteSettingsStoreOpen, MissingFileBecomesAMarkedStoreWithNothingLeftBesid
     const std::string bytes = readBytes(path);
     ASSERT_GE(bytes.size(), 100u);
     EXPECT_EQ(headerWord(bytes, 68), store_file::kApplicationId);
-    EXPECT_EQ(headerWord(bytes, 60), static_cast<std::uint32_t>(store_file::kSchemaVersion));
+    EXPECT_EQ(headerWord(bytes, 60), static_cast<std::uint32_t>(store_file::kFormatVersion));
     EXPECT_EQ(bytes[18], 2) << "WAL mode is recorded in the file";
     EXPECT_EQ(listing(dir.path()), std::set<std::string>{"settings.db"})
         << "no temporary or -wal files remain after close";
@@ -125,12 +130,6 @@ const BadStoreCase kBadStores[] = {
          makeSqlite(p, "UPDATE settings SET value = 'text' WHERE key = 'key_number_7';");
      },
      "not a settings store (damaged: bad row for key 'key_number_7')"},
-    {"NewerSchemaVersion",
-     [](const TempDir&, const std::string& p) {
-         makeFullStore(p);
-         makeSqlite(p, "PRAGMA user_version = 2;");
-     },
-     "not a settings store (schema version 2; this build reads version 1)"},
     {"Directory", [](const TempDir&, const std::string& p) { std::filesystem::create_directory(p); },
      "not a settings store (it is a directory)"},
     {"Unreadable",
@@ -141,33 +140,85 @@ const BadStoreCase kBadStores[] = {
      "cannot read settings store (Permission denied)"},
 };
 
-class BadStoreFile : public ::testing::TestWithParam<BadStoreCase> {};
-
-TEST_P(BadStoreFile, IsRefusedInOneLineAndLeftUntouched) {
-    const BadStoreCase& c = GetParam();
-    if (std::string(c.name) == "Unreadable" && ::geteuid() == 0) {
-        GTEST_SKIP() << "root reads files whatever their mode";
+// The one file in `dir` whose name starts with `prefix`, or empty.
+std::string onlyNameStarting(const TempDir& dir, const std::string& prefix) {
+    std::string found;
+    for (const std::string& name : listing(dir.path())) {
+        if (!name.starts_with(prefix)) continue;
+        if (!found.empty()) return {};
+        found = name;
     }
+    return found;
+}
+
+class BadStoreFile : public ::testing::TestWithParam<BadStoreCase> {
+protected:
+    void SetUp() override {
+        if (std::string(GetParam().name) == "Unreadable" && ::geteuid() == 0) {
+            GTEST_SKIP() << "root reads files whatever their mode";
+        }
+        GetParam().make(dir, path);
+        isFile = std::filesystem::is_regular_file(path);
+        if (isFile) ::chmod(path.c_str(), 0644);
+        before = isFile ? readBytes(path) : "";
+        if (std::string(GetParam().name) == "Unreadable") ::chmod(path.c_str(), 0);
+        namesBefore = listing(dir.path());
+    }
+
     TempDir dir;
     const std::string path = dir.file("settings.db");
-    c.make(dir, path);
-    const bool isFile = std::filesystem::is_regular_file(path);
-    if (isFile) ::chmod(path.c_str(), 0644);
-    const std::string before = isFile ? readBytes(path) : "";
-    if (std::string(c.name) == "Unreadable") ::chmod(path.c_str(), 0);
-    const auto namesBefore = listing(dir.path());
+    bool isFile = false;
+    std::string before;
+    std::set<std::string> namesBefore;
+};
 
-    StoreOpenResult opened = SqliteSettingsStore::open(path);
+// The prefs tool reads and writes what is there or nothing: it never moves a tester's file.
+TEST_P(BadStoreFile, IsRefusedToThePrefsToolInOneLineAndLeftUntouched) {
+    const BadStoreCase& c = GetParam();
+    for (StoreUse use : {StoreUse::Read, StoreUse::Write}) {
+        SCOPED_TRACE(use == StoreUse::Read ? "read" : "write");
+        StoreOpenResult opened = SqliteSettingsStore::open(path, use);
 
-    EXPECT_EQ(opened.store, nullptr);
-    EXPECT_EQ(opened.error.rfind(path + ": ", 0), 0u) << opened.error;
-    EXPECT_NE(opened.error.find(c.expectedFault), std::string::npos) << opened.error;
-    EXPECT_EQ(opened.error.find('\n'), std::string::npos) << opened.error;
-    if (isFile) {
-        ::chmod(path.c_str(), 0644);
-        EXPECT_EQ(readBytes(path), before) << "the refused file was changed";
+        EXPECT_EQ(opened.store, nullptr);
+        EXPECT_EQ(opened.error.rfind(path + ": ", 0), 0u) << opened.error;
+        EXPECT_NE(opened.error.find(c.expectedFault), std::string::npos) << opened.error;
+        EXPECT_EQ(opened.error.find('\n'), std::string::npos) << opened.error;
+        if (isFile) {
+            ::chmod(path.c_str(), 0644);
+            EXPECT_EQ(readBytes(path), before) << "the refused file was changed";
+            if (std::string(c.name) == "Unreadable") ::chmod(path.c_str(), 0);
+        }
+        EXPECT_EQ(listing(dir.path()), namesBefore) << "files appeared or vanished beside it";
     }
-    EXPECT_EQ(listing(dir.path()), namesBefore) << "files appeared or vanished beside it";
+}
+
+// The game cannot stop for ever on a bad file: it keeps the file, byte for byte, under a new
+// name, says so in one line, and starts on a fresh store; the next start opens that store.
+TEST_P(BadStoreFile, IsKeptAsideForTheGameWhichStartsAfresh) {
+    const BadStoreCase& c = GetParam();
+    {
+        StoreOpenResult opened = SqliteSettingsStore::open(path, StoreUse::Game);
+        ASSERT_NE(opened.store, nullptr) << opened.error;
+        EXPECT_TRUE(opened.store->entries().empty());
+        const std::string aside = onlyNameStarting(dir, "settings.db.damaged-");
+        ASSERT_FALSE(aside.empty()) << "the file was not kept aside under one new name";
+        EXPECT_EQ(opened.notice, path + ": " + opened.notice.substr(path.size() + 2));
+        EXPECT_NE(opened.notice.find(c.expectedFault), std::string::npos) << opened.notice;
+        EXPECT_NE(opened.notice.find("; kept as " + dir.file(aside) + ", and a fresh store started"),
+                  std::string::npos)
+            << opened.notice;
+        EXPECT_EQ(opened.notice.find('\n'), std::string::npos);
+        if (isFile) {
+            ::chmod(dir.file(aside).c_str(), 0644);
+            EXPECT_EQ(readBytes(dir.file(aside)), before) << "the kept file was changed";
+        }
+        ASSERT_TRUE(opened.store->setInt("fresh", 1));
+        ASSERT_TRUE(opened.store->commit()) << opened.store->lastError();
+    }
+    StoreOpenResult again = SqliteSettingsStore::open(path, StoreUse::Game);
+    ASSERT_NE(again.store, nullptr) << again.error;
+    EXPECT_EQ(again.notice, "");
+    EXPECT_EQ(again.store->getInt("fresh"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadStoreFile, ::testing::ValuesIn(kBadStores),
@@ -183,15 +234,155 @@ TEST(SqliteSettingsStoreOpen, UncreatablePathIsReportedAndNothingIsMade) {
     EXPECT_TRUE(listing(dir.path()).empty());
 }
 
-TEST(SqliteSettingsStoreOpen, ReadOnlyStoreIsRefusedRatherThanFailingEveryWrite) {
+TEST(SqliteSettingsStoreOpen, ReadingAMissingStoreShowsNothingAndMakesNothing) {
+    TempDir dir;
+    const std::string path = dir.file("settings.db");
+    StoreOpenResult opened = SqliteSettingsStore::open(path, StoreUse::Read);
+    ASSERT_NE(opened.store, nullptr) << opened.error;
+    EXPECT_TRUE(opened.store->entries().empty());
+    EXPECT_FALSE(opened.store->setInt("k", 1)) << "a store opened for reading takes no writes";
+    opened.store.reset();
+    EXPECT_TRUE(listing(dir.path()).empty());
+}
+
+// A read-only file still shows its values; the game runs on it and is told nothing is saved.
+TEST(SqliteSettingsStoreOpen, ReadOnlyStoreIsReadAndRefusesWrites) {
     if (::geteuid() == 0) GTEST_SKIP() << "root can write files whatever their mode";
     TempDir dir;
     const std::string path = dir.file("settings.db");
     makeFullStore(path);
     ::chmod(path.c_str(), 0444);
+    const std::string before = readBytes(path);
+    struct Case {
+        StoreUse use;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {StoreUse::Read, ""},
+        {StoreUse::Game, path + ": the file is read-only; nothing will be saved"},
+        {StoreUse::Write, path + ": the file is read-only; nothing will be saved"},
+    };
+    for (const Case& c : cases) {
+        StoreOpenResult opened = SqliteSettingsStore::open(path, c.use);
+        ASSERT_NE(opened.store, nullptr) << opened.error;
+        EXPECT_EQ(opened.notice, c.notice);
+        EXPECT_TRUE(opened.store->readOnly());
+        EXPECT_EQ(opened.store->getInt("key_number_42"), 42);
+        EXPECT_FALSE(opened.store->setInt("key_number_42", 1));
+        EXPECT_EQ(opened.store->lastError(), "the settings store is read-only");
+        EXPECT_EQ(opened.store->getInt("key_number_42"), 42);
+    }
+    EXPECT_EQ(readBytes(path), before);
+}
+
+TEST(SqliteSettingsStoreOpen, ReadOnlyFolderStillReadsAClosedStore) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root can write folders whatever their mode";
+    TempDir dir;
+    const std::string folder = dir.file("locked");
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/settings.db";
+    makeFullStore(path);
+    ::chmod(folder.c_str(), 0555);
+    StoreOpenResult opened = SqliteSettingsStore::open(path, StoreUse::Read);
+    ASSERT_NE(opened.store, nullptr) << opened.error;
+    EXPECT_EQ(opened.store->getInt("key_number_7"), 7);
+    opened.store.reset();
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(listing(folder), std::set<std::string>{"settings.db"});
+}
+
+// A kill during the first write leaves the temporary store behind; the next open clears it,
+// but not the file of a creator still at work, nor a file that only looks alike.
+TEST(SqliteSettingsStoreOpen, AKilledCreatorsTemporaryFilesAreRemovedAtTheNextOpen) {
+    TempDir dir;
+    const std::string path = dir.file("settings.db");
+    for (const char* name : {"settings.db.new-a1B2c3", "settings.db.new-a1B2c3-wal", "settings.db.new-a1B2c3-shm",
+                             "settings.db.new-zz9zz9-journal", "settings.db.new-held00", "settings.db.new-notes.txt",
+                             "other.db.new-a1B2c3"})
+        writeBytes(dir.file(name), "x");
+    int held = ::open(dir.file("settings.db.new-held00").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
     StoreOpenResult opened = SqliteSettingsStore::open(path);
-    EXPECT_EQ(opened.store, nullptr);
-    EXPECT_EQ(opened.error, path + ": cannot write settings store (the file is read-only)");
+    ASSERT_NE(opened.store, nullptr) << opened.error;
+    opened.store.reset();
+    ::close(held);
+    EXPECT_EQ(listing(dir.path()), (std::set<std::string>{"settings.db", "settings.db.new-held00",
+                                                          "settings.db.new-notes.txt", "other.db.new-a1B2c3"}));
+}
+
+// A -wal left from a store that was deleted would be read into a new store of the same name.
+TEST(SqliteSettingsStoreOpen, AnOrphanWalIsKeptAsideBeforeAFreshStoreIsMade) {
+    TempDir dir;
+    const std::string path = dir.file("settings.db");
+    {
+        TempDir other;
+        StoreOpenResult old = SqliteSettingsStore::open(other.file("settings.db"));
+        ASSERT_NE(old.store, nullptr);
+        ASSERT_TRUE(old.store->setInt("from_a_deleted_store", 1) && old.store->commit());
+        writeBytes(path + "-wal", readBytes(other.file("settings.db-wal")));
+        ASSERT_GT(std::filesystem::file_size(path + "-wal"), 0u);
+    }
+    StoreOpenResult opened = SqliteSettingsStore::open(path);
+    ASSERT_NE(opened.store, nullptr) << opened.error;
+    EXPECT_TRUE(opened.store->entries().empty());
+    const std::string aside = onlyNameStarting(dir, "settings.db.orphan-");
+    EXPECT_TRUE(aside.ends_with("-wal")) << aside;
+}
+
+// An older build must not overwrite progress a newer one saved: it leaves that file alone and
+// keeps its own progress in a store beside it, the same one each time it starts.
+TEST(SqliteSettingsStoreOpen, ANewerVersionsStoreIsLeftAloneAndAStoreBesideItIsUsed) {
+    TempDir dir;
+    const std::string path = dir.file("settings.db");
+    makeFullStore(path);
+    makeSqlite(path, "PRAGMA user_version = 2;");
+    const std::string newer = readBytes(path);
+    const std::string beside = dir.file("settings-format1.db");
+    const std::string notice = path + ": written by a newer version of the game (format 2; this one reads up to 1); "
+                                      "left as it is, and this run uses " + beside;
+    {
+        StoreOpenResult opened = SqliteSettingsStore::open(path, StoreUse::Game);
+        ASSERT_NE(opened.store, nullptr) << opened.error;
+        EXPECT_EQ(opened.notice, notice);
+        EXPECT_EQ(opened.store->path(), beside);
+        EXPECT_TRUE(opened.store->entries().empty());
+        ASSERT_TRUE(opened.store->setInt("older_build", 1));
+    }
+    for (StoreUse use : {StoreUse::Game, StoreUse::Read, StoreUse::Write}) {
+        StoreOpenResult opened = SqliteSettingsStore::open(path, use);
+        ASSERT_NE(opened.store, nullptr) << opened.error;
+        EXPECT_EQ(opened.notice, notice);
+        EXPECT_EQ(opened.store->getInt("older_build"), 1);
+        EXPECT_EQ(opened.store->getInt("key_number_5"), 0) << "the newer store is not read";
+    }
+    EXPECT_EQ(readBytes(path), newer);
+}
+
+// A store file saved by the first released format, committed with the tests: every later
+// build must open it and read the same values.
+TEST(SqliteSettingsStoreOpen, AStoreOfTheFirstFormatOpensAndTakesWrites) {
+    TempDir dir;
+    const std::string path = dir.file("settings.db");
+    std::filesystem::copy_file(std::string(BRAINLANE_TEST_DATA_DIR) + "/fixtures/settings-format1.db", path);
+    {
+        StoreOpenResult opened = SqliteSettingsStore::open(path);
+        ASSERT_NE(opened.store, nullptr) << opened.error;
+        EXPECT_EQ(opened.notice, "");
+        const SettingsStore& s = *opened.store;
+        EXPECT_EQ(s.getInt("GAME_LEVEL"), 7);
+        EXPECT_EQ(s.getInt("DISPLAY_LVL_NUMBER"), 17);
+        EXPECT_EQ(s.getInt("TOTAL_DIAMOND"), 1234);
+        EXPECT_EQ(s.getInt("PLAYER_SELECTED_SKIN"), 3);
+        EXPECT_EQ(s.getFloat("MUSIC_VOLUME"), 0.75f);
+        EXPECT_EQ(s.getInt("negative"), -2147483647 - 1);
+        EXPECT_EQ(s.entries().size(), 6u);
+        ASSERT_TRUE(opened.store->setInt("GAME_LEVEL", 8));
+    }
+    StoreOpenResult reopened = SqliteSettingsStore::open(path);
+    ASSERT_NE(reopened.store, nullptr) << reopened.error;
+    EXPECT_EQ(reopened.store->getInt("GAME_LEVEL"), 8);
 }
 
 }  // namespace
