@@ -36,6 +36,14 @@ struct Assets {
     }
 };
 
+// A root object of a scene by its id.
+Json& root(Json& scene, const std::string& id) {
+    for (Json& o : scene["objects"])
+        if (o.value("id", "") == id) return o;
+    ADD_FAILURE() << "no root object " << id;
+    return scene["objects"][0];
+}
+
 struct Broken {
     const char* what;
     const char* file;
@@ -97,14 +105,14 @@ TEST(LevelCheck, EachBrokenFileIsRefusedWithItsOwnLine) {
          },
          "scenes/PlayArea.json: Level_01_Track/Glass_Obstacle_System/Player_Side/PlayerStoper: no ball can reach a target"},
         {"the opponent tagged as the player", "scenes/PlayArea.json",
-         [](Json& d) { d["objects"][10]["tag"] = "Player"; },
+         [](Json& d) { root(d, "enemy")["tag"] = "Player"; },
          "scenes/PlayArea.json: Enemy: the opponent runner is tagged \"Player\", not \"Enemy\""},
         {"nine environments for ten slots", "scenes/PlayArea.json",
-         [](Json& d) { d["objects"][1]["components"][0]["All_Environment_Obj"].erase(9); },
+         [](Json& d) { root(d, "level")["components"][0]["All_Environment_Obj"].erase(9); },
          "scenes/PlayArea.json: Level_Controller: playArea.All_Environment_Obj has no environment for level slot 10"},
         {"a click bound to the scene's own sound manager", "scenes/PlayArea.json",
          [](Json& d) {
-             Json& fail = d["objects"][5]["children"][3];
+             Json& fail = root(d, "ui")["children"][3];
              for (Json& b : fail["children"])
                  if (b.value("name", "") == "Skip_Level_Button")
                      b["components"][1]["onClick"][0] = {{"target", "sound"}, {"component", "Sound_Manager"},

@@ -14,9 +14,8 @@
 namespace bl::test {
 namespace {
 
-// Four slots, one seed each, keep this affordable under the sanitizers (the autopilot's seed
-// runs cover every slot); BRAINLANE_LEVEL_SLOT picks one slot, BRAINLANE_LEVEL_SLOT=all every
-// slot, and BRAINLANE_LEVEL_SEEDS=n plays each with seeds 1..n when balancing.
+// Every slot with one seed of its own; BRAINLANE_LEVEL_SLOT picks one slot (or "all") and
+// BRAINLANE_LEVEL_SEEDS=n plays each with seeds 1..n when balancing a level.
 TEST(ShippedLevels, ASkilledPlayerWinsEverySlotAndAnIdleOneLoses) {
     const char* only = std::getenv("BRAINLANE_LEVEL_SLOT");
     const char* seedsText = std::getenv("BRAINLANE_LEVEL_SEEDS");
@@ -24,7 +23,6 @@ TEST(ShippedLevels, ASkilledPlayerWinsEverySlotAndAnIdleOneLoses) {
     for (int slot = 1; slot <= 10; ++slot) {
         const bool all = only && std::string(only) == "all";
         if (only && !all && std::atoi(only) != slot) continue;
-        if (!only && slot != 1 && slot != 4 && slot != 7 && slot != 10) continue;
         std::vector<std::uint64_t> draw;
         if (seeds > 0)
             for (int s = 1; s <= seeds; ++s) draw.push_back(static_cast<std::uint64_t>(s));
@@ -41,7 +39,7 @@ TEST(ShippedLevels, ASkilledPlayerWinsEverySlotAndAnIdleOneLoses) {
             EXPECT_TRUE(o.won) << o.how;
         }
         // Pressing Play and nothing else: held at the first red stopper until the opponent is home.
-        if (only || slot == 1) {
+        if (only || slot == 1 || slot == 6 || slot == 10) {
             LevelPlayer level(slot, 7);
             ASSERT_TRUE(level.loaded());
             const LevelOutcome o = level.play(Style::Idle);
