@@ -1,6 +1,6 @@
 // What each autopilot achieves on the shipped levels, seed by seed: the skilled one wins
-// nearly every level, one who only presses Play loses every level, a random one plays on
-// level after level without the run failing, and a skilled run from slot 9 walks on to 10 and
+// nearly every level, one who only presses Play loses every level, a random one plays thirty
+// levels without the run failing, and a skilled run from slot 9 walks on to 10 and
 // then back to 6 (slots 6..10 repeat for ever) while the shown level counts on and the balance
 // is the diamonds it started with plus every reward paid.
 #include <gtest/gtest.h>
@@ -50,8 +50,8 @@ Played play(const char* pilot, int levels, std::uint64_t seed, std::optional<std
 }
 
 TEST(AutopilotSeeds, SkilledWinsNineLevelsOfTen) {
-    // One seed here; `brainlane sim --seeds` plays many (a 10-level run costs CI seconds).
-    for (std::uint64_t seed : {1u}) {
+    // A few seeds here; `brainlane sim --seeds` plays many.
+    for (std::uint64_t seed : {1u, 2u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const Played p = play("skilled", 10, seed);
         ASSERT_EQ(p.code, 0) << p.err;
@@ -72,11 +72,11 @@ TEST(AutopilotSeeds, IdleLosesEveryLevelAndKeepsTheFirstSlotAndBalance) {
     }
 }
 
-TEST(AutopilotSeeds, RandomPlaysLevelAfterLevelWithoutAFault) {
-    const Played p = play("random", 5, 1);
+TEST(AutopilotSeeds, RandomPlaysThirtyLevelsWithoutAFault) {
+    const Played p = play("random", 30, 1);
     EXPECT_EQ(p.code, 0);
     EXPECT_EQ(p.err, "");
-    EXPECT_EQ(p.levels.size(), 5u);
+    EXPECT_EQ(p.levels.size(), 30u);
 }
 
 TEST(AutopilotSeeds, LongRunCyclesTheLastFiveSlotsAndAddsUpTheRewards) {
