@@ -125,6 +125,8 @@ TEST_F(LevelRuns, OptionsOutOfRangeAreRefusedBeforeAnythingRuns) {
         {"seeds not numbers", with([](SimLevelsOptions& o) { o.seeds = "a-b"; }),
          "brainlane sim: --seeds wants A-B with A <= B and at most 1000000 seeds, got \"a-b\"\n"},
         {"negative jobs", with([](SimLevelsOptions& o) { o.jobs = -1; }), "brainlane sim: -j must be from 1 to 512\n"},
+        {"a record in no folder", with([](SimLevelsOptions& o) { o.record = "/nonexistent-folder/run.replay"; }),
+         "brainlane sim: /nonexistent-folder/run.replay: no such folder to write it in\n"},
         {"seeds with a record", with([](SimLevelsOptions& o) {
              o.seeds = "1-2";
              o.record = "x";
