@@ -10,6 +10,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -276,6 +277,16 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
     if (o.jobs < 0 || o.jobs > kMostJobs) {
         err << "brainlane sim: -j must be from 1 to " << kMostJobs << '\n';
         return 2;
+    }
+    // A file the run cannot write is refused before the run, not after it.
+    for (const std::optional<std::string>* file : {&o.record, &o.report}) {
+        if (!*file) continue;
+        const std::filesystem::path parent = std::filesystem::path(**file).parent_path();
+        std::error_code ec;
+        if ((**file).empty() || (!parent.empty() && !std::filesystem::is_directory(parent, ec))) {
+            err << "brainlane sim: " << **file << ": no such folder to write it in\n";
+            return 2;
+        }
     }
     if (o.seeds) {
         std::uint64_t a = 0, b = 0;

@@ -1,16 +1,22 @@
 // What each autopilot achieves on the shipped levels, seed by seed: the skilled one wins
-// nearly every level, one who only presses Play loses every level, a random one plays on
-// level after level without the run failing, and
-// a long skilled run walks the level slots 1..10 and then 6..10 for ever while the shown level
-// counts on and the balance is the first-run diamonds plus every reward paid.
+// nearly every level, one who only presses Play loses every level, a random one plays thirty
+// levels without the run failing, and a skilled run from slot 9 walks on to 10 and
+// then back to 6 (slots 6..10 repeat for ever) while the shown level counts on and the balance
+// is the diamonds it started with plus every reward paid.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/sim_levels.h"
+#include "runtime/store/data_dir.h"
+#include "runtime/store/sqlite_settings_store.h"
 
 namespace bl {
 namespace {
@@ -22,8 +28,9 @@ struct Played {
     nlohmann::json summary;
 };
 
-Played play(const char* pilot, int levels, std::uint64_t seed) {
+Played play(const char* pilot, int levels, std::uint64_t seed, std::optional<std::string> dataDir = {}) {
     SimLevelsOptions o;
+    o.dataDir = std::move(dataDir);
     o.levels = levels;
     o.autopilot = pilot;
     o.seed = seed;
@@ -43,8 +50,8 @@ Played play(const char* pilot, int levels, std::uint64_t seed) {
 }
 
 TEST(AutopilotSeeds, SkilledWinsNineLevelsOfTen) {
-    // One seed here; `brainlane sim --seeds` plays many (a 10-level run costs CI seconds).
-    for (std::uint64_t seed : {1u}) {
+    // A few seeds here; `brainlane sim --seeds` plays many.
+    for (std::uint64_t seed : {1u, 2u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const Played p = play("skilled", 10, seed);
         ASSERT_EQ(p.code, 0) << p.err;
@@ -65,18 +72,32 @@ TEST(AutopilotSeeds, IdleLosesEveryLevelAndKeepsTheFirstSlotAndBalance) {
     }
 }
 
-TEST(AutopilotSeeds, RandomPlaysLevelAfterLevelWithoutAFault) {
-    const Played p = play("random", 10, 1);
+TEST(AutopilotSeeds, RandomPlaysThirtyLevelsWithoutAFault) {
+    const Played p = play("random", 30, 1);
     EXPECT_EQ(p.code, 0);
     EXPECT_EQ(p.err, "");
-    EXPECT_EQ(p.levels.size(), 10u);
+    EXPECT_EQ(p.levels.size(), 30u);
 }
 
 TEST(AutopilotSeeds, LongRunCyclesTheLastFiveSlotsAndAddsUpTheRewards) {
-    const Played p = play("skilled", 12, 3);
+    // Progress as a player has it after eight levels, so a short run crosses slot 10.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("brainlane-seeds-long-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        StoreOpenResult opened = SqliteSettingsStore::open(settingsStorePath(dir.string()));
+        ASSERT_TRUE(opened.store) << opened.error;
+        opened.store->setInt("GAME_LEVEL_Direct1", 100);
+        opened.store->setInt("GAME_LEVEL", 9);
+        opened.store->setInt("DISPLAY_LVL_NUMBER", 9);
+        opened.store->setInt("TOTAL_DIAMOND", 500);
+    }
+    const Played p = play("skilled", 5, 3, dir.string());
+    std::filesystem::remove_all(dir);
     ASSERT_EQ(p.code, 0) << p.err;
-    ASSERT_EQ(p.levels.size(), 12u);
-    int balance = 500, slot = 1, shown = 1;
+    ASSERT_EQ(p.levels.size(), 5u);
+    int balance = 500, slot = 9, shown = 9;
     for (const nlohmann::json& l : p.levels) {
         SCOPED_TRACE(l.dump());
         EXPECT_EQ(l["slot"], slot);
@@ -89,6 +110,7 @@ TEST(AutopilotSeeds, LongRunCyclesTheLastFiveSlotsAndAddsUpTheRewards) {
         }
     }
     EXPECT_GE(shown, 12) << "the run got past slot 10 and came round to 6";
+    EXPECT_LE(slot, 10);
     EXPECT_EQ(p.summary["diamonds"], balance);
 }
 

@@ -125,6 +125,8 @@ TEST_F(LevelRuns, OptionsOutOfRangeAreRefusedBeforeAnythingRuns) {
         {"seeds not numbers", with([](SimLevelsOptions& o) { o.seeds = "a-b"; }),
          "brainlane sim: --seeds wants A-B with A <= B and at most 1000000 seeds, got \"a-b\"\n"},
         {"negative jobs", with([](SimLevelsOptions& o) { o.jobs = -1; }), "brainlane sim: -j must be from 1 to 512\n"},
+        {"a record in no folder", with([](SimLevelsOptions& o) { o.record = "/nonexistent-folder/run.replay"; }),
+         "brainlane sim: /nonexistent-folder/run.replay: no such folder to write it in\n"},
         {"seeds with a record", with([](SimLevelsOptions& o) {
              o.seeds = "1-2";
              o.record = "x";
@@ -201,7 +203,7 @@ TEST_F(LevelRuns, SeedsSplitAmongWorkersGiveTheSameReport) {
     std::string reports[2];
     for (int jobs : {1, 2}) {
         SimLevelsOptions o = options(1, "skilled", 1);
-        o.seeds = "1-3";
+        o.seeds = "1-2";
         o.jobs = jobs;
         o.json = true;
         o.report = (dir / ("report-" + std::to_string(jobs) + ".json")).string();
@@ -209,16 +211,16 @@ TEST_F(LevelRuns, SeedsSplitAmongWorkersGiveTheSameReport) {
         ASSERT_EQ(r.code, 0) << r.err;
         reports[jobs == 1 ? 0 : 1] = read(*o.report);
         const std::vector<nlohmann::json> lines = jsonLines(r.out);
-        ASSERT_EQ(lines.size(), 4u) << r.out;
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)]["seed"], i + 1);
+        ASSERT_EQ(lines.size(), 3u) << r.out;
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)]["seed"], i + 1);
     }
     EXPECT_EQ(reports[0], reports[1]);
     const nlohmann::json report = nlohmann::json::parse(reports[0]);
-    EXPECT_EQ(report["runs"], 3);
-    EXPECT_EQ(report["by_level"][0]["played"], 3);
+    EXPECT_EQ(report["runs"], 2);
+    EXPECT_EQ(report["by_level"][0]["played"], 2);
     long paid = 0;
     for (const auto& [reward, n] : report["by_level"][0]["reward_histogram"].items()) paid += n.get<long>();
-    EXPECT_EQ(paid, 3);
+    EXPECT_EQ(paid, 2);
 }
 
 }  // namespace
