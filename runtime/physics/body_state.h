@@ -26,6 +26,7 @@ struct ShapeKey {
     Vector3 center;
     Vector3 scale;    // lossy scale of the collider's object
     bool isTrigger = false;
+    float friction = 0.6f;
     bool operator==(const ShapeKey&) const = default;
 };
 

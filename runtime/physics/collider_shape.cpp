@@ -19,6 +19,7 @@ ShapeKey keyOf(const Collider& c, Vector3 scale) {
     k.center = c.center;
     k.scale = scale;
     k.isTrigger = c.isTrigger;
+    k.friction = c.friction;
     switch (k.shape) {
         case ColliderShape::Box: k.dims = static_cast<const BoxCollider&>(c).size; break;
         case ColliderShape::Sphere: k.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0}; break;
@@ -32,7 +33,7 @@ ShapeKey keyOf(const Collider& c, Vector3 scale) {
 }
 
 bool sameFields(const Collider& c, const ShapeKey& k) {
-    if (c.isTrigger != k.isTrigger || !(c.center == k.center)) return false;
+    if (c.isTrigger != k.isTrigger || !(c.center == k.center) || c.friction != k.friction) return false;
     switch (k.shape) {
         case ColliderShape::Box: return static_cast<const BoxCollider&>(c).size == k.dims;
         case ColliderShape::Sphere: return static_cast<const SphereCollider&>(c).radius == k.dims.x;

@@ -1,0 +1,110 @@
+#include "bench/peer/world_scene.h"
+
+#include <cstdio>
+
+#include "bench/peer/counters.h"
+#include "bench/peer/layout.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "runtime/physics/physics_types.h"
+
+namespace bl::peer {
+
+void PeerDriver::Start() {
+    for (Rigidbody* r : FindObjectsOfType<Rigidbody>()) {
+        if (r->isKinematic) {
+            runners_.push_back(&r->transform());
+        } else {
+            balls_.push_back(r);
+            r->setVelocity({kLaunch.x, kLaunch.y, kLaunch.z});
+        }
+    }
+}
+
+void PeerDriver::FixedUpdate() {
+    g_counters.iterationStart = Clock::now();
+    for (Transform* t : runners_) {
+        Vector3 p = t->position();
+        p.z = nextRunnerZ(p.z);
+        t->setPosition(p);
+    }
+    for (std::size_t i = 0; i < balls_.size(); ++i) {
+        Rigidbody& b = *balls_[i];
+        if (b.transform().position().y >= kFallLimit && !b.IsSleeping()) continue;
+        const float rz = runners_.empty() ? 0.0f : runners_[0]->position().z;
+        const Vec at = relaunchAt(static_cast<int>(i), rz);
+        b.transform().setPosition({at.x, at.y, at.z});
+        b.transform().setRotation(Quaternion::identity());
+        b.setVelocity({kLaunch.x, kLaunch.y, kLaunch.z});
+        b.setAngularVelocity({});
+        b.WakeUp();
+        ++g_counters.respawns;
+    }
+}
+
+void EntryCounter::OnTriggerEnter(Collider&) { ++g_counters.triggerEnters; }
+
+void TrivialBehaviour::Update() {
+    acc += Time::deltaTime() * 0.5f;
+    ++ticks;
+}
+
+void registerPeerTypes() {
+    registerPhysicsTypes();
+    registerType<PeerDriver>("PeerDriver");
+    registerType<EntryCounter>("EntryCounter");
+    registerType<TrivialBehaviour>("TrivialBehaviour");
+}
+
+namespace {
+
+std::string num(float v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.9g", static_cast<double>(v));
+    return b;
+}
+std::string vec(Vec v) { return "[" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) + "]"; }
+
+std::string object(const std::string& name, Vec at, const std::string& components) {
+    return "  { \"name\": \"" + name + "\", \"transform\": { \"position\": " + vec(at) +
+           " }, \"components\": [ " + components + " ] }";
+}
+
+std::string box(Vec size, bool trigger) {
+    return "{ \"type\": \"BoxCollider\", \"size\": " + vec(size) + (trigger ? ", \"isTrigger\": true" : "") +
+           ", \"friction\": " + num(kFriction) + " }";
+}
+
+}  // namespace
+
+std::string peerWorldJson(bool bodies, bool behaviours) {
+    std::vector<std::string> children;
+    if (bodies) {
+        children.push_back(object("Ground", kGroundAt, box(kGroundSize, false)));
+        for (int i = 0; i < kStaticBoxes; ++i)
+            children.push_back(object("Box" + std::to_string(i), boxAt(i), box(kBoxSize, false)));
+        for (int i = 0; i < kTriggers; ++i)
+            children.push_back(object("Trig" + std::to_string(i), triggerAt(i),
+                                      box(kTriggerSize, true) + ", { \"type\": \"EntryCounter\" }"));
+        for (int r = 0; r < kRunners; ++r)
+            children.push_back(object("Runner" + std::to_string(r), runnerAt(r),
+                                      box(kRunnerSize, false) + ", { \"type\": \"Rigidbody\", \"isKinematic\": true }"));
+        const std::string damping = num(dragFor(kDamping));
+        for (int i = 0; i < kBalls; ++i)
+            children.push_back(object("Ball" + std::to_string(i), ballAt(i),
+                                      "{ \"type\": \"SphereCollider\", \"radius\": " + num(kBallRadius) +
+                                          ", \"friction\": " + num(kFriction) +
+                                          " }, { \"type\": \"Rigidbody\", \"mass\": 1, \"drag\": " + damping +
+                                          ", \"angularDrag\": " + damping + " }"));
+    }
+    if (behaviours)
+        for (int i = 0; i < kBehaviours; ++i)
+            children.push_back(object("Behav" + std::to_string(i), {0, 0, 0}, "{ \"type\": \"TrivialBehaviour\" }"));
+    std::string text = "{ \"scene\": \"PeerWorld\", \"objects\": [\n{ \"name\": \"World\", \"components\": [ "
+                       "{ \"type\": \"PhysicsSettings\", \"gravity\": [0, " + num(-kGravity) +
+                       ", 0] }, { \"type\": \"PeerDriver\" } ],\n\"children\": [\n";
+    for (std::size_t i = 0; i < children.size(); ++i) text += children[i] + (i + 1 < children.size() ? ",\n" : "\n");
+    return text + "] } ] }\n";
+}
+
+}  // namespace bl::peer

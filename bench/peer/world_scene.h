@@ -1,0 +1,49 @@
+// The peer world as a scene of ours: the behaviours it runs and the generated scene file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/physics.h"
+#include "platform/reflection.h"
+
+namespace bl::peer {
+
+// What the stock engine's per-step script does: moves the runners, relaunches the balls.
+class PeerDriver final : public Behaviour {
+public:
+    BL_TYPE(PeerDriver)
+    void Start() override;
+    void FixedUpdate() override;
+    static void describe(Fields<PeerDriver>&) {}
+
+private:
+    std::vector<Transform*> runners_;
+    std::vector<Rigidbody*> balls_;
+};
+
+// Counts the bodies that enter its trigger, as the stock engine's "body entered" signal does.
+class EntryCounter final : public Behaviour {
+public:
+    BL_TYPE(EntryCounter)
+    void OnTriggerEnter(Collider&) override;
+    static void describe(Fields<EntryCounter>&) {}
+};
+
+// The trivial per-frame behaviour of the stock engine's world.
+class TrivialBehaviour final : public Behaviour {
+public:
+    BL_TYPE(TrivialBehaviour)
+    float acc = 0.0f;
+    int ticks = 0;
+    void Update() override;
+    static void describe(Fields<TrivialBehaviour>&) {}
+};
+
+void registerPeerTypes();
+
+// The scene "PeerWorld": one root "World" holding the bodies and behaviours the flags ask for.
+std::string peerWorldJson(bool bodies, bool behaviours);
+
+}  // namespace bl::peer
