@@ -19,18 +19,17 @@
 namespace {
 
 constexpr const char* kProgram = "peer_world";
-constexpr const char* kBuildList = "{ \"scenes\": [\"PeerWorld\"] }\n";
 
 bool save(const std::string& dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(fs::path(dir) / "scenes", ec);
+    if (!ec) fs::create_directories(fs::path(dir) / "prefabs", ec);
     if (ec) {
         std::fprintf(stderr, "%s: assets=%s: cannot make the folder: %s\n", kProgram, dir.c_str(), ec.message().c_str());
         return false;
     }
-    const std::map<std::string, std::string> files{{"scenes/build.json", kBuildList},
-                                                   {"scenes/PeerWorld.json", bl::peer::peerWorldJson(true, true)}};
+    const std::map<std::string, std::string> files = bl::peer::peerWorldFiles(true, true);
     for (const auto& [name, text] : files) {
         const fs::path path = fs::path(dir) / name;
         const fs::path partial = path.string() + ".partial";
@@ -60,21 +59,20 @@ int main(int argc, char** argv) {
     if (!parseArgs(argc, argv, kProgram, true, args)) return 2;
     if (args.mode == "save") return save(args.assets) ? 0 : 1;
     registerPeerTypes();
+    // The engine is up before the clock starts, as the stock engine's is before its script runs.
+    bl::SceneSourceOpenResult opened;  // outlives the world that reads it
+    bl::World world;
+    bl::PhysicsWorld physics(world);
 
     const Clock::time_point t0 = Clock::now();
-    bl::SceneSourceOpenResult opened =
-        args.mode == "load"
-            ? bl::JsonSceneSource::open(args.assets)
-            : bl::JsonSceneSource::fromFiles({{"scenes/build.json", kBuildList},
-                                              {"scenes/PeerWorld.json", peerWorldJson(args.bodies(), args.behaviours())}});
+    opened = args.mode == "load" ? bl::JsonSceneSource::open(args.assets)
+                                                           : bl::JsonSceneSource::fromFiles(peerWorldFiles(args.bodies(), args.behaviours()));
     if (!opened.source) {
         std::fprintf(stderr, "%s: %s\n", kProgram, opened.error.c_str());
         return 1;
     }
     int status = 0;
     {
-        bl::World world;
-        bl::PhysicsWorld physics(world);
         world.setSceneSource(opened.source.get());
         std::string error;
         if (!world.loadSceneNow("PeerWorld", error)) {

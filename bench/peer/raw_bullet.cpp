@@ -45,11 +45,13 @@ struct RawWorld {
     std::vector<std::unique_ptr<TrivialBehaviour>> behaviours;
     std::vector<std::pair<const void*, const void*>> touching, next;
 
-    RawWorld(bool bodies, bool withBehaviours) {
+    RawWorld() {
         dynamics.setForceUpdateAllAabbs(false);
         dynamics.setGravity(btVector3(0, -kGravity, 0));
         touching.reserve(256);
         next.reserve(256);
+    }
+    void populate(bool bodies, bool withBehaviours) {
         if (bodies) build();
         if (withBehaviours)
             for (int i = 0; i < kBehaviours; ++i) behaviours.push_back(std::make_unique<TrivialBehaviour>());
@@ -174,8 +176,9 @@ struct RawWorld {
 int main(int argc, char** argv) {
     Args args;
     if (!parseArgs(argc, argv, "raw_bullet", false, args)) return 2;
+    RawWorld world;  // the engine is up before the clock starts, as in the other two
     const Clock::time_point t0 = Clock::now();
-    RawWorld world(args.bodies(), args.behaviours());
+    world.populate(args.bodies(), args.behaviours());
     const long micros = microsBetween(t0, Clock::now());
     const Timing timing = runFrames(args.frames, [&] { world.frame(); });
     printResult("raw-bullet", args, world.objectCount(), args.mode == "load" ? 0 : micros,

@@ -1,6 +1,7 @@
 #include "bench/peer/world_scene.h"
 
 #include <cstdio>
+#include <map>
 
 #include "bench/peer/counters.h"
 #include "bench/peer/layout.h"
@@ -75,36 +76,48 @@ std::string box(Vec size, bool trigger) {
            ", \"friction\": " + num(kFriction) + " }";
 }
 
+std::string instance(const char* prefab, const std::string& name, Vec at) {
+    return std::string("  { \"prefab\": \"") + prefab + "\", \"name\": \"" + name +
+           "\", \"transform\": { \"position\": " + vec(at) + " } }";
+}
+
 }  // namespace
 
-std::string peerWorldJson(bool bodies, bool behaviours) {
+std::map<std::string, std::string> peerWorldFiles(bool bodies, bool behaviours) {
+    // Each kind of body is a prefab, as a designer would write 300 identical boxes: the scene
+    // places instances, which the loader reads once instead of 300 times.
+    const std::string damping = num(dragFor(kDamping));
+    std::map<std::string, std::string> files{
+        {"scenes/build.json", "{ \"scenes\": [\"PeerWorld\"] }\n"},
+        {"prefabs/PeerBox.json", "{ \"name\": \"Box\", \"components\": [ " + box(kBoxSize, false) + " ] }\n"},
+        {"prefabs/PeerTrigger.json", "{ \"name\": \"Trig\", \"components\": [ " + box(kTriggerSize, true) +
+                                         ", { \"type\": \"EntryCounter\" } ] }\n"},
+        {"prefabs/PeerBall.json", "{ \"name\": \"Ball\", \"components\": [ { \"type\": \"SphereCollider\", \"radius\": " +
+                                      num(kBallRadius) + ", \"friction\": " + num(kFriction) +
+                                      " }, { \"type\": \"Rigidbody\", \"mass\": 1, \"drag\": " + damping +
+                                      ", \"angularDrag\": " + damping + " } ] }\n"},
+        {"prefabs/PeerBehaviour.json", "{ \"name\": \"Behav\", \"components\": [ { \"type\": \"TrivialBehaviour\" } ] }\n"},
+    };
     std::vector<std::string> children;
     if (bodies) {
         children.push_back(object("Ground", kGroundAt, box(kGroundSize, false)));
-        for (int i = 0; i < kStaticBoxes; ++i)
-            children.push_back(object("Box" + std::to_string(i), boxAt(i), box(kBoxSize, false)));
+        for (int i = 0; i < kStaticBoxes; ++i) children.push_back(instance("PeerBox", "Box" + std::to_string(i), boxAt(i)));
         for (int i = 0; i < kTriggers; ++i)
-            children.push_back(object("Trig" + std::to_string(i), triggerAt(i),
-                                      box(kTriggerSize, true) + ", { \"type\": \"EntryCounter\" }"));
+            children.push_back(instance("PeerTrigger", "Trig" + std::to_string(i), triggerAt(i)));
         for (int r = 0; r < kRunners; ++r)
             children.push_back(object("Runner" + std::to_string(r), runnerAt(r),
                                       box(kRunnerSize, false) + ", { \"type\": \"Rigidbody\", \"isKinematic\": true }"));
-        const std::string damping = num(dragFor(kDamping));
-        for (int i = 0; i < kBalls; ++i)
-            children.push_back(object("Ball" + std::to_string(i), ballAt(i),
-                                      "{ \"type\": \"SphereCollider\", \"radius\": " + num(kBallRadius) +
-                                          ", \"friction\": " + num(kFriction) +
-                                          " }, { \"type\": \"Rigidbody\", \"mass\": 1, \"drag\": " + damping +
-                                          ", \"angularDrag\": " + damping + " }"));
+        for (int i = 0; i < kBalls; ++i) children.push_back(instance("PeerBall", "Ball" + std::to_string(i), ballAt(i)));
     }
     if (behaviours)
         for (int i = 0; i < kBehaviours; ++i)
-            children.push_back(object("Behav" + std::to_string(i), {0, 0, 0}, "{ \"type\": \"TrivialBehaviour\" }"));
+            children.push_back("  { \"prefab\": \"PeerBehaviour\", \"name\": \"Behav" + std::to_string(i) + "\" }");
     std::string text = "{ \"scene\": \"PeerWorld\", \"objects\": [\n{ \"name\": \"World\", \"components\": [ "
                        "{ \"type\": \"PhysicsSettings\", \"gravity\": [0, " + num(-kGravity) +
                        ", 0] }, { \"type\": \"PeerDriver\" } ],\n\"children\": [\n";
     for (std::size_t i = 0; i < children.size(); ++i) text += children[i] + (i + 1 < children.size() ? ",\n" : "\n");
-    return text + "] } ] }\n";
+    files["scenes/PeerWorld.json"] = text + "] } ] }\n";
+    return files;
 }
 
 }  // namespace bl::peer

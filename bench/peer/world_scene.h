@@ -1,6 +1,7 @@
 // The peer world as a scene of ours: the behaviours it runs and the generated scene file.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,8 @@ public:
 
 void registerPeerTypes();
 
-// The scene "PeerWorld": one root "World" holding the bodies and behaviours the flags ask for.
-std::string peerWorldJson(bool bodies, bool behaviours);
+// The asset files of the scene "PeerWorld" (relative path -> text): one root "World" holding
+// the bodies and behaviours the flags ask for, and the prefabs it places.
+std::map<std::string, std::string> peerWorldFiles(bool bodies, bool behaviours);
 
 }  // namespace bl::peer
