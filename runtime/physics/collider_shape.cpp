@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace bl {
 
@@ -10,6 +11,10 @@ namespace {
 constexpr float kMinExtent = 1e-4f;  // a collider scaled to nothing keeps a sliver of shape
 
 float at(Vector3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 float safe(float v) { return std::isfinite(v) ? std::max(std::fabs(v), kMinExtent) : kMinExtent; }
 }  // namespace
 
@@ -33,13 +38,16 @@ ShapeKey keyOf(const Collider& c, Vector3 scale) {
 }
 
 bool sameFields(const Collider& c, const ShapeKey& k) {
-    if (c.isTrigger != k.isTrigger || !(c.center == k.center) || c.friction != k.friction) return false;
+    // Runs for every collider every step, so the values are compared as bits: no branch per
+    // float, and a NaN that slipped in reads as unchanged instead of rebuilding every step.
+    if (c.isTrigger != k.isTrigger || !sameBits(c.center, k.center) || !sameBits(c.friction, k.friction))
+        return false;
     switch (k.shape) {
-        case ColliderShape::Box: return static_cast<const BoxCollider&>(c).size == k.dims;
-        case ColliderShape::Sphere: return static_cast<const SphereCollider&>(c).radius == k.dims.x;
+        case ColliderShape::Box: return sameBits(static_cast<const BoxCollider&>(c).size, k.dims);
+        case ColliderShape::Sphere: return sameBits(static_cast<const SphereCollider&>(c).radius, k.dims.x);
         case ColliderShape::Capsule: {
             const auto& cc = static_cast<const CapsuleCollider&>(c);
-            return cc.radius == k.dims.x && cc.height == k.dims.y &&
+            return sameBits(cc.radius, k.dims.x) && sameBits(cc.height, k.dims.y) &&
                    static_cast<float>(cc.direction) == k.dims.z;
         }
     }
