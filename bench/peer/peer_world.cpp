@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
         }
         physics.syncAll();  // the Bullet objects exist before the clock stops, as the peer's do
         const long micros = microsBetween(t0, Clock::now());
-        int nodes = 0;
+        int nodes = -1;  // the stock engine counts its world node's children: our roots but the driver
         for (const auto& o : world.objects())
-            if (o->name == "World" && !o->transform().parent()) nodes = static_cast<int>(o->transform().childCount());
+            if (!o->transform().parent()) ++nodes;
         const Timing timing = runFrames(args.frames, [&] { world.step(kDt); });
         printResult("brainlane", args, nodes, args.mode == "load" ? 0 : micros, args.mode == "load" ? micros : 0, timing);
         if (timing.frames.empty()) status = 1;

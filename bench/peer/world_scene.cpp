@@ -112,11 +112,13 @@ std::map<std::string, std::string> peerWorldFiles(bool bodies, bool behaviours) 
     if (behaviours)
         for (int i = 0; i < kBehaviours; ++i)
             children.push_back("  { \"prefab\": \"PeerBehaviour\", \"name\": \"Behav" + std::to_string(i) + "\" }");
-    std::string text = "{ \"scene\": \"PeerWorld\", \"objects\": [\n{ \"name\": \"World\", \"components\": [ "
+    // The scene's roots are the stock engine's world node's children; what its script does
+    // (gravity, the per-step driver) sits on one more root before them.
+    std::string text = "{ \"scene\": \"PeerWorld\", \"objects\": [\n  { \"name\": \"Driver\", \"components\": [ "
                        "{ \"type\": \"PhysicsSettings\", \"gravity\": [0, " + num(-kGravity) +
-                       ", 0] }, { \"type\": \"PeerDriver\" } ],\n\"children\": [\n";
-    for (std::size_t i = 0; i < children.size(); ++i) text += children[i] + (i + 1 < children.size() ? ",\n" : "\n");
-    files["scenes/PeerWorld.json"] = text + "] } ] }\n";
+                       ", 0] }, { \"type\": \"PeerDriver\" } ] }";
+    for (const std::string& child : children) text += ",\n" + child;
+    files["scenes/PeerWorld.json"] = text + "\n] }\n";
     return files;
 }
 

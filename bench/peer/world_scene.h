@@ -44,8 +44,8 @@ public:
 
 void registerPeerTypes();
 
-// The asset files of the scene "PeerWorld" (relative path -> text): one root "World" holding
-// the bodies and behaviours the flags ask for, and the prefabs it places.
+// The asset files of the scene "PeerWorld" (relative path -> text): a "Driver" root, then one
+// root per body and behaviour the flags ask for; and the prefabs it places.
 std::map<std::string, std::string> peerWorldFiles(bool bodies, bool behaviours);
 
 }  // namespace bl::peer

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 namespace bl {
 
@@ -11,10 +12,9 @@ namespace {
 constexpr float kMinExtent = 1e-4f;  // a collider scaled to nothing keeps a sliver of shape
 
 float at(Vector3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-template <class T>
-bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
+// Zero when the two values are the same bits.
+std::uint32_t differ(float a, float b) { return std::bit_cast<std::uint32_t>(a) ^ std::bit_cast<std::uint32_t>(b); }
+std::uint32_t differ(Vector3 a, Vector3 b) { return differ(a.x, b.x) | differ(a.y, b.y) | differ(a.z, b.z); }
 float safe(float v) { return std::isfinite(v) ? std::max(std::fabs(v), kMinExtent) : kMinExtent; }
 }  // namespace
 
@@ -38,20 +38,18 @@ ShapeKey keyOf(const Collider& c, Vector3 scale) {
 }
 
 bool sameFields(const Collider& c, const ShapeKey& k) {
-    // Runs for every collider every step, so the values are compared as bits: no branch per
-    // float, and a NaN that slipped in reads as unchanged instead of rebuilding every step.
-    if (c.isTrigger != k.isTrigger || !sameBits(c.center, k.center) || !sameBits(c.friction, k.friction))
-        return false;
-    switch (k.shape) {
-        case ColliderShape::Box: return sameBits(static_cast<const BoxCollider&>(c).size, k.dims);
-        case ColliderShape::Sphere: return sameBits(static_cast<const SphereCollider&>(c).radius, k.dims.x);
-        case ColliderShape::Capsule: {
-            const auto& cc = static_cast<const CapsuleCollider&>(c);
-            return sameBits(cc.radius, k.dims.x) && sameBits(cc.height, k.dims.y) &&
-                   static_cast<float>(cc.direction) == k.dims.z;
-        }
-    }
-    return false;
+    // Runs for every collider every step, so the values are compared as bits, folded into one
+    // test: no branch per float, and a NaN that slipped in reads as unchanged instead of
+    // rebuilding every step.
+    std::uint32_t diff = differ(c.center, k.center) | differ(c.friction, k.friction) |
+                         static_cast<std::uint32_t>(c.isTrigger != k.isTrigger);
+    if (k.shape == ColliderShape::Box) return (diff | differ(static_cast<const BoxCollider&>(c).size, k.dims)) == 0;
+    if (k.shape == ColliderShape::Sphere)
+        return (diff | differ(static_cast<const SphereCollider&>(c).radius, k.dims.x)) == 0;
+    const auto& cc = static_cast<const CapsuleCollider&>(c);
+    diff |= differ(cc.radius, k.dims.x) | differ(cc.height, k.dims.y) |
+            static_cast<std::uint32_t>(static_cast<float>(cc.direction) != k.dims.z);
+    return diff == 0;
 }
 
 std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& k) {

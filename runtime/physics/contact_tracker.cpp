@@ -27,6 +27,14 @@ bool isCompound(const btCollisionObject* o) {
     return o->getUserIndex() == kTagRigidbody && static_cast<const RigidbodyState*>(o->getUserPointer())->solids.size() > 1;
 }
 
+// Whether the collider's object, or its body's, has ever had a behaviour with callbacks of
+// this kind (see GameObject::callbackBitsEver).
+bool listens(const ColliderBody& c, bool trigger) {
+    const std::uint8_t bit = trigger ? kHasTriggerCallbacks : kHasCollisionCallbacks;
+    if (c.collider->gameObject().callbackBitsEver() & bit) return true;
+    return c.rider && (c.rider->rigidbody->gameObject().callbackBitsEver() & bit);
+}
+
 bool isDynamic(const ColliderBody& c) { return c.rider && !c.rider->isKinematic; }
 
 // Taken before the step: after it the solver has already undone the impact.
@@ -35,6 +43,7 @@ Vector3 velocityOf(const ColliderBody& c) { return c.rider ? c.rider->stepVeloci
 template <class Fn>
 void forEachReceiver(Collider& self, std::uint8_t bit, Fn&& fn) {
     auto visit = [&](GameObject& g) {
+        if (!(g.callbackBitsEver() & bit)) return;  // nothing here has ever listened
         // Index walk: a callback may add components; destroys are deferred to the frame's end.
         for (std::size_t i = 0; i < g.components().size(); ++i) {
             Component* c = g.components()[i].get();
@@ -81,6 +90,7 @@ void ContactTracker::collect(PhysicsWorld& /*physics*/, btCollisionDispatcher& d
         pair.b = b->collider;
         pair.velocityA = velocityOf(*a);
         pair.velocityB = velocityOf(*b);
+        pair.listened = listens(*a, trigger) || listens(*b, trigger);
         pair.deepest = manifold.getContactPoint(from).getDistance();
         pair.firstPoint = static_cast<std::uint32_t>(points_.size());
         pair.pointCount = static_cast<std::uint32_t>(to - from);
@@ -151,7 +161,8 @@ void ContactTracker::collect(PhysicsWorld& /*physics*/, btCollisionDispatcher& d
         if (wasTouching) {
             const Pair& before = touching_[i++];
             if (before.kind == now.kind && now.deepest < kStayDistance) {
-                events_.push_back({now, Phase::Stay});
+                // Most touching pairs have nobody listening on either side: no stay to send.
+                if (now.listened) events_.push_back({now, Phase::Stay});
                 found_.push_back(now);
                 continue;
             }

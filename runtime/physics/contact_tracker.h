@@ -54,6 +54,7 @@ private:
     struct Pair {
         Key key;
         ContactKind kind = ContactKind::Trigger;
+        bool listened = true;  // a behaviour with callbacks of this kind is on either side
         Ref<Collider> a, b;  // a has the lower serial
         Vector3 velocityA, velocityB;
         float deepest = 0;
