@@ -59,5 +59,8 @@ inline float nextRunnerZ(float z) {
 inline float dragFor(float bulletDamping) {
     return (std::pow(1.0f - bulletDamping, -kDt) - 1.0f) / kDt;
 }
+// What our physics layer hands Bullet for that drag (runtime/physics/body_build.cpp), so the raw
+// world runs on the very same numbers and both give the same contacts frame for frame.
+inline float dampingOf(float drag) { return 1.0f - std::pow(1.0f + drag * kDt, -1.0f / kDt); }
 
 }  // namespace bl::peer

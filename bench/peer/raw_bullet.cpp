@@ -107,8 +107,8 @@ struct RawWorld {
             btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, sphere, inertia);
             info.m_startWorldTransform.setOrigin(bt(ballAt(i)));
             info.m_friction = kFriction;
-            info.m_linearDamping = kDamping;
-            info.m_angularDamping = kDamping;
+            info.m_linearDamping = dampingOf(dragFor(kDamping));
+            info.m_angularDamping = dampingOf(dragFor(kDamping));
             auto b = std::make_unique<btRigidBody>(info);
             b->setSleepingThresholds(kSleep, kSleep);
             b->setCcdMotionThreshold(kBallRadius);
@@ -125,6 +125,9 @@ struct RawWorld {
             btTransform t = r->getWorldTransform();
             t.getOrigin().setZ(nextRunnerZ(t.getOrigin().z()));
             r->setWorldTransform(t);
+            // Bounds refreshed at once, as our layer does: the broadphase then finds pairs in
+            // the same order, and both worlds stay identical frame for frame.
+            dynamics.updateSingleAabb(r.get());
         }
         for (std::size_t i = 0; i < balls.size(); ++i) {
             btRigidBody& b = *balls[i];
@@ -139,6 +142,7 @@ struct RawWorld {
             b.setLinearVelocity(bt(kLaunch));
             b.setAngularVelocity(btVector3(0, 0, 0));
             b.activate(true);
+            dynamics.updateSingleAabb(&b);
             ++g_counters.respawns;
         }
     }

@@ -190,6 +190,8 @@ void PhysicsWorld::buildBody(RigidbodyState& rs) {
     btVector3 inertia(0, 0, 0);
     if (mass > 0.0f && shape != emptyShape_.get()) shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    rs.offsetFree = rs.bodyFromObject.getOrigin() == btVector3(0, 0, 0) &&
+                    rs.bodyFromObject.getBasis() == btMatrix3x3::getIdentity();
     info.m_startWorldTransform = rbFrame * rs.bodyFromObject;
     info.m_friction = bulletFriction(rs.solids.empty() ? 0.6f : rs.solids[0]->key.friction);
     rs.body = std::make_unique<btRigidBody>(info);

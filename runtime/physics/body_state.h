@@ -56,6 +56,7 @@ struct RigidbodyState {
     std::vector<ColliderBody*> solids;           // by collider serial
     std::vector<ColliderBody*> triggers;
     btTransform bodyFromObject = btTransform::getIdentity();  // offset of a single collider
+    bool offsetFree = true;  // bodyFromObject is the identity: the body sits on its object
     std::uint32_t stamp = 0;
     bool needsBuild = true;
     bool reportedBadPose = false;

@@ -185,7 +185,7 @@ void PhysicsWorld::syncColliders() {
     // One pass over every collider, so the common case (nothing changed) must stay cheap:
     // the stamp and the fields are compared in place. Index walk: building never adds or
     // removes colliders.
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    for (std::size_t i = 0, n = colliders_.size(); i < n; ++i) {
         ColliderBody& cb = *colliders_[i];
         const Collider& c = *cb.collider;
         const Transform& t = *cb.transform;
@@ -234,7 +234,7 @@ void PhysicsWorld::pushBody(RigidbodyState& rs) {
     }
     rs.reportedBadPose = false;
     rs.stamp = r.transform().changeStamp();
-    const btTransform t = frame * rs.bodyFromObject;
+    const btTransform t = rs.offsetFree ? frame : frame * rs.bodyFromObject;
     btRigidBody& b = *rs.body;
     if (rs.isKinematic) {
         // Bullet derives the kinematic velocity from the last step's pose to this one.
@@ -315,7 +315,7 @@ void PhysicsWorld::pullBodies() {
         RigidbodyState& rs = *p;
         if (!rs.body || rs.isKinematic || !rs.body->isActive()) continue;
         btRigidBody& b = *rs.body;
-        const btTransform t = b.getWorldTransform() * rs.bodyFromObject.inverse();
+        const btTransform t = rs.offsetFree ? b.getWorldTransform() : b.getWorldTransform() * rs.bodyFromObject.inverse();
         Transform& tr = rs.rigidbody->transform();
         if (!isFinite(t) || !isFinite(b.getLinearVelocity()) || !isFinite(b.getAngularVelocity())) {
             reportNonFinite(rs.rigidbody->gameObject(), "simulated pose");
