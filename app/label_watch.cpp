@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/core/scene.h"
-#include "platform/ui.h"
+#include "platform/core/game_object.h"
+#include "runtime/ui/label_board.h"
 
 namespace bl {
 
@@ -30,10 +30,10 @@ void LabelWatch::check(Component& label, const std::string& text, const Report& 
 }
 
 void LabelWatch::look(const Report& report) {
-    for (Text* t : FindObjectsOfType<Text>())
-        if (t->enabled()) check(*t, t->text, report);
-    for (TextMesh* t : FindObjectsOfType<TextMesh>())
-        if (t->enabled()) check(*t, t->text, report);
+    // Screen labels first, then world texts, each in the order they came on screen.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const LabelBoard::Entry& e : LabelBoard::current().entries())
+            if (e.inWorld == (pass == 1)) check(*e.label, *e.text, report);
 }
 
 }  // namespace bl

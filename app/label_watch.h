@@ -1,5 +1,6 @@
 // Watches the labels a player can read (screen texts and world texts on active objects) and
-// reports each change once, in scene order.
+// reports each change once: screen labels first, then world texts, each in the order they came
+// on screen. It reads the label board, so a look costs a few dozen string compares.
 #pragma once
 
 #include <cstdint>

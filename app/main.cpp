@@ -11,6 +11,7 @@
 #include "app/play_command.h"
 #include "app/prefs_command.h"
 #include "app/sim_command.h"
+#include "app/sim_levels.h"
 #include "runtime/store/data_dir.h"
 #include "runtime/store/sqlite_settings_store.h"
 
@@ -57,6 +58,26 @@ int main(int argc, char** argv) {
                 }
             },
             "Press a button: its object path and the game time, PATH@SECONDS (repeatable)");
+
+    // Levels played by the autopilot, and the replays they record.
+    bl::SimLevelsOptions levels;
+    simCmd->add_option("--levels", levels.levels, "Play this many levels with the autopilot (1 to 100000)");
+    simCmd->add_option("--autopilot", levels.autopilot, "Who plays the levels: skilled, random or idle");
+    simCmd->add_flag("--json", levels.json, "One JSON object per level, then a summary object");
+    simCmd->add_flag("--trace", levels.trace, "Print the race as it happens");
+    simCmd->add_flag("--video-bonus", levels.videoBonus, "The skilled autopilot collects through the video");
+    simCmd->add_option("--record", levels.record, "Write a replay of the run to this file");
+    simCmd->add_option("--report", levels.report, "Write win rates and reward histograms to this JSON file");
+    simCmd->add_option("--seeds", levels.seeds, "Play every seed from A to B, A-B, on all cores");
+    simCmd->add_option("-j,--jobs", levels.jobs, "Workers for --seeds (default: one per core)");
+
+    std::string replayFile;
+    std::string replayAssets = BRAINLANE_ASSET_DIR;
+    CLI::App* replayCmd = app.add_subcommand("replay", "Play a recorded run again and check it comes out the same");
+    replayCmd->add_option("FILE", replayFile, "A file written by sim --record")->required();
+    replayCmd->add_option("--assets", replayAssets, "Folder of scenes, prefabs and the catalogue")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
 
     bl::PlayOptions play;
     play.assetDir = BRAINLANE_ASSET_DIR;
@@ -108,7 +129,28 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (simCmd->parsed()) return bl::runSim(sim, std::cout, std::cerr);
+    if (simCmd->parsed()) {
+        const bool levelRun = simCmd->count("--levels") > 0;
+        for (const char* only : {"--autopilot", "--json", "--trace", "--video-bonus", "--record", "--report",
+                                 "--seeds", "--jobs"})
+            if (!levelRun && simCmd->count(only) > 0) {
+                std::cerr << "brainlane sim: " << only << " goes with --levels\n";
+                return 2;
+            }
+        if (levelRun) {
+            for (const char* only : {"--seconds", "--click"})
+                if (simCmd->count(only) > 0) {
+                    std::cerr << "brainlane sim: " << only << " does not go with --levels\n";
+                    return 2;
+                }
+            levels.seed = sim.seed;
+            levels.dataDir = sim.dataDir;
+            levels.assetDir = sim.assetDir;
+            return bl::runSimLevels(levels, std::cout, std::cerr);
+        }
+        return bl::runSim(sim, std::cout, std::cerr);
+    }
+    if (replayCmd->parsed()) return bl::runReplay(replayFile, replayAssets, std::cout, std::cerr);
     if (checkCmd->parsed()) return bl::runCheck(checkAssets, std::cout, std::cerr);
     if (playCmd->parsed()) return bl::runPlay(play, std::cout, std::cerr);
 

@@ -79,7 +79,12 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     double now = 0.0;
     LogSink previousSink = setLogSink([&](std::string_view line) { err << "log: " << line << '\n'; });
     world.onSceneLoaded = [&](const std::string& scene) { out << clock(now) << " scene " << scene << '\n'; };
-    world.onLoadRefused = [&](const std::string& error) { err << "brainlane sim: " << error << '\n'; };
+    int status = 0;
+    // A scene the run was asked to load and could not is a failed run, not a quiet one.
+    world.onLoadRefused = [&](const std::string& error) {
+        err << "brainlane sim: " << error << '\n';
+        status = 1;
+    };
 
     if (run->assets->sceneCount() == 0 || !world.loadSceneNow(run->assets->sceneName(0), error)) {
         err << "brainlane sim: "
@@ -97,7 +102,6 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     std::stable_sort(clicks.begin(), clicks.end(),
                      [](const SimClick& a, const SimClick& b) { return a.at < b.at; });
     std::size_t nextClick = 0;
-    int status = 0;
     const long frames = std::lround(options.seconds / options.frameSeconds);
     long frame = 0;
     for (; frame < frames && !services.app.quitRequested; ++frame) {

@@ -17,6 +17,10 @@ public:
     BL_TYPE(Text)
     std::string text;
     Color color = Color::black();
+    // A label tells the label board when it comes on screen and when it leaves, so a watcher
+    // reads only the labels a player can see instead of searching the scene each frame.
+    void OnEnable() override;
+    void OnDisable() override;
     static void describe(Fields<Text>& f);
 };
 
@@ -26,6 +30,8 @@ public:
     BL_TYPE(TextMesh)
     std::string text;
     Color color = Color::white();
+    void OnEnable() override;
+    void OnDisable() override;
     static void describe(Fields<TextMesh>& f);
 };
 

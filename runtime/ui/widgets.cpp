@@ -4,8 +4,14 @@
 #include <cmath>
 
 #include "platform/ui.h"
+#include "runtime/ui/label_board.h"
 
 namespace bl {
+
+void Text::OnEnable() { LabelBoard::current().shown(*this, text, false); }
+void Text::OnDisable() { LabelBoard::current().hidden(*this); }
+void TextMesh::OnEnable() { LabelBoard::current().shown(*this, text, true); }
+void TextMesh::OnDisable() { LabelBoard::current().hidden(*this); }
 
 void Text::describe(Fields<Text>& f) { f.field("text", &Text::text).field("color", &Text::color); }
 

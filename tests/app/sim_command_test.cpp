@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -108,6 +109,23 @@ TEST_F(SimCommand, RefusesAnAssetFolderWithoutABuildList) {
     std::ostringstream out, err;
     EXPECT_EQ(runSim(o, out, err), 1);
     EXPECT_EQ(err.str(), "brainlane sim: scenes/build.json: cannot read: No such file or directory\n");
+}
+
+TEST_F(SimCommand, ALaterSceneThatIsRefusedFailsTheRun) {
+    // The shipped assets with a level scene that cannot be read: the loading scene runs, then
+    // the load it asks for is refused.
+    const std::filesystem::path assets = dataDir / "assets";
+    std::filesystem::create_directories(dataDir);
+    std::filesystem::copy(BRAINLANE_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+    std::ofstream(assets / "scenes" / "PlayArea.json", std::ios::trunc) << "{ \"objects\": [ ";
+    SimOptions o;
+    o.seconds = 3;
+    o.dataDir = dataDir.string();
+    o.assetDir = assets.string();
+    std::ostringstream out, err;
+    EXPECT_EQ(runSim(o, out, err), 1) << err.str();
+    EXPECT_NE(err.str().find("brainlane sim: scenes/PlayArea.json"), std::string::npos) << err.str();
+    EXPECT_NE(out.str().find("end after 180 frames in scene Loading"), std::string::npos) << out.str();
 }
 
 TEST(SimClickText, ReadsPathAndTimeOrSaysWhatIsWrong) {

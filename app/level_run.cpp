@@ -1,0 +1,216 @@
+#include "app/level_run.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "app/race_trace.h"
+#include "app/run_services.h"
+#include "game/arithmetic/math_door_glass.h"
+#include "game/common/keys.h"
+#include "game/level/play_area.h"
+#include "game/race/ui_manager.h"
+#include "platform/core/scene.h"
+#include "runtime/audio/null_audio.h"
+#include "runtime/core/log.h"
+#include "runtime/core/world.h"
+#include "runtime/input/headless_input.h"
+#include "runtime/physics/physics_picker.h"
+#include "runtime/physics/physics_world.h"
+#include "runtime/scene/json_scene_source.h"
+
+namespace bl {
+
+std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t h) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+std::uint64_t storeHash(const SettingsStore& store, std::uint64_t h) {
+    for (const SettingsStore::Entry& e : store.entries()) {
+        h = fnv1a(e.key.data(), e.key.size() + 0, h);
+        const unsigned char kind = e.isFloat ? 1 : 0;
+        h = fnv1a(&kind, 1, h);
+        if (e.isFloat) h = fnv1a(&e.floatValue, sizeof e.floatValue, h);
+        else h = fnv1a(&e.intValue, sizeof e.intValue, h);
+    }
+    return h;
+}
+
+namespace {
+
+constexpr const char* kLevelScene = "PlayArea";
+
+// The runners of the scene: the root objects tagged as either runner, in scene order.
+std::vector<Ref<Transform>> findRunners(World& world) {
+    std::vector<Ref<Transform>> out;
+    for (const auto& o : world.objects())
+        if (!o->transform().parent() && (o->compareTag("Player") || o->compareTag("Enemy")))
+            out.push_back(&o->transform());
+    return out;
+}
+
+// The runners' state as the run sees it: where each stands.
+std::uint64_t runnersHash(const std::vector<Ref<Transform>>& runners, std::uint64_t h) {
+    for (const Ref<Transform>& t : runners) {
+        if (!t) continue;
+        const Vector3 p = t->position();
+        const float xyz[3] = {p.x, p.y, p.z};
+        h = fnv1a(xyz, sizeof xyz, h);
+    }
+    return h;
+}
+
+// One level as the run keeps account of it; the game's own objects are read here (this is
+// the referee, not the player).
+struct LevelAccount {
+    bool open = false;
+    bool settled = false;  // slot and balance read after the level's first frame
+    LevelResult result;
+    int balanceBefore = 0;
+    bool decided = false;
+    std::vector<std::pair<Ref<Math_Door_Glass>, bool>> panes;
+};
+
+}  // namespace
+
+LevelRunOutcome runLevels(const LevelRunSetup& setup) {
+    LevelRunOutcome outcome;
+    NullAudio audio;
+    StandInServices services(audio, setup.dataDir, *setup.store);
+    World world;
+    world.random().seed_(setup.seed);
+    world.setSceneSource(setup.assets);
+    setup.assets->install();
+    PhysicsWorld physics(world);
+    PhysicsPicker picker(physics);
+    HeadlessInput input(world, &picker);
+    Autopilot pilot(setup.pilot);
+    std::optional<RaceTrace> trace;
+    if (setup.trace) trace.emplace(*setup.trace);
+
+    LevelAccount level;
+    std::vector<Ref<Transform>> runners;
+    std::uint64_t frame = 0;
+    std::uint64_t runnerState = 0xcbf29ce484222325ull;
+    std::string refused;
+    auto closeLevel = [&] {
+        if (!level.open) return;
+        level.open = false;
+        const int balance = setup.store->getInt(keys::TOTAL_DIAMOND);
+        level.result.reward = balance - level.balanceBefore;
+        level.result.diamonds = balance;
+        outcome.levels.push_back(level.result);
+        if (setup.onLevel) setup.onLevel(level.result);
+    };
+    world.onSceneLoaded = [&](const std::string& scene) {
+        pilot.sceneChanged();
+        closeLevel();
+        runners = findRunners(world);
+        if (trace) trace->sceneLoaded(world, scene, static_cast<double>(frame) * setup.frameSeconds);
+        if (scene != kLevelScene) return;
+        level = LevelAccount{};
+        level.open = true;
+        level.result.level = static_cast<int>(outcome.levels.size()) + 1;
+    };
+    world.onLoadRefused = [&](const std::string& error) { refused = error; };
+
+    LogSink previousSink = setLogSink([](std::string_view) {});
+    std::string error;
+    const bool started = setup.assets->sceneCount() > 0 && world.loadSceneNow(setup.assets->sceneName(0), error);
+    if (!started) {
+        outcome.error = error.empty() ? "the build's scene list is empty" : error;
+        setLogSink(std::move(previousSink));
+        return outcome;
+    }
+
+    const long levelFrameLimit = std::lround(setup.levelTimeLimit / setup.frameSeconds);
+    std::size_t nextReplay = 0;
+    std::vector<PlayerAction> actions;
+    const auto done = [&] {
+        if (setup.replay) return frame >= setup.replayFrames;
+        return static_cast<int>(outcome.levels.size()) >= setup.levels;
+    };
+    while (!done()) {
+        world.step(static_cast<float>(setup.frameSeconds));
+        ++frame;
+        if (!refused.empty()) {
+            outcome.error = refused;
+            break;
+        }
+        if (services.app.quitRequested) {
+            outcome.quit = true;
+            break;
+        }
+        if (level.open) {
+            ++level.result.frames;
+            // The level's set-up settles the slot and the first-run balance in its first frames.
+            if (!level.settled && level.result.frames >= 2) {
+                level.settled = true;
+                level.result.slot = setup.store->getInt(keys::GAME_LEVEL);
+                level.result.shown = setup.store->getInt(keys::DISPLAY_LVL_NUMBER);
+                level.balanceBefore = setup.store->getInt(keys::TOTAL_DIAMOND);
+                for (Math_Door_Glass* g : FindObjectsOfType<Math_Door_Glass>()) level.panes.push_back({g, g->IS_answer});
+            }
+            for (auto it = level.panes.begin(); it != level.panes.end();) {
+                if (!it->first) {
+                    (it->second ? level.result.right : level.result.wrong) += 1;
+                    it = level.panes.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            if (!level.decided && UIManager::instance) {
+                const UIManager& ui = *UIManager::instance;
+                const bool won = ui.LevelWin_Obj && ui.LevelWin_Obj->activeSelf();
+                const bool lost = ui.restartButton && ui.restartButton->activeSelf();
+                if (won || lost) {
+                    level.decided = true;
+                    level.result.won = won;
+                    if (playArea::instance)
+                        level.result.brain = static_cast<int>(std::lround(playArea::instance->Cur_Brain_Power));
+                }
+            }
+            runnerState = runnersHash(runners, 0xcbf29ce484222325ull);
+            if (level.result.frames > levelFrameLimit) {
+                char buf[96];
+                std::snprintf(buf, sizeof buf, "level %d did not end within %.0f s of game time", level.result.level,
+                              setup.levelTimeLimit);
+                outcome.error = buf;
+                break;
+            }
+        }
+        if (trace) trace->frame(world, static_cast<double>(frame) * setup.frameSeconds);
+        if (setup.checkEvery > 0 && frame % static_cast<std::uint64_t>(setup.checkEvery) == 0) {
+            std::uint64_t h = storeHash(*setup.store);
+            h = runnersHash(runners, h);
+            outcome.checks.push_back({frame, h});
+        }
+        if (done()) break;
+        actions.clear();
+        if (setup.replay) {
+            for (; nextReplay < setup.replay->size() && (*setup.replay)[nextReplay].frame <= frame; ++nextReplay)
+                if ((*setup.replay)[nextReplay].frame == frame) actions.push_back((*setup.replay)[nextReplay].action);
+        } else {
+            pilot.decide(world, actions);
+        }
+        for (const PlayerAction& a : actions) {
+            // A press that finds nothing is a player's miss, not a fault of the run.
+            std::string missed;
+            performAction(world, input.script, a, missed);
+            outcome.actions.push_back({frame, a});
+        }
+    }
+    closeLevel();
+    outcome.frames = frame;
+    outcome.simSeconds = static_cast<double>(frame) * setup.frameSeconds;
+    outcome.digest = storeHash(*setup.store, runnerState);
+    setLogSink(std::move(previousSink));
+    setup.assets->uninstall();
+    return outcome;
+}
+
+}  // namespace bl

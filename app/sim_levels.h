@@ -1,0 +1,37 @@
+// `brainlane sim --levels N --autopilot KIND`: levels played one after another by the
+// autopilot through the game's own flow, one line (or JSON object) per level and a summary;
+// with --seeds A-B many seeds side by side, one process per worker; and `brainlane replay`.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace bl {
+
+struct SimLevelsOptions {
+    int levels = 0;
+    std::string autopilot;
+    std::uint64_t seed = 1;
+    std::optional<std::string> dataDir;
+    std::string assetDir;
+    bool json = false;
+    bool trace = false;
+    bool videoBonus = false;
+    std::optional<std::string> record;
+    std::optional<std::string> report;
+    std::optional<std::string> seeds;  // "A-B"
+    int jobs = 0;                      // 0: one worker per core
+};
+
+// Refuses options out of range (one line, exit 2) before anything runs. 0 when every level
+// was played; 1 with one line on `err` when the data, the assets or a scene were refused, a
+// level never ended, or a file could not be written.
+int runSimLevels(const SimLevelsOptions& options, std::ostream& out, std::ostream& err);
+
+// Plays a replay file again and checks it comes out the same: 0 when it does; 1 with one line
+// naming the file and the fault for a file refused, or where the runs part.
+int runReplay(const std::string& file, const std::string& assetDir, std::ostream& out, std::ostream& err);
+
+}  // namespace bl

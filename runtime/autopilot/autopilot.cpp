@@ -1,0 +1,373 @@
+#include "runtime/autopilot/autopilot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "runtime/autopilot/gate_planner.h"
+#include "runtime/autopilot/question_solver.h"
+#include "runtime/core/world.h"
+
+namespace bl {
+
+namespace {
+
+// How long a button has been on screen before a player presses it, in frames.
+constexpr std::uint64_t kPressAfter = 20;
+// Frames between two swipes: a lane step takes 0.15 s and swipes during it are dropped.
+constexpr std::uint64_t kSwipeEvery = 12;
+// Frames between two shots.
+constexpr std::uint64_t kShotEvery = 36;
+// How far ahead the track is read, in units.
+constexpr float kLookAhead = 24.0f;
+// How far ahead a red obstacle is worth a shot.
+constexpr float kShotRange = 35.0f;
+// Seconds a lane change takes, glide included; with the speed it gives the track it needs.
+constexpr float kLaneChangeSeconds = 0.3f;
+constexpr float kMarkerOnTarget = 0.9f;
+// Where swipes are drawn on the screen, in pixels from the bottom left.
+constexpr float kSwipeX = 540.0f, kSwipeY = 700.0f, kSwipeLength = 300.0f;
+
+int laneOf(float x) { return std::clamp(static_cast<int>(std::lround(x)), -1, 1); }
+
+GateOption gateValue(const std::string& text, bool taken) {
+    (void)taken;
+    GateOption o;
+    if (text == "+" || text == "-" || text == "*" || text == "/" || text == "x" || text == "X") {
+        o.kind = GateOption::Kind::Operator;
+        o.op = (text == "x" || text == "X") ? '*' : text[0];
+        return o;
+    }
+    if (const std::optional<double> n = readNumber(text)) {
+        o.kind = GateOption::Kind::Number;
+        o.number = static_cast<int>(*n);
+    }
+    return o;
+}
+
+}  // namespace
+
+std::optional<AutopilotKind> autopilotKindNamed(std::string_view name) {
+    if (name == "skilled") return AutopilotKind::Skilled;
+    if (name == "random") return AutopilotKind::Random;
+    if (name == "idle") return AutopilotKind::Idle;
+    return std::nullopt;
+}
+
+const char* autopilotKindName(AutopilotKind kind) {
+    switch (kind) {
+        case AutopilotKind::Skilled: return "skilled";
+        case AutopilotKind::Random: return "random";
+        case AutopilotKind::Idle: return "idle";
+    }
+    return "?";
+}
+
+Autopilot::Autopilot(AutopilotSettings settings)
+    : settings_(settings), rng_(settings.seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
+
+std::uint64_t Autopilot::draw() {
+    // splitmix64: small, seeded, the same on every machine.
+    std::uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+void Autopilot::decide(World& world, std::vector<PlayerAction>& out) {
+    ++frame_;
+    if (!view_.valid || !view_.view.current()) {
+        view_.view.scan(world);
+        view_.valid = true;
+        onScreenSince_.clear();
+        videoAsked_ = false;
+        laneKnown_ = false;
+        raceStarted_ = false;
+        centred_ = false;
+        startZ_.reset();
+    }
+    switch (settings_.kind) {
+        case AutopilotKind::Skilled: skilled(world, out); break;
+        case AutopilotKind::Random: random(world, out); break;
+        case AutopilotKind::Idle: idle(world, out); break;
+    }
+}
+
+bool Autopilot::pressWhenSettled(std::string_view name, std::vector<PlayerAction>& out, std::uint64_t after) {
+    const SceneView::ButtonSpot* b = view_.view.pressable(name);
+    auto it = std::find_if(onScreenSince_.begin(), onScreenSince_.end(),
+                           [&](const OnScreen& s) { return s.name == name; });
+    if (!b) {
+        if (it != onScreenSince_.end()) onScreenSince_.erase(it);
+        return false;
+    }
+    if (it == onScreenSince_.end()) {
+        onScreenSince_.push_back({std::string(name), frame_, false});
+        return false;
+    }
+    if (it->pressed || frame_ - it->since < after) return false;
+    it->pressed = true;
+    out.push_back(PlayerAction::click(b->path));
+    return true;
+}
+
+void Autopilot::idle(World&, std::vector<PlayerAction>& out) {
+    if (pressWhenSettled("Play_Button", out)) return;
+    pressWhenSettled("Restart_Button", out);
+}
+
+void Autopilot::skilled(World& world, std::vector<PlayerAction>& out) {
+    if (pressWhenSettled("Rate_No_Button", out)) return;
+    if (pressWhenSettled("Play_Button", out)) return;
+    if (settings_.videoBonus && !videoAsked_ && pressWhenSettled("Video_2X_Button", out)) {
+        videoAsked_ = true;
+        return;
+    }
+    // With the video asked for, its reward collects; the plain button is the way out only
+    // when no video came.
+    if (pressWhenSettled("Collect_Button", out, videoAsked_ ? 180 : kPressAfter)) return;
+    if (pressWhenSettled("Restart_Button", out)) return;
+    steer(world, out);
+    shoot(out);
+}
+
+void Autopilot::random(World&, std::vector<PlayerAction>& out) {
+    if (frame_ < nextRandomAt_) return;
+    nextRandomAt_ = frame_ + 10 + draw() % 50;
+    const std::uint64_t r = draw() % 100;
+    if (r < 40) {
+        swipe(draw() % 2 ? 1 : -1, out);
+        return;
+    }
+    if (r < 60) {
+        const Vector2 at{static_cast<float>(draw() % 1080), static_cast<float>(draw() % 1920)};
+        out.push_back(PlayerAction::input(InputEvent::pointerDown(at), 0));
+        out.push_back(PlayerAction::input(InputEvent::pointerUp(at), 1));
+        return;
+    }
+    std::vector<const SceneView::ButtonSpot*> choices;
+    for (const SceneView::ButtonSpot& b : view_.view.buttons) {
+        // Confirming the quit would end the run, not play it.
+        if (b.name == "Quit_Yes_Button") continue;
+        if (const SceneView::ButtonSpot* p = view_.view.pressable(b.name); p == &b) choices.push_back(&b);
+    }
+    if (choices.empty()) return;
+    out.push_back(PlayerAction::click(choices[draw() % choices.size()]->path));
+}
+
+void Autopilot::swipe(int direction, std::vector<PlayerAction>& out) {
+    const Vector2 from{kSwipeX, kSwipeY};
+    const Vector2 mid{kSwipeX + direction * kSwipeLength * 0.5f, kSwipeY};
+    const Vector2 to{kSwipeX + direction * kSwipeLength, kSwipeY};
+    out.push_back(PlayerAction::input(InputEvent::pointerDown(from), 0));
+    out.push_back(PlayerAction::input(InputEvent::pointerMove(mid), 1));
+    out.push_back(PlayerAction::input(InputEvent::pointerUp(to), 2));
+    lastSwipe_ = frame_;
+}
+
+void Autopilot::steer(World& world, std::vector<PlayerAction>& out) {
+    const SceneView& v = view_.view;
+    if (!v.runner) return;
+    const Vector3 p = v.runner->position();
+    if (!startZ_) startZ_ = p.z;
+    const float dt = world.deltaTime();
+    if (dt > 0.0f) {
+        const float measured = (p.z - lastZ_) / dt;
+        if (measured > 0.5f && measured < 60.0f) speed_ = 0.9f * speed_ + 0.1f * measured;
+    }
+    lastZ_ = p.z;
+    if (!raceStarted_) {
+        if (p.z < *startZ_ + 0.05f) return;
+        raceStarted_ = true;
+    }
+    // Past a centring trigger the runner glides to the centre line and no swipe moves it.
+    if (laneKnown_ && lane_ != 0 && frame_ - lastSwipe_ > 30 && std::fabs(p.x) < 0.5f) centred_ = true;
+    if (!laneKnown_ || (frame_ - lastSwipe_ > 30 && std::fabs(p.x - static_cast<float>(lane_)) > 0.45f)) {
+        lane_ = laneOf(p.x);
+        laneKnown_ = true;
+    }
+    if (centred_) {
+        lane_ = 0;
+        return;
+    }
+    // A look at the track every few frames is as often as a swipe can follow it.
+    if (frame_ - lastSwipe_ < kSwipeEvery || frame_ % 3 != 0) return;
+    const int want = wantedLane(p.x, p.z);
+    if (want == lane_ || want == 0) return;
+    swipe(want, out);
+    lane_ = want;
+}
+
+int Autopilot::wantedLane(float, float z) {
+    const SceneView& v = view_.view;
+    const float lanesPerUnit = 1.0f / std::max(0.5f, speed_ * kLaneChangeSeconds);
+
+    // What a lane costs or earns at a point ahead.
+    struct Event {
+        float z;
+        std::array<float, 3> score{};
+    };
+    std::vector<Event> events;
+
+    // The answer to the question on screen, when there is one.
+    std::optional<double> answer;
+    if (v.question && v.question->isActiveAndEnabled()) answer = solveQuestion(v.question->text);
+
+    float firstDoorZ = 1e9f;
+    for (std::size_t i = 0; i < v.panes.size();) {
+        const float rowZ = v.panes[i].z;
+        Event row{rowZ, {}};
+        bool live = false;
+        std::size_t j = i;
+        for (; j < v.panes.size() && v.panes[j].z - rowZ < 0.6f; ++j) {
+            const SceneView::Pane& pane = v.panes[j];
+            if (!pane.label || pane.z < z + 0.2f || pane.z > z + kLookAhead) continue;
+            live = true;
+            const int lane = laneOf(pane.label->transform().position().x);
+            if (answer) row.score[lane + 1] += answers(pane.label->text, *answer) ? 100.0f : -100.0f;
+        }
+        if (live) {
+            // Every door set shows the question on screen now; only the nearest is sure to
+            // still show it when the runner gets there.
+            if (firstDoorZ > 1e8f) events.push_back(row);
+            firstDoorZ = std::min(firstDoorZ, rowZ);
+        }
+        i = j;
+    }
+
+    std::vector<Event> spots;
+    for (const SceneView::Spot& s : v.spots) {
+        if (!s.at) continue;
+        const Vector3 sp = s.at->position();
+        if (sp.z < z - 0.3f || sp.z > z + kLookAhead) continue;
+        Event e{sp.z, {}};
+        for (int lane = -1; lane <= 1; ++lane)
+            if (std::fabs(sp.x - static_cast<float>(lane)) < 0.75f) e.score[lane + 1] = s.deadly ? -1e6f : -300.0f;
+        spots.push_back(e);
+    }
+
+    // A red obstacle ahead: line up with its target, so the shot along the lane can reach it.
+    float redZ = 1e9f;
+    for (const Ref<Renderer>& r : v.obstacleParts)
+        if (r && SceneView::isRed(*r) && r->isActiveAndEnabled()) {
+            const float oz = r->transform().position().z;
+            if (oz > z - 0.5f && oz < z + kShotRange) redZ = std::min(redZ, oz);
+        }
+    if (redZ < 1e8f) {
+        const Ref<Transform>* best = nullptr;
+        for (const Ref<Transform>& t : v.targets)
+            if (t && t->gameObject().activeInHierarchy() &&
+                (!best || std::fabs(t->position().z - redZ) < std::fabs((*best)->position().z - redZ)))
+                best = &t;
+        // Only a target a lane's shot can reach is worth leaving a lane for.
+        if (best && std::fabs((*best)->position().z - redZ) < 4.0f && std::fabs((*best)->position().x) < 1.6f) {
+            Event e{std::min(redZ, z + 2.0f), {}};
+            e.score[(*best)->position().x < 0.0f ? 0 : 2] = 3.0f;
+            events.push_back(e);
+        }
+    }
+
+    // The finish gates, once they are the next thing ahead.
+    std::vector<GateRow> rows;
+    for (std::size_t i = 0; i < v.gates.size();) {
+        GateRow row;
+        row.z = v.gates[i].z;
+        std::size_t j = i;
+        bool anyTaken = false;
+        for (; j < v.gates.size() && v.gates[j].z - row.z < 0.6f; ++j) {
+            const SceneView::Gate& g = v.gates[j];
+            if (!g.look || !g.label) continue;
+            const GateOption o = gateValue(g.label->text, false);
+            if (SceneView::isTakenGate(*g.look)) {
+                anyTaken = true;
+                row.taken = o;
+            }
+            const float gx = g.look->transform().position().x;
+            for (int lane = -1; lane <= 1; ++lane)
+                if (std::fabs(gx - static_cast<float>(lane)) < 0.55f) row.lanes[lane + 1] = o;
+        }
+        row.decided = anyTaken || row.z < z - 0.2f;
+        for (const Event& s : spots)
+            if (std::fabs(s.z - row.z) < 1.0f)
+                for (int k = 0; k < 3; ++k) row.blocked[k] = row.blocked[k] || s.score[k] < -1e5f;
+        rows.push_back(row);
+        i = j;
+    }
+    float firstGateZ = 1e9f;
+    for (const GateRow& r : rows)
+        if (!r.decided) firstGateZ = std::min(firstGateZ, r.z);
+    if (firstGateZ < z + kLookAhead && firstGateZ < firstDoorZ) {
+        const GatePlan plan = planGates(rows, lane_, z, lanesPerUnit);
+        if (plan.any) return plan.lane;
+    }
+
+    events.insert(events.end(), spots.begin(), spots.end());
+    if (events.empty()) return lane_;
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.z < b.z; });
+
+    // Best total over the events ahead, lane by lane, moving only as fast as the runner can.
+    constexpr float kUnreachable = -1e12f;
+    std::array<float, 3> best{kUnreachable, kUnreachable, kUnreachable};
+    std::array<int, 3> firstLane{0, 0, 0};
+    float prevZ = z;
+    bool first = true;
+    std::array<float, 3> prev{kUnreachable, kUnreachable, kUnreachable};
+    prev[lane_ + 1] = 0.0f;
+    std::array<int, 3> prevFirst{lane_, lane_, lane_};
+    for (const Event& e : events) {
+        const int reach = std::max(first ? 0 : 0, static_cast<int>(std::floor((e.z - prevZ) * lanesPerUnit)));
+        for (int to = -1; to <= 1; ++to) {
+            best[to + 1] = kUnreachable;
+            for (int from = -1; from <= 1; ++from) {
+                if (prev[from + 1] <= kUnreachable || !laneStepAllowed(from, to, reach)) continue;
+                // Fewer moves break ties.
+                const float total = prev[from + 1] + e.score[to + 1] - 0.01f * static_cast<float>(std::abs(to - from));
+                if (total > best[to + 1]) {
+                    best[to + 1] = total;
+                    firstLane[to + 1] = first ? to : prevFirst[from + 1];
+                }
+            }
+        }
+        prev = best;
+        prevFirst = firstLane;
+        prevZ = e.z;
+        first = false;
+    }
+    // The centre line keeps every lane open for what comes after; the sides do not.
+    prev[1] += 1.0f;
+    int pick = lane_;
+    float top = kUnreachable;
+    for (int k = 0; k < 3; ++k)
+        if (prev[k] > top) {
+            top = prev[k];
+            pick = prevFirst[k];
+        }
+    return pick;
+}
+
+void Autopilot::shoot(std::vector<PlayerAction>& out) {
+    const SceneView& v = view_.view;
+    if (!v.runner || frame_ - lastShot_ < kShotEvery) return;
+    const SceneView::ButtonSpot* fire = v.pressable("Fire_Button");
+    if (!fire || !v.aimMarker || !v.aimMarker->gameObject().activeInHierarchy()) return;
+    const float z = v.runner->position().z;
+    bool redAhead = false;
+    for (const Ref<Renderer>& r : v.obstacleParts)
+        if (r && SceneView::isRed(*r) && r->isActiveAndEnabled()) {
+            const float oz = r->transform().position().z;
+            redAhead = redAhead || (oz > z - 0.5f && oz < z + kShotRange);
+        }
+    if (!redAhead) return;
+    const Vector3 marker = v.aimMarker->position();
+    for (const Ref<Transform>& t : v.targets) {
+        if (!t || !t->gameObject().activeInHierarchy()) continue;
+        if ((t->position() - marker).magnitude() < kMarkerOnTarget) {
+            out.push_back(PlayerAction::click(fire->path));
+            lastShot_ = frame_;
+            return;
+        }
+    }
+}
+
+}  // namespace bl

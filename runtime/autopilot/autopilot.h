@@ -1,0 +1,95 @@
+// The autopilot: a player for headless runs, replays and the window's demo mode. It looks at
+// the world as a player would (see SceneView) after each frame and answers with player
+// actions (swipes, taps, button presses), which the front end carries out before the next
+// frame. It never reads or writes a game behaviour, so what it achieves the game allows.
+//
+//   skilled  answers every question right, keeps out of spikes, shoots the targets of red
+//            obstacles ahead, picks the finish gates with the best result, collects the plain
+//            reward (the video bonus when asked), says No to the rate prompt, never shops;
+//   random   seeded random swipes, taps and button presses (never the quit confirmation);
+//   idle     presses Play, then nothing; after a lost level it presses Restart.
+//
+// Use from a front end:
+//   Autopilot pilot({AutopilotKind::Skilled, seed});
+//   each frame: world.step(dt); actions.clear(); pilot.decide(world, actions);
+//               for (a : actions) performAction(world, input, a, error);
+// and call pilot.sceneChanged() from the world's onSceneLoaded.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/autopilot/player_action.h"
+#include "runtime/autopilot/scene_view.h"
+
+namespace bl {
+
+enum class AutopilotKind : std::uint8_t { Skilled, Random, Idle };
+
+std::optional<AutopilotKind> autopilotKindNamed(std::string_view name);  // "skilled", ...
+const char* autopilotKindName(AutopilotKind kind);
+
+struct AutopilotSettings {
+    AutopilotKind kind = AutopilotKind::Skilled;
+    std::uint64_t seed = 1;
+    bool videoBonus = false;  // skilled: collect through the rewarded video
+};
+
+class Autopilot {
+public:
+    explicit Autopilot(AutopilotSettings settings);
+
+    // Looks at the world after a frame and appends what to do before the next one.
+    void decide(World& world, std::vector<PlayerAction>& out);
+    // A new scene was built: look it over before deciding again.
+    void sceneChanged() { view_.reset(); }
+
+    const AutopilotSettings& settings() const { return settings_; }
+
+private:
+    struct ViewSlot {
+        SceneView view;
+        bool valid = false;
+        void reset() { valid = false; }
+    };
+
+    void skilled(World& world, std::vector<PlayerAction>& out);
+    void random(World& world, std::vector<PlayerAction>& out);
+    void idle(World& world, std::vector<PlayerAction>& out);
+    bool pressWhenSettled(std::string_view name, std::vector<PlayerAction>& out, std::uint64_t after = 20);
+    void steer(World& world, std::vector<PlayerAction>& out);
+    void shoot(std::vector<PlayerAction>& out);
+    int wantedLane(float x, float z);
+    void swipe(int direction, std::vector<PlayerAction>& out);
+    std::uint64_t draw();
+
+    AutopilotSettings settings_;
+    ViewSlot view_;
+    std::uint64_t frame_ = 0;
+    std::uint64_t rng_;
+    // Buttons seen on screen, with the frame they came on, so presses wait a moment as a
+    // player's would.
+    struct OnScreen {
+        std::string name;
+        std::uint64_t since = 0;
+        bool pressed = false;  // once per time it comes on screen
+    };
+    std::vector<OnScreen> onScreenSince_;
+    std::uint64_t nextRandomAt_ = 0;
+    std::uint64_t lastSwipe_ = 0;
+    std::uint64_t lastShot_ = 0;
+    std::uint64_t lastClick_ = 0;
+    bool videoAsked_ = false;
+    int lane_ = 0;          // where the runner is headed
+    bool laneKnown_ = false;
+    bool raceStarted_ = false;
+    bool centred_ = false;
+    std::optional<float> startZ_;
+    float lastZ_ = 0.0f;
+    float speed_ = 4.0f;    // units per second, measured
+};
+
+}  // namespace bl

@@ -1,0 +1,107 @@
+#include "runtime/autopilot/scene_view.h"
+
+#include <algorithm>
+
+#include "runtime/core/world.h"
+
+namespace bl {
+
+namespace {
+
+// The looks, by material name, as the asset catalogue names them.
+constexpr const char* kGlass = "Glass";
+constexpr const char* kSpike = "Hazard";
+constexpr const char* kSmasher = "Smasher_Metal";
+constexpr const char* kFallingBall = "Falling_Ball";
+constexpr const char* kRed = "Obstacle_Red";
+constexpr const char* kGreen = "Obstacle_Green";
+constexpr const char* kTarget = "Target_Board";
+constexpr const char* kAimMarker = "Aim_Marker";
+constexpr const char* kGateLooks[] = {"Gate_Number", "Gate_Operator", "Gate_Brain", "Gate_Taken"};
+constexpr const char* kTakenGate = "Gate_Taken";
+constexpr const char* kRunnerTag = "Player";
+constexpr const char* kQuestionLabel = "Question_TXT";
+
+bool looks(const Renderer& r, const char* name) {
+    const Material* m = r.material();
+    return m && m->name == name;
+}
+
+bool isGateLook(const Renderer& r) {
+    for (const char* g : kGateLooks)
+        if (looks(r, g)) return true;
+    return false;
+}
+
+TextMesh* labelBelow(const GameObject& o) {
+    for (std::size_t i = 0; i < o.transform().childCount(); ++i)
+        if (TextMesh* t = o.transform().child(i).gameObject().getComponent<TextMesh>()) return t;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string pathOf(const Transform& t) {
+    std::vector<const Transform*> chain;
+    for (const Transform* p = &t; p; p = p->parent()) chain.push_back(p);
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += (*it)->gameObject().name;
+    }
+    return path;
+}
+
+bool SceneView::isRed(const Renderer& r) { return looks(r, kRed); }
+bool SceneView::isGreen(const Renderer& r) { return looks(r, kGreen); }
+bool SceneView::isTakenGate(const Renderer& r) { return looks(r, kTakenGate); }
+
+void SceneView::scan(World& world) {
+    *this = SceneView();
+    scanned_ = true;
+    const auto& objects = world.objects();
+    if (objects.empty()) return;
+    anchor_ = objects.front().get();
+    for (const auto& up : objects) {
+        GameObject& o = *up;
+        if (!runner && o.compareTag(kRunnerTag) && !o.transform().parent()) runner = &o.transform();
+        for (const auto& c : o.components()) {
+            if (auto* text = dynamic_cast<Text*>(c.get())) {
+                if (o.name == kQuestionLabel && !question) question = text;
+            } else if (auto* b = dynamic_cast<Button*>(c.get())) {
+                buttons.push_back({o.name, pathOf(o.transform()), b});
+            } else if (auto* r = dynamic_cast<Renderer*>(c.get())) {
+                const float z = o.transform().position().z;
+                if (looks(*r, kGlass)) {
+                    if (TextMesh* t = labelBelow(o)) panes.push_back({t, z});
+                } else if (looks(*r, kSpike)) {
+                    spots.push_back({&o.transform(), true});
+                } else if (looks(*r, kSmasher) || looks(*r, kFallingBall)) {
+                    spots.push_back({&o.transform(), false});
+                } else if (looks(*r, kRed) || looks(*r, kGreen)) {
+                    obstacleParts.push_back(r);
+                } else if (looks(*r, kTarget)) {
+                    targets.push_back(&o.transform());
+                } else if (looks(*r, kAimMarker)) {
+                    aimMarker = &o.transform();
+                } else if (isGateLook(*r)) {
+                    if (TextMesh* t = labelBelow(o)) gates.push_back({r, t, z});
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) byName_.emplace(buttons[i].name, i);
+    std::stable_sort(panes.begin(), panes.end(), [](const Pane& a, const Pane& b) { return a.z < b.z; });
+    std::stable_sort(gates.begin(), gates.end(), [](const Gate& a, const Gate& b) { return a.z < b.z; });
+}
+
+const SceneView::ButtonSpot* SceneView::pressable(std::string_view name) const {
+    auto [first, last] = byName_.equal_range(name);
+    for (auto it = first; it != last; ++it) {
+        const ButtonSpot& b = buttons[it->second];
+        if (b.button && b.button->interactable && b.button->isActiveAndEnabled()) return &b;
+    }
+    return nullptr;
+}
+
+}  // namespace bl

@@ -1,0 +1,75 @@
+// What the autopilot can see of a scene: the looks of things on the track (glass panes with
+// their answers, spikes, red and green obstacle parts, target boards, finish gates with their
+// values, the aim marker at the end of the predicted shot), the runner it steers, the question
+// on screen and the buttons of the screens. Things are recognised by their look (material) and
+// labels by their text, as a player does; no game behaviour is read. Built once per scene, so
+// a frame only reads a few transforms and labels.
+#pragma once
+
+#include <map>
+#include <string_view>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/rendering.h"
+#include "platform/ui.h"
+
+namespace bl {
+
+class World;
+
+class SceneView {
+public:
+    struct Pane {
+        Ref<TextMesh> label;  // gone once the runner has broken the pane
+        float z = 0.0f;
+    };
+    struct Gate {
+        Ref<Renderer> look;
+        Ref<TextMesh> label;
+        float z = 0.0f;
+    };
+    struct Spot {  // something to keep out of: spikes, smashers, falling balls
+        Ref<Transform> at;
+        bool deadly = false;  // ends the level at once, rather than costing time
+    };
+    struct ButtonSpot {
+        std::string name;
+        std::string path;
+        Ref<Button> button;
+    };
+
+    // Looks the scene over afresh.
+    void scan(World& world);
+    bool scanned() const { return scanned_; }
+    // Whether this view still shows the scene that is running (its first object is alive).
+    bool current() const { return scanned_ && static_cast<bool>(anchor_); }
+
+    Ref<Transform> runner;  // the runner carrying the player's colours
+    Ref<Text> question;
+    std::vector<Pane> panes;                // by z
+    std::vector<Gate> gates;                // by z
+    std::vector<Spot> spots;
+    std::vector<Ref<Renderer>> obstacleParts;
+    std::vector<Ref<Transform>> targets;
+    Ref<Transform> aimMarker;
+    std::vector<ButtonSpot> buttons;        // every button of the scene, in scene order
+
+    // The button of that object name, when it is on screen and can be pressed.
+    const ButtonSpot* pressable(std::string_view name) const;
+
+    static bool isRed(const Renderer& r);
+    static bool isGreen(const Renderer& r);
+    static bool isTakenGate(const Renderer& r);
+
+private:
+    bool scanned_ = false;
+    Ref<GameObject> anchor_;
+    std::multimap<std::string, std::size_t, std::less<>> byName_;  // into `buttons`, scene order
+};
+
+// "Canvas/LevelPanel/Level_Text": an object's path from its root.
+std::string pathOf(const Transform& t);
+
+}  // namespace bl

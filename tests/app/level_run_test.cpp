@@ -1,0 +1,225 @@
+// Levels played by the autopilot through the game's own flow on the shipped assets: what each
+// level line reports, that a recorded run plays again the same, that a damaged replay is
+// refused in one line, and that splitting seeds among workers changes no figure.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/level_run.h"
+#include "app/memory_store.h"
+#include "app/replay_file.h"
+#include "app/sim_levels.h"
+
+namespace bl {
+namespace {
+
+class LevelRuns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("brainlane-levels-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    struct Run {
+        int code;
+        std::string out, err;
+    };
+    SimLevelsOptions options(int levels, const char* pilot, std::uint64_t seed) {
+        SimLevelsOptions o;
+        o.levels = levels;
+        o.autopilot = pilot;
+        o.seed = seed;
+        o.assetDir = BRAINLANE_ASSET_DIR;
+        return o;
+    }
+    Run sim(const SimLevelsOptions& o) {
+        std::ostringstream out, err;
+        const int code = runSimLevels(o, out, err);
+        return {code, out.str(), err.str()};
+    }
+    Run replay(const std::filesystem::path& file) {
+        std::ostringstream out, err;
+        const int code = runReplay(file.string(), BRAINLANE_ASSET_DIR, out, err);
+        return {code, out.str(), err.str()};
+    }
+    static std::string read(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void write(const std::filesystem::path& p, const std::string& text) {
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    static std::vector<nlohmann::json> jsonLines(const std::string& out) {
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(LevelRuns, EachLevelLineAddsItsRewardToTheBalance) {
+    SimLevelsOptions o = options(3, "skilled", 2);
+    o.json = true;
+    const Run r = sim(o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<nlohmann::json> lines = jsonLines(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    int balance = 500;  // a fresh store's first-run diamonds
+    int won = 0;
+    for (int i = 0; i < 3; ++i) {
+        const nlohmann::json& l = lines[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(l.dump());
+        EXPECT_EQ(l["level"], i + 1);
+        balance += l["reward"].get<int>();
+        EXPECT_EQ(l["diamonds"], balance);
+        EXPECT_GT(l["frames"].get<int>(), 0);
+        EXPECT_GT(l["right"].get<int>() + l["wrong"].get<int>(), 0) << "every race meets a door set";
+        // The slot moves on after a win and stays after a loss.
+        if (i + 1 < 3) {
+            const int slotNext = lines[static_cast<std::size_t>(i + 1)]["slot"].get<int>();
+            EXPECT_EQ(slotNext, l["slot"].get<int>() + (l["result"] == "won" ? 1 : 0));
+        }
+        won += l["result"] == "won" ? 1 : 0;
+    }
+    const nlohmann::json& s = lines[3]["summary"];
+    EXPECT_EQ(s["won"], won);
+    EXPECT_EQ(s["lost"], 3 - won);
+    EXPECT_EQ(s["diamonds"], balance);
+    EXPECT_GT(s["sim_seconds"].get<double>(), 0.0);
+}
+
+TEST_F(LevelRuns, OptionsOutOfRangeAreRefusedBeforeAnythingRuns) {
+    struct Case {
+        const char* what;
+        SimLevelsOptions o;
+        const char* line;
+    };
+    auto with = [&](auto change) {
+        SimLevelsOptions o = options(1, "skilled", 1);
+        o.report = (dir / "report.json").string();
+        change(o);
+        return o;
+    };
+    const Case cases[] = {
+        {"no levels", with([](SimLevelsOptions& o) { o.levels = 0; }),
+         "brainlane sim: --levels must be from 1 to 100000\n"},
+        {"too many levels", with([](SimLevelsOptions& o) { o.levels = 100001; }),
+         "brainlane sim: --levels must be from 1 to 100000\n"},
+        {"unknown autopilot", with([](SimLevelsOptions& o) { o.autopilot = "clever"; }),
+         "brainlane sim: --autopilot must be skilled, random or idle, got \"clever\"\n"},
+        {"seeds backwards", with([](SimLevelsOptions& o) { o.seeds = "5-2"; }),
+         "brainlane sim: --seeds wants A-B with A <= B and at most 1000000 seeds, got \"5-2\"\n"},
+        {"seeds not numbers", with([](SimLevelsOptions& o) { o.seeds = "a-b"; }),
+         "brainlane sim: --seeds wants A-B with A <= B and at most 1000000 seeds, got \"a-b\"\n"},
+        {"negative jobs", with([](SimLevelsOptions& o) { o.jobs = -1; }), "brainlane sim: -j must be from 1 to 512\n"},
+        {"seeds with a record", with([](SimLevelsOptions& o) {
+             o.seeds = "1-2";
+             o.record = "x";
+         }),
+         "brainlane sim: --seeds plays each seed from a fresh store; --record, --trace and --data-dir are for one "
+         "seed\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run r = sim(c.o);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, c.line);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(std::filesystem::exists(dir / "report.json")) << "nothing ran";
+    }
+}
+
+TEST_F(LevelRuns, ARecordedRunPlaysAgainTheSameAndADamagedOneIsRefused) {
+    SimLevelsOptions o = options(1, "skilled", 3);
+    o.record = (dir / "run.replay").string();
+    const Run recorded = sim(o);
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    const Run again = replay(dir / "run.replay");
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_NE(again.out.find("reproduced"), std::string::npos) << again.out;
+
+    const std::string good = read(dir / "run.replay");
+    // A file whose sum line still matches but whose run does not: another seed, re-signed.
+    auto resigned = [](std::string text, const std::string& from, const std::string& to) {
+        text = text.substr(0, text.rfind("sum "));
+        const std::size_t at = text.find(from);
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        char sum[40];
+        std::snprintf(sum, sizeof sum, "sum %016llx\n", static_cast<unsigned long long>(fnv1a(text.data(), text.size())));
+        return text + sum;
+    };
+    std::string flipped = good;
+    flipped[good.size() / 2] = flipped[good.size() / 2] == '1' ? '2' : '1';
+    std::string versioned = good;
+    versioned.replace(0, std::string("brainlane-replay 1").size(), "brainlane-replay 7");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string line;
+    };
+    const std::string file = (dir / "bad.replay").string();
+    const Case cases[] = {
+        {"cut short", good.substr(0, good.size() / 3), "truncated: the closing sum line is missing"},
+        {"cut inside the sum", good.substr(0, good.size() - 5), "truncated: the closing sum line is missing"},
+        {"a byte altered", flipped, "altered: its contents do not match its sum line"},
+        {"another version", versioned, "format version 7, this program reads version 1"},
+        {"another build", resigned(good, "build " + buildId(), "build 0123456789abcdef"),
+         "recorded by build 0123456789abcdef, this program is build " + buildId()},
+        {"not a replay", "hello\n", "not a replay file (it does not start with \"brainlane-replay\")"},
+        {"an empty file", "", "not a replay file (it does not start with \"brainlane-replay\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(file, c.text);
+        const Run r = replay(file);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, "brainlane replay: " + file + ": " + c.line + "\n");
+    }
+
+    // Another seed draws other doors and gates: the run parts from the recording, and the
+    // line says where.
+    write(file, resigned(good, "seed 3\n", "seed 4\n"));
+    const Run parted = replay(file);
+    EXPECT_EQ(parted.code, 1);
+    EXPECT_NE(parted.err.find("the run differs from the recording first at frame "), std::string::npos) << parted.err;
+}
+
+TEST_F(LevelRuns, SeedsSplitAmongWorkersGiveTheSameReport) {
+    std::string reports[2];
+    for (int jobs : {1, 3}) {
+        SimLevelsOptions o = options(1, "skilled", 1);
+        o.seeds = "1-4";
+        o.jobs = jobs;
+        o.json = true;
+        o.report = (dir / ("report-" + std::to_string(jobs) + ".json")).string();
+        const Run r = sim(o);
+        ASSERT_EQ(r.code, 0) << r.err;
+        reports[jobs == 1 ? 0 : 1] = read(*o.report);
+        const std::vector<nlohmann::json> lines = jsonLines(r.out);
+        ASSERT_EQ(lines.size(), 5u) << r.out;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)]["seed"], i + 1);
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    const nlohmann::json report = nlohmann::json::parse(reports[0]);
+    EXPECT_EQ(report["runs"], 4);
+    EXPECT_EQ(report["by_level"][0]["played"], 4);
+    long paid = 0;
+    for (const auto& [reward, n] : report["by_level"][0]["reward_histogram"].items()) paid += n.get<long>();
+    EXPECT_EQ(paid, 4);
+}
+
+}  // namespace
+}  // namespace bl
