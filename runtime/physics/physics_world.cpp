@@ -23,6 +23,16 @@
 namespace bl {
 
 namespace {
+// Bullet's pools for contact manifolds and pair algorithms are filled in when the world is made;
+// its default of 4096 of each costs a millisecond at every start for room no level uses (a
+// pool that runs out takes from the heap).
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 std::vector<PhysicsWorld*>& installed() {
     static std::vector<PhysicsWorld*> list;
     return list;
@@ -31,7 +41,7 @@ std::vector<PhysicsWorld*>& installed() {
 
 PhysicsWorld::PhysicsWorld(World& world)
     : world_(world),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
