@@ -97,6 +97,30 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     playCmd->add_option("--screenshot", play.screenshot, "Write the last frame to this PNG file");
     playCmd->add_option("--seed", play.seed, "Seed of the game's random draws")->capture_default_str();
+    playCmd
+        ->add_option_function<std::vector<std::string>>(
+            "--click",
+            [&play](const std::vector<std::string>& texts) {
+                for (const std::string& text : texts) {
+                    bl::SimClick click;
+                    std::string error;
+                    if (!bl::parseSimClick(text, click, error)) throw CLI::ValidationError(error);
+                    play.clicks.push_back(std::move(click));
+                }
+            },
+            "Press a button: its object path and the game time, PATH@SECONDS (repeatable)");
+    playCmd->add_option_function<std::string>(
+        "--autopilot",
+        [&play](const std::string& name) {
+            const auto kind = bl::autopilotKindNamed(name);
+            if (!kind) throw CLI::ValidationError("--autopilot: " + name + " is not skilled, random or idle");
+            play.autopilot = *kind;
+        },
+        "Let the autopilot play: skilled, random or idle");
+    playCmd->add_flag("--fixed-step", play.fixedStep, "Advance the game exactly 1/60 s every frame");
+    playCmd->add_option("--fps", play.fps, "Frame cap where the display has no vsync (0: no cap)")
+        ->check(CLI::Range(0, 1000))
+        ->capture_default_str();
 
     std::optional<std::string> prefsDir;
     std::string key, value;

@@ -7,18 +7,23 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/label_watch.h"
 #include "app/run_services.h"
 #include "platform/camera.h"
+#include "platform/ui.h"
+#include "runtime/autopilot/autopilot.h"
 #include "runtime/core/log.h"
 #include "runtime/core/world.h"
 #include "runtime/desktop/app_focus.h"
 #include "runtime/desktop/desktop_view.h"
 #include "runtime/desktop/desktop_window.h"
+#include "runtime/desktop/frame_clock.h"
 #include "runtime/desktop/screenshot.h"
 #include "runtime/desktop/sdl_input.h"
 #include "runtime/desktop/sdl_mixer_audio.h"
 #include "runtime/desktop/ui_pointer.h"
 #include "runtime/input/input_system.h"
+#include "runtime/input/scripted_input.h"
 #include "runtime/physics/physics_picker.h"
 #include "runtime/physics/physics_world.h"
 #include "runtime/services/app_pause.h"
@@ -27,9 +32,6 @@ namespace bl {
 
 namespace {
 
-constexpr double kMaxFrameSeconds = 0.1;
-constexpr double kFirstFrameSeconds = 1.0 / 60.0;
-
 // Systems join the world in frame order: physics (on construction), input, widget presses,
 // then the picture; they leave before the world goes.
 struct DesktopSystems {
@@ -37,12 +39,16 @@ struct DesktopSystems {
     PhysicsWorld physics;
     PhysicsPicker picker{physics};
     SdlInput input;
+    ScriptedInput scripted;  // the autopilot's hands, when it plays
     InputSystem inputSystem;
     UiPointer uiPointer;
     DesktopView& view;
 
-    DesktopSystems(World& w, DesktopView& v) : world(w), physics(w), view(v) {
-        inputSystem.setBackend(&input);
+    DesktopSystems(World& w, DesktopView& v, bool autopilot) : world(w), physics(w), view(v) {
+        if (autopilot)
+            inputSystem.setBackend(&scripted);
+        else
+            inputSystem.setBackend(&input);
         inputSystem.setPicker(&picker);
         world.addSystem(&inputSystem);
         world.addSystem(&uiPointer);
@@ -57,10 +63,26 @@ struct DesktopSystems {
     DesktopSystems& operator=(const DesktopSystems&) = delete;
 };
 
-void fitScreen(const DesktopWindow& window, SdlInput& input) {
+// A window shrunk to nothing keeps the last real size for the game and draws nothing.
+void fitScreen(const DesktopWindow& window, SdlInput& input, DesktopView& view) {
     const int w = window.drawableWidth(), h = window.drawableHeight();
-    if (w > 0 && h > 0) Screen::setSize(w, h);
+    const bool drawable = w > 0 && h > 0;
+    if (drawable) Screen::setSize(w, h);
+    view.setDrawing(drawable);
     input.setSizes(window.windowWidth(), window.windowHeight(), w, h);
+}
+
+// The active button whose object sits at `path`, or null.
+Button* buttonAt(World& world, const std::string& path) {
+    for (const auto& o : world.objects()) {
+        if (!o->activeInHierarchy() || objectPath(o->transform()) != path) continue;
+        if (Button* b = o->getComponent<Button>()) return b;
+    }
+    return nullptr;
+}
+
+double wallSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
@@ -68,6 +90,10 @@ void fitScreen(const DesktopWindow& window, SdlInput& input) {
 int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     if (options.width <= 0 || options.height <= 0) {
         err << "brainlane play: --width and --height must be positive\n";
+        return 1;
+    }
+    if (options.fps < 0) {
+        err << "brainlane play: --fps must be 0 (no cap) or more\n";
         return 1;
     }
     if (options.frames < 0) {
@@ -102,7 +128,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         err << "brainlane play: " << error << '\n';
         return 1;
     }
-    std::unique_ptr<DesktopView> view = DesktopView::create(error);
+    std::unique_ptr<DesktopView> view = DesktopView::create(error, options.assetDir);
     if (!view) {
         err << "brainlane play: " << error << '\n';
         return 1;
@@ -122,10 +148,16 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         world.random().seed_(options.seed);
         world.setSceneSource(run->assets.get());
         run->assets->install();
-        DesktopSystems systems(world, *view);
-        fitScreen(*window, systems.input);
+        DesktopSystems systems(world, *view, options.autopilot.has_value());
+        std::optional<Autopilot> pilot;
+        if (options.autopilot) pilot.emplace(AutopilotSettings{*options.autopilot, options.seed});
+        std::vector<PlayerAction> actions;
+        fitScreen(*window, systems.input, *view);
 
-        world.onSceneLoaded = [&](const std::string& scene) { out << "scene " << scene << '\n'; };
+        world.onSceneLoaded = [&](const std::string& scene) {
+            out << "scene " << scene << '\n';
+            if (pilot) pilot->sceneChanged();
+        };
         world.onLoadRefused = [&](const std::string& e) { err << "brainlane play: " << e << '\n'; };
         if (run->assets->sceneCount() == 0 || !world.loadSceneNow(run->assets->sceneName(0), error)) {
             err << "brainlane play: "
@@ -134,9 +166,13 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
 
         bool closed = false;
+        bool clickFailed = false;
         bool inBackground = false;
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+        FrameClock clock({options.fixedStep, options.fps, window->vsync()});
+        std::vector<SimClick> clicks = options.clicks;
+        std::stable_sort(clicks.begin(), clicks.end(),
+                         [](const SimClick& a, const SimClick& b) { return a.at < b.at; });
+        std::size_t nextClick = 0;
         for (; status == 0 && !closed && !services.app.quitRequested &&
                (options.frames == 0 || frame < options.frames);
              ++frame) {
@@ -148,18 +184,35 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                 }
                 if (e.type == SDL_QUIT) closed = true;
                 else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    fitScreen(*window, systems.input);
+                    fitScreen(*window, systems.input, *view);
                 else
                     systems.input.handle(e);
             }
             if (closed) break;
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const double elapsed = frame == 0 ? kFirstFrameSeconds : static_cast<double>(now - last) / ticks;
-            last = now;
-            world.step(static_cast<float>(std::min(elapsed, kMaxFrameSeconds)));
-            window->swap();
+            if (const double wait = clock.waitBefore(wallSeconds()); wait > 0.0)
+                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            const double dt = clock.beginFrame(wallSeconds());
+            world.step(static_cast<float>(dt));
+            if (pilot) {
+                actions.clear();
+                pilot->decide(world, actions);
+                for (const PlayerAction& a : actions)
+                    if (!performAction(world, systems.scripted, a, error))
+                        err << "brainlane play: autopilot: " << error << '\n';
+            }
+            // Within half a frame counts as reached, as in the headless run.
+            for (; nextClick < clicks.size() && clicks[nextClick].at <= world.unscaledTime() + dt / 2; ++nextClick) {
+                Button* button = buttonAt(world, clicks[nextClick].path);
+                if (!button || !button->click()) {
+                    err << "brainlane play: at frame " << frame + 1 << " no active, interactable button at \""
+                        << clicks[nextClick].path << "\"\n";
+                    clickFailed = true;
+                }
+            }
+            window->present();
         }
         sceneAtEnd = world.activeSceneName();
+        if (clickFailed && status == 0) status = 1;
         if (status == 0 && options.screenshot) {
             // The last frame's picture, drawn again into the back buffer that is read.
             view->drawNow();

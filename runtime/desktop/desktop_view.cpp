@@ -2,28 +2,34 @@
 
 #include "platform/camera.h"
 #include "runtime/desktop/scene_renderer.h"
+#include "runtime/desktop/texture_cache.h"
 #include "runtime/desktop/ui_layout.h"
 #include "runtime/desktop/ui_renderer.h"
 
 namespace bl {
 
-std::unique_ptr<DesktopView> DesktopView::create(std::string& error) {
+std::unique_ptr<DesktopView> DesktopView::create(std::string& error, const std::string& assetDir) {
     std::unique_ptr<DesktopView> v(new DesktopView());
-    v->scene_ = SceneRenderer::create(error);
+    v->textures_ = std::make_unique<TextureCache>(assetDir.empty() ? std::string() : assetDir + "/textures");
+    v->scene_ = SceneRenderer::create(error, *v->textures_);
     if (!v->scene_) return nullptr;
-    v->ui_ = UiRenderer::create(error);
+    v->ui_ = UiRenderer::create(error, *v->textures_);
     if (!v->ui_) return nullptr;
     return v;
 }
 
-DesktopView::~DesktopView() = default;
+DesktopView::~DesktopView() {
+    // The renderers draw with the cache's textures; they go first.
+    ui_.reset();
+    scene_.reset();
+}
 
 void DesktopView::render() { drawNow(); }
 
 void DesktopView::drawNow() {
     World* world = World::current();
     const int w = Screen::width(), h = Screen::height();
-    if (world) {
+    if (world && drawing_) {
         scene_->draw(*world, w, h);
         ui_->draw(layoutUi(*world, w, h), w, h);
     }

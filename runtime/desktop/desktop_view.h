@@ -12,21 +12,27 @@ namespace bl {
 
 class SceneRenderer;
 class UiRenderer;
+class TextureCache;
 
 class DesktopView final : public WorldSystem {
 public:
     // Needs a current GL context; null with one line in `error` when a renderer cannot start.
-    static std::unique_ptr<DesktopView> create(std::string& error);
+    // Pictures come from `<assetDir>/textures` (none when it is empty).
+    static std::unique_ptr<DesktopView> create(std::string& error, const std::string& assetDir = "");
     ~DesktopView() override;
 
     void render() override;
     // Draws the current world now, outside a frame (the first picture before any step).
     void drawNow();
+    // Off while the window has no area to draw in (minimised, or sized to nothing).
+    void setDrawing(bool on) { drawing_ = on; }
 
 private:
     DesktopView() = default;
+    std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
+    bool drawing_ = true;
 };
 
 }  // namespace bl

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstring>
+
 namespace bl {
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& options, std::string& error) {
@@ -45,12 +47,16 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& options,
                 std::to_string(epoxy_gl_version() % 10) + " is older than the 3.3 the renderer needs";
         return nullptr;
     }
-    // Vsync where the driver has it; the frame clock does not depend on it.
-    SDL_GL_SetSwapInterval(1);
+    // Vsync where the driver has it. SDL's offscreen and dummy drivers accept the setting but
+    // their swap waits for nothing, so they are paced by the frame cap instead.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool drawsToScreen = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    w->vsync_ = drawsToScreen && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
     return w;
 }
 
 DesktopWindow::~DesktopWindow() {
+    if (pending_) glDeleteSync(static_cast<GLsync>(pending_));
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -80,6 +86,17 @@ int DesktopWindow::windowHeight() const {
     return h;
 }
 
-void DesktopWindow::swap() { SDL_GL_SwapWindow(window_); }
+void DesktopWindow::present() {
+    SDL_GL_SwapWindow(window_);
+    // A swap need not hand the frame to the rasteriser (an offscreen surface's swap does
+    // nothing), and a driver keeps every unexecuted frame's commands and buffers alive. Waiting
+    // for the frame before this one bounds that to one frame in flight, whatever the driver.
+    if (pending_) {
+        glClientWaitSync(static_cast<GLsync>(pending_), GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+        glDeleteSync(static_cast<GLsync>(pending_));
+    }
+    pending_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+}
 
 }  // namespace bl

@@ -31,13 +31,20 @@ public:
     int drawableHeight() const;
     int windowWidth() const;
     int windowHeight() const;
-    void swap();
+    // Shows the frame drawn since the last call. Returns once the GL has finished the frame
+    // before it, so at most one frame's work is ever queued.
+    void present();
+    // True when presenting waits for the display's refresh, which then paces the frames.
+    bool vsync() const { return vsync_; }
 
 private:
     DesktopWindow() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
     bool sdlStarted_ = false;
+    bool vsync_ = false;
+    void* pending_ = nullptr;  // GLsync of the last presented frame
+    static constexpr unsigned long long kFrameWaitNanoseconds = 1'000'000'000ULL;
 };
 
 }  // namespace bl

@@ -5,6 +5,7 @@
 
 #include "platform/physics.h"
 #include "platform/rendering.h"
+#include "platform/ui.h"
 #include "runtime/core/world.h"
 
 namespace bl {
@@ -73,15 +74,81 @@ bool drawShape(const GameObject& object, Primitive& primitive, Mat4& model, Colo
     return true;
 }
 
+bool isWarningRed(const Color& c) { return c.r > 0.6f && c.g < 0.35f && c.b < 0.35f; }
+
+namespace {
+
+bool onScreenCanvas(const GameObject& object) {
+    for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
+        const GameObject& g = t->gameObject();
+        if (g.getComponent<ScreenRect>() || g.getComponent<Image>() || g.getComponent<RawImage>() ||
+            g.getComponent<Button>() || g.getComponent<Text>())
+            return true;
+    }
+    return false;
+}
+
+bool isUprightCapsule(const GameObject& object) {
+    const Collider* c = firstCollider(object);
+    if (!c) {
+        const auto* mesh = dynamic_cast<const MeshRenderer*>(enabledRenderer(object));
+        return mesh && mesh->mesh == "Capsule";
+    }
+    if (c->shape() != ColliderShape::Capsule) return false;
+    const auto& cap = static_cast<const CapsuleCollider&>(*c);
+    return cap.direction == 1 && cap.height >= 3.0f * cap.radius;
+}
+
+// A runner's figure in the capsule's unit space (-0.5..0.5 on each axis).
+void addFigure(const DrawItem& whole, std::vector<DrawItem>& out) {
+    struct Part {
+        Primitive shape;
+        Vector3 centre, size;
+        bool skin;
+    };
+    static const Part kParts[] = {
+        {Primitive::Box, {-0.2f, -0.3f, 0}, {0.28f, 0.4f, 0.35f}, false},   // left leg
+        {Primitive::Box, {0.2f, -0.3f, 0}, {0.28f, 0.4f, 0.35f}, false},    // right leg
+        {Primitive::Box, {0, 0.05f, 0}, {0.8f, 0.36f, 0.5f}, false},        // body
+        {Primitive::Box, {-0.5f, 0.02f, 0}, {0.2f, 0.32f, 0.25f}, false},   // left arm
+        {Primitive::Box, {0.5f, 0.02f, 0}, {0.2f, 0.32f, 0.25f}, false},    // right arm
+        {Primitive::Sphere, {0, 0.36f, 0}, {0.62f, 0.26f, 0.62f}, true},    // head
+    };
+    const Color skin{0.95f, 0.78f, 0.62f, whole.color.a};
+    for (const Part& p : kParts) {
+        DrawItem part = whole;
+        part.primitive = p.shape;
+        part.model = whole.model * Mat4::translation(p.centre) * Mat4::scale(p.size);
+        part.texture.clear();
+        if (p.skin) {
+            part.color = skin;
+            part.striped = false;
+        }
+        out.push_back(part);
+    }
+}
+
+}  // namespace
+
 std::vector<DrawItem> buildDrawList(const World& world, Vector3 eye, Vector3 forward) {
     std::vector<DrawItem> opaque, seeThrough;
     for (const auto& object : world.objects()) {
         if (!object->activeInHierarchy()) continue;
         DrawItem item;
         if (!drawShape(*object, item.primitive, item.model, item.color)) continue;
+        if (onScreenCanvas(*object)) continue;
         item.object = object.get();
         item.depth = Vector3::Dot(object->transform().position() - eye, forward);
-        (item.color.a < 1.0f ? seeThrough : opaque).push_back(item);
+        item.striped = isWarningRed(item.color);
+        if (const Renderer* r = enabledRenderer(*object)) {
+            if (const Texture* t = r->material()->mainTexture) item.texture = t->name;
+            item.textureOffset = r->material()->mainTextureOffset;
+        }
+        auto& list = item.color.a < 1.0f ? seeThrough : opaque;
+        if (isUprightCapsule(*object))
+            addFigure(item, list);
+        else
+            list.push_back(item);
     }
     std::stable_sort(seeThrough.begin(), seeThrough.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });

@@ -6,8 +6,14 @@
 // collider, sphere for a sphere, stretched sphere for a capsule), so the picture matches what
 // the physics sees. The colour is the material's; items with alpha below 1 come after the
 // opaque ones, farthest first, so they blend over what lies behind them.
+//
+// An upright capsule (a runner) is drawn as a figure of boxes and spheres filling the same
+// space: legs, body, arms and head. A renderer inside a screen widget's tree (an object with
+// a widget or a ScreenRect above it) belongs to the screen and is not drawn in the world.
+// A clearly red colour (red above 0.6, green and blue below 0.35) is drawn striped, so a player who cannot tell red from green still can.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/math.h"
@@ -25,7 +31,13 @@ struct DrawItem {
     Mat4 model;
     Color color;
     float depth = 0.0f;  // camera-space distance along the view, for ordering see-through items
+    std::string texture;  // the material's main texture, empty for none
+    Vector2 textureOffset;
+    bool striped = false;
 };
+
+// True for the colours drawn striped: red clearly above green and blue.
+bool isWarningRed(const Color& c);
 
 // The model matrix of an object's drawn shape, and which shape. False when the object has no
 // enabled renderer with a material (it is not drawn).

@@ -10,8 +10,8 @@ namespace bl {
 
 namespace {
 
-void vertex(std::vector<float>& out, Vector3 p, Vector3 n) {
-    out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+void vertex(std::vector<float>& out, Vector3 p, Vector3 n, float u, float v) {
+    out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z, u, v});
 }
 
 std::vector<float> box() {
@@ -24,7 +24,12 @@ std::vector<float> box() {
         Vector3 c = n * 0.5f;
         Vector3 p00 = c - a * 0.5f - b * 0.5f, p10 = c + a * 0.5f - b * 0.5f;
         Vector3 p11 = c + a * 0.5f + b * 0.5f, p01 = c - a * 0.5f + b * 0.5f;
-        for (Vector3 p : {p00, p10, p11, p00, p11, p01}) vertex(v, p, n);
+        const float uv[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+        int k = 0;
+        for (Vector3 p : {p00, p10, p11, p00, p11, p01}) {
+            vertex(v, p, n, uv[k][0], uv[k][1]);
+            ++k;
+        }
     }
     return v;
 }
@@ -39,8 +44,11 @@ std::vector<float> sphere() {
     };
     for (int r = 0; r < kRings; ++r)
         for (int s = 0; s < kSegments; ++s) {
-            Vector3 a = at(r, s), b = at(r + 1, s), c = at(r + 1, s + 1), d = at(r, s + 1);
-            for (Vector3 n : {a, b, c, a, c, d}) vertex(v, n * 0.5f, n);
+            const int ring[6] = {r, r + 1, r + 1, r, r + 1, r}, seg[6] = {s, s, s + 1, s, s + 1, s + 1};
+            for (int k = 0; k < 6; ++k) {
+                const Vector3 n = at(ring[k], seg[k]);
+                vertex(v, n * 0.5f, n, static_cast<float>(seg[k]) / kSegments, 1.0f - static_cast<float>(ring[k]) / kRings);
+            }
         }
     return v;
 }
@@ -54,16 +62,18 @@ PrimitiveMeshes::PrimitiveMeshes() {
     glGenBuffers(2, vbo_);
     for (int i = 0; i < 2; ++i) {
         const std::vector<float> data = primitiveVertices(i == 0 ? Primitive::Box : Primitive::Sphere);
-        count_[i] = static_cast<int>(data.size() / 6);
+        count_[i] = static_cast<int>(data.size() / kFloatsPerVertex);
         glBindVertexArray(vao_[i]);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_[i]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                      GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
     }
     glBindVertexArray(0);
 }

@@ -8,8 +8,10 @@ namespace bl {
 
 enum class Primitive { Box, Sphere };
 
-// Six floats a vertex (x, y, z, nx, ny, nz), three vertices a triangle. The renderer draws
-// both sides, so the winding does not matter.
+// Eight floats a vertex (x, y, z, nx, ny, nz, u, v), three vertices a triangle: each box face
+// holds the whole texture, the sphere wraps it once around. The renderer draws both sides, so
+// the winding does not matter.
+inline constexpr int kFloatsPerVertex = 8;
 std::vector<float> primitiveVertices(Primitive p);
 
 // The GL buffers of both shapes, made on a current context and freed on it.

@@ -1,5 +1,5 @@
-// Draws the world from Camera::main as lit boxes and spheres (see draw_list.h), over a sky of
-// the sky material's colour. One light from above, behind the usual camera, and an ambient
+// Draws the world from Camera::main as lit, textured boxes and spheres (see draw_list.h), over
+// the sky material's picture, or its colour when it has none. One light from above, behind the usual camera, and an ambient
 // floor keep every face readable.
 #pragma once
 
@@ -12,6 +12,7 @@ namespace bl {
 
 class World;
 class PrimitiveMeshes;
+class TextureCache;
 
 // The clear colour: the sky material's colour, or a neutral blue-grey when there is none.
 Color skyColor();
@@ -19,7 +20,7 @@ Color skyColor();
 class SceneRenderer {
 public:
     // Needs a current GL context; null with one line in `error` when the shaders fail.
-    static std::unique_ptr<SceneRenderer> create(std::string& error);
+    static std::unique_ptr<SceneRenderer> create(std::string& error, TextureCache& textures);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -28,9 +29,11 @@ public:
     void draw(const World& world, int width, int height);
 
 private:
-    SceneRenderer() = default;
-    unsigned program_ = 0;
-    int mvpLoc_ = -1, normalLoc_ = -1, colorLoc_ = -1;
+    explicit SceneRenderer(TextureCache& textures);
+    TextureCache& textures_;
+    unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0;
+    int mvpLoc_ = -1, normalLoc_ = -1, colorLoc_ = -1, modelLoc_ = -1, useTextureLoc_ = -1;
+    int worldUvLoc_ = -1, offsetLoc_ = -1, stripedLoc_ = -1;
     std::unique_ptr<PrimitiveMeshes> meshes_;
 };
 

@@ -1,8 +1,10 @@
 #include "runtime/desktop/ui_layout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
+#include "platform/rendering.h"
 #include "platform/ui.h"
 #include "runtime/core/world.h"
 
@@ -13,6 +15,8 @@ namespace {
 constexpr float kPanelInset = 0.05f;
 constexpr float kMaxRowShare = 0.1f;
 constexpr float kWidgetShare = 0.8f;
+constexpr float kWidestCanvas = 0.75f;
+constexpr int kGridColumns = 5;
 
 bool isWidget(const Component& c) {
     return dynamic_cast<const Text*>(&c) || dynamic_cast<const Image*>(&c) ||
@@ -51,9 +55,43 @@ bool isLeaf(const GameObject& g) {
     return true;
 }
 
+bool hasShownText(const GameObject& g) {
+    if (!g.activeInHierarchy()) return false;
+    if (const auto* t = g.getComponent<Text>(); t && t->enabled() && !t->text.empty()) return true;
+    const Transform& tr = g.transform();
+    for (std::size_t i = 0; i < tr.childCount(); ++i)
+        if (hasShownText(tr.child(i).gameObject())) return true;
+    return false;
+}
+
+bool buttonOn(const GameObject& g) {
+    const auto* b = g.getComponent<Button>();
+    return b && b->enabled();
+}
+
+// A grid: a plain container (no widget, no ScreenRect of its own) holding more than five
+// widget objects, every one a leaf button with an image or raw image. Its cell count, or 0.
+int gridCells(const GameObject& g) {
+    if (hasWidget(g) || g.getComponent<ScreenRect>()) return 0;
+    int cells = 0;
+    const Transform& t = g.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        const GameObject& c = t.child(i).gameObject();
+        if (!holdsWidget(c)) continue;
+        if (!isLeaf(c) || !buttonOn(c) || !(c.getComponent<Image>() || c.getComponent<RawImage>())) return 0;
+        ++cells;
+    }
+    return cells > 5 ? cells : 0;
+}
+
+int gridRows(int cells) { return (cells + kGridColumns - 1) / kGridColumns; }
+
 struct Layout {
     std::vector<UiElement>& out;
+    float screenWidth;
     float screenHeight;
+    std::vector<int>& layers;  // per element: how many dialogs it sits in
+    int layer = 0;
 
     void emit(GameObject& g, const UiRect& r) {
         for (const auto& c : g.components()) {
@@ -71,17 +109,19 @@ struct Layout {
                 e.color = image->color;
                 e.fill = image->fillAmount();
                 e.takesPresses = true;
+                if (image->sprite) e.picture = image->sprite->name;
             } else if (auto* raw = dynamic_cast<const RawImage*>(b)) {
                 e.kind = UiKind::RawImage;
                 e.color = raw->color;
                 e.takesPresses = true;
+                if (raw->texture) e.picture = raw->texture->name;
             } else if (dynamic_cast<const Button*>(b)) {
                 // A button draws through its image when it has one; alone it is a plain key.
                 const auto* image = g.getComponent<Image>();
                 const auto* raw = g.getComponent<RawImage>();
                 if ((image && image->enabled()) || (raw && raw->enabled())) continue;
                 e.kind = UiKind::Button;
-                e.color = {0.85f, 0.85f, 0.85f, 1.0f};
+                e.color = Color::white();
                 e.takesPresses = true;
             } else if (auto* slider = dynamic_cast<const Slider*>(b)) {
                 e.kind = UiKind::Slider;
@@ -93,20 +133,37 @@ struct Layout {
             } else {
                 continue;
             }
+            if (e.kind != UiKind::Text && e.kind != UiKind::Slider && buttonOn(g)) {
+                e.button = true;
+                buttonLabel(g, e.label, e.icon);
+            }
             out.push_back(std::move(e));
+            layers.push_back(layer);
         }
     }
 
     void children(GameObject& g, const UiRect& area) {
         const Transform& t = g.transform();
-        int leaves = 0;
+        int rows = 0, leaves = 0;
         for (std::size_t i = 0; i < t.childCount(); ++i) {
             GameObject& c = t.child(i).gameObject();
-            if (holdsWidget(c) && isLeaf(c) && !placedRect(c, area)) ++leaves;
+            if (!holdsWidget(c) || placedRect(c, area)) continue;
+            if (isLeaf(c)) ++rows, ++leaves;
+            else if (const int cells = gridCells(c)) rows += gridRows(cells);
         }
-        const float rowH = leaves > 0 ? std::min(area.h / static_cast<float>(leaves), screenHeight * kMaxRowShare)
-                                      : 0.0f;
-        const float top = area.y + area.h * 0.5f + rowH * static_cast<float>(leaves) * 0.5f;
+        // Among rows, a panel of its own (a group with a widget) is a block of rows, one per
+        // widget child, instead of covering the rows around it.
+        auto blockRows = [&](const GameObject& c) {
+            if (leaves == 0 || !hasWidget(c) || isLeaf(c) || placedRect(c, area)) return 0;
+            int n = 0;
+            const Transform& ct = c.transform();
+            for (std::size_t k = 0; k < ct.childCount(); ++k) n += holdsWidget(ct.child(k).gameObject()) ? 1 : 0;
+            return std::max(n, 1);
+        };
+        for (std::size_t i = 0; i < t.childCount(); ++i)
+            if (GameObject& c = t.child(i).gameObject(); holdsWidget(c)) rows += blockRows(c);
+        const float rowH = rows > 0 ? std::min(area.h / static_cast<float>(rows), screenHeight * kMaxRowShare) : 0.0f;
+        const float top = area.y + area.h * 0.5f + rowH * static_cast<float>(rows) * 0.5f;
         int row = 0;
         for (std::size_t i = 0; i < t.childCount(); ++i) {
             GameObject& c = t.child(i).gameObject();
@@ -118,25 +175,77 @@ struct Layout {
                 ++row;
                 const float w = area.w * kWidgetShare, h = rowH * kWidgetShare;
                 emit(c, {area.x + (area.w - w) * 0.5f, y + (rowH - h) * 0.5f, w, h});
+            } else if (const int block = blockRows(c)) {
+                place(c, {area.x, top - rowH * static_cast<float>(row + block), area.w, rowH * static_cast<float>(block)});
+                row += block;
+            } else if (const int cells = gridCells(c)) {
+                const int n = gridRows(cells);
+                grid(c, {area.x, top - rowH * static_cast<float>(row + n), area.w, rowH * static_cast<float>(n)}, n);
+                row += n;
             } else {
                 place(c, area);
             }
         }
     }
 
+    // Cells of a grid laid in `rows` rows of kGridColumns, each a square centred in its slot.
+    void grid(GameObject& g, const UiRect& area, int rows) {
+        const Transform& t = g.transform();
+        const float slotW = area.w * kWidgetShare / kGridColumns, slotH = area.h / static_cast<float>(rows);
+        const float side = std::min(slotW, slotH) * 0.9f;
+        const float left = area.x + area.w * (1.0f - kWidgetShare) * 0.5f;
+        int k = 0;
+        for (std::size_t i = 0; i < t.childCount(); ++i) {
+            GameObject& c = t.child(i).gameObject();
+            if (!holdsWidget(c)) continue;
+            const int col = k % kGridColumns, r = k / kGridColumns;
+            ++k;
+            const float x = left + slotW * static_cast<float>(col) + (slotW - side) * 0.5f;
+            const float y = area.y + area.h - slotH * static_cast<float>(r + 1) + (slotH - side) * 0.5f;
+            emit(c, {x, y, side, side});
+        }
+    }
+
     // A designer's rectangle: the object fills it and its children share it, with no inset.
     void placeExactly(GameObject& g, const UiRect& rect) {
+        const std::size_t first = out.size();
         emit(g, rect);
+        if (!isLeaf(g) && !hasWidget(g) && rect.w * rect.h < screenWidth * screenHeight * 0.999f) {
+            UiElement e;
+            e.object = &g;
+            e.rect = rect;
+            e.color = Color::white();
+            e.takesPresses = true;
+            out.push_back(std::move(e));
+            layers.push_back(layer);
+        }
+        const bool dialog = markPanel(g, first, rect);
+        layer += dialog;
+        for (std::size_t i = first; i < out.size(); ++i) layers[i] = layer;
         children(g, rect);
+        layer -= dialog;
+    }
+
+    // True when `g` is a dialog: its elements from `first` on are marked as its panel.
+    bool markPanel(const GameObject& g, std::size_t first, const UiRect& rect) {
+        if (layer > 0 || isLeaf(g) || rect.w * rect.h >= screenWidth * screenHeight * 0.999f) return false;
+        bool any = false;
+        for (std::size_t i = first; i < out.size(); ++i)
+            if ((out[i].kind == UiKind::Image || out[i].kind == UiKind::RawImage) && !out[i].button)
+                any = out[i].panel = true;
+        return any;
     }
 
     // A group: it covers `area`, inset when it draws a background of its own.
     void place(GameObject& g, const UiRect& area) {
         UiRect inner = area;
         if (hasWidget(g)) {
+            const std::size_t first = out.size();
             emit(g, area);
             const float m = kPanelInset * std::min(area.w, area.h);
             inner = {area.x + m, area.y + m, area.w - 2 * m, area.h - 2 * m};
+            children(g, inner);
+            return;
         }
         children(g, inner);
     }
@@ -144,17 +253,61 @@ struct Layout {
 
 }  // namespace
 
+UiRect canvasArea(int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float cw = std::min(w, h * kWidestCanvas);
+    return {(w - cw) * 0.5f, 0.0f, cw, h};
+}
+
+void buttonLabel(const GameObject& button, std::string& label, std::string& icon) {
+    label.clear();
+    icon.clear();
+    if (hasShownText(button)) return;
+    static const std::pair<const char*, const char*> kIcons[] = {
+        {"play", "Icon_Play"},       {"shop", "Icon_Shop"},   {"setting", "Icon_Settings"},
+        {"sound", "Icon_Sound"},     {"music", "Icon_Music"}, {"vibrat", "Icon_Vibration"},
+        {"rate", "Icon_Rate"},       {"share", "Icon_Share"}, {"pause", "Icon_Pause"},
+        {"close", "Icon_Close"},     {"home", "Icon_Home"},   {"resume", "Icon_Play"},
+    };
+    const std::string& name = button.name;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('_', start);
+        if (end == std::string::npos) end = name.size();
+        std::string part = name.substr(start, end - start);
+        start = end + 1;
+        std::string lower = part;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (part.empty() || lower == "button" || lower == "btn" || lower == "bt") continue;
+        if (icon.empty())
+            for (const auto& [word, picture] : kIcons)
+                if (lower.rfind(word, 0) == 0) icon = picture;
+        for (char& c : part) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (!label.empty()) label += ' ';
+        label += part;
+    }
+}
+
 std::vector<UiElement> layoutUi(const World& world, int width, int height) {
     std::vector<UiElement> out;
-    Layout layout{out, static_cast<float>(height)};
-    const UiRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    const UiRect screen = canvasArea(width, height);
+    std::vector<int> layers;
+    Layout layout{out, screen.w, screen.h, layers};
     for (const auto& object : world.objects()) {
         if (object->transform().parent() || !holdsWidget(*object)) continue;
         if (const auto placed = placedRect(*object, screen)) layout.placeExactly(*object, *placed);
         else if (isLeaf(*object)) layout.emit(*object, screen);
         else layout.place(*object, screen);
     }
-    return out;
+    // Dialogs draw over the widgets that come after them in the tree: sorted by how many
+    // dialogs an element sits in, scene order kept within each.
+    std::vector<std::size_t> order(out.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return layers[a] < layers[b]; });
+    std::vector<UiElement> sorted;
+    sorted.reserve(out.size());
+    for (std::size_t i : order) sorted.push_back(std::move(out[i]));
+    return sorted;
 }
 
 const UiElement* hitTest(const std::vector<UiElement>& elements, Vector2 p) {

@@ -1,6 +1,9 @@
-// Draws the laid-out screen widgets over the scene: flat rectangles in the widgets' colours
-// and text rendered with SDL2_ttf. Texture assets carry only names and sizes, so images show
-// their colour alone.
+// Draws the laid-out screen widgets over the scene: images with their pictures (or their
+// colour alone when they have none), button faces with their word and icon, dialog panels with
+// rounded corners over a dimmed screen, sliders, and text rendered with SDL2_ttf.
+//
+// Text uses the DejaVu font when it can be opened, else the next font found of a short list,
+// else a small built-in bitmap font (one log line says which was missing), so labels always show.
 #pragma once
 
 #include <cstdint>
@@ -14,18 +17,23 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace bl {
 
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+class TextureCache;
+
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 class UiRenderer {
 public:
-    // Needs a current GL context; null with one line in `error` when the font or the shaders
-    // cannot be loaded.
-    static std::unique_ptr<UiRenderer> create(std::string& error, const std::string& fontPath = kDefaultFontPath);
+    // Needs a current GL context; null with one line in `error` when SDL_ttf or the shaders
+    // cannot start. A font that cannot be opened falls back as above, with one log line.
+    static std::unique_ptr<UiRenderer> create(std::string& error, TextureCache& textures,
+                                              const std::string& fontPath = kDefaultFontPath);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     void draw(const std::vector<UiElement>& elements, int width, int height);
+    // The font file text is drawn with; empty for the built-in bitmap font.
+    const std::string& fontPath() const { return fontPath_; }
 
 private:
     struct TextTexture {
@@ -33,14 +41,28 @@ private:
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
     };
-    UiRenderer() = default;
-    void rect(const UiRect& r, const Color& c, unsigned texture);
+    struct Quad {
+        UiRect rect;
+        Color color;
+        unsigned texture = 0;
+        float radius = 0.0f;  // rounded corners, pixels
+        float u1 = 1.0f;      // share of the texture's width shown (fill amount)
+    };
+    explicit UiRenderer(TextureCache& textures) : textures_(textures) {}
+    void quad(const Quad& q);
+    // A picture fitted inside `r` keeping its shape, centred.
+    void fitted(const UiRect& r, const std::string& picture, const Color& tint);
+    void text(const UiRect& r, const std::string& s, const Color& c, float heightShare);
+    void buttonFace(const UiElement& e);
     const TextTexture* textTexture(const std::string& text);
 
+    TextureCache& textures_;
     TTF_Font* font_ = nullptr;
+    std::string fontPath_;
     bool ttfStarted_ = false;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     int rectLoc_ = -1, screenLoc_ = -1, colorLoc_ = -1, textureLoc_ = -1, useTextureLoc_ = -1;
+    int radiusLoc_ = -1, uvLoc_ = -1;
     std::map<std::string, TextTexture> texts_;  // labels seen lately; dropped when unused
     std::uint64_t frame_ = 0;
 };

@@ -21,7 +21,8 @@ protected:
         r.setMaterial(&m);
         return g;
     }
-    bool isRed(Rgba p) const { return p.r > 100 && p.g < 20 && p.b < 20; }
+    // Red things are drawn with white stripes, so a red pixel may be a pale one.
+    bool isRed(Rgba p) const { return p.r > 90 && p.r > 2 * p.g && p.r > 2 * p.b; }
     bool isSky(Rgba p) const {
         return std::abs(p.r - byte(sky.color.r)) <= 1 && std::abs(p.g - byte(sky.color.g)) <= 1 &&
                std::abs(p.b - byte(sky.color.b)) <= 1;

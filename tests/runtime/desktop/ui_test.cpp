@@ -201,7 +201,8 @@ TEST_F(UiWindowTest, ButtonDrawsInItsRowAndAClickOnItCallsItsBinding) {
     Button& play = addButton(world, "Play", &canvas.transform(), Color::green());
     const UiRect r = layoutUi(world, Screen::width(), Screen::height()).front().rect;
     draw();
-    const Rgba inside = at(static_cast<int>(r.x + r.w / 2), static_cast<int>(r.y + r.h / 2));
+    // Beside its word and icon, in the lower half (the upper half is lightened).
+    const Rgba inside = at(static_cast<int>(r.x + r.w - 2), static_cast<int>(r.y + r.h * 0.25f));
     EXPECT_GT(inside.g, 250);
     EXPECT_LT(inside.r, 5);
     const Rgba outside = at(1, 1);
