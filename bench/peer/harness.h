@@ -65,7 +65,7 @@ inline bool parseArgs(int argc, char** argv, const char* program, bool hasScenes
 }
 
 struct Timing {
-    std::vector<long> frames, steps;
+    std::vector<double> frames, steps;  // microseconds, to the nanosecond the clock gives
     long firstFrameMicros = 0;
     long allocations = 0;  // operator new calls over the timed frames
     double seconds = 0;
@@ -86,8 +86,8 @@ Timing runFrames(int frames, Step&& step) {
         const Clock::time_point now = Clock::now();
         if (frame == 1) t.firstFrameMicros = microsBetween(start, now);
         if (frame > kWarmupFrames) {
-            t.frames.push_back(microsBetween(prev, now));
-            t.steps.push_back(microsBetween(g_counters.iterationStart, now));
+            t.frames.push_back(std::chrono::duration<double, std::micro>(now - prev).count());
+            t.steps.push_back(std::chrono::duration<double, std::micro>(now - g_counters.iterationStart).count());
         } else if (frame == kWarmupFrames) {
             allocationsBefore = bl::bench::g_allocations.load();
             timedStart = now;
@@ -99,7 +99,7 @@ Timing runFrames(int frames, Step&& step) {
     return t;
 }
 
-inline long sortedAt(std::vector<long> v, double q) {
+inline double sortedAt(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * q))];
 }
@@ -115,11 +115,11 @@ inline void printResult(const char* engine, const Args& a, int nodes, long build
                         const Timing& t) {
     std::printf("first_frame_us=%ld\n", t.firstFrameMicros);
     double total = 0;
-    for (long v : t.frames) total += static_cast<double>(v);
+    for (double v : t.frames) total += v;
     const std::size_t n = t.frames.size();
     const struct mallinfo2 mi = mallinfo2();
-    std::printf("RESULT engine=%s mode=%s nodes=%d frames=%zu build_us=%ld load_us=%ld mean_us=%.2f median_us=%ld "
-                "p95_us=%ld phys_step_median_us=%ld trig_enters=%ld respawns=%ld static_mem_MB=%.1f video=none "
+    std::printf("RESULT engine=%s mode=%s nodes=%d frames=%zu build_us=%ld load_us=%ld mean_us=%.2f median_us=%.2f "
+                "p95_us=%.2f phys_step_median_us=%.2f trig_enters=%ld respawns=%ld static_mem_MB=%.1f video=none "
                 "fps_engine=%.1f allocs_per_frame=%.3f peak_rss_MB=%.1f first_frame_us=%ld\n",
                 engine, a.mode.c_str(), nodes, n, buildMicros, loadMicros, total / static_cast<double>(n),
                 sortedAt(t.frames, 0.5), sortedAt(t.frames, 0.95), sortedAt(t.steps, 0.5), g_counters.triggerEnters,

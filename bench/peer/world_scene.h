@@ -42,10 +42,24 @@ public:
     static void describe(Fields<TrivialBehaviour>&) {}
 };
 
+// The stock engine's chase camera of its drawn mode: above and behind the first runner.
+class ChaseCamera final : public Behaviour {
+public:
+    BL_TYPE(ChaseCamera)
+    void Start() override;
+    void LateUpdate() override;
+    static void describe(Fields<ChaseCamera>&) {}
+
+private:
+    Transform* runner_ = nullptr;
+};
+
 void registerPeerTypes();
 
 // The asset files of the scene "PeerWorld" (relative path -> text): a "Driver" root, then one
-// root per body and behaviour the flags ask for; and the prefabs it places.
-std::map<std::string, std::string> peerWorldFiles(bool bodies, bool behaviours);
+// root per body and behaviour the flags ask for; and the prefabs it places. `drawn` adds what
+// the stock engine's vis=1 mode adds: a renderer on every body but the triggers, and a chase
+// camera.
+std::map<std::string, std::string> peerWorldFiles(bool bodies, bool behaviours, bool drawn = false);
 
 }  // namespace bl::peer
