@@ -4,11 +4,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
 #include "app/label_watch.h"
 #include "app/run_services.h"
+#include "app/sim_levels.h"
 #include "platform/camera.h"
 #include "platform/ui.h"
 #include "runtime/autopilot/autopilot.h"
@@ -124,6 +126,21 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     wo.height = options.height;
     wo.hidden = options.hidden;
     std::unique_ptr<DesktopWindow> window = DesktopWindow::open(wo, error);
+    // SDL falls back to its offscreen driver when there is no display: a window nobody sees.
+    // Unless that was asked for (SDL_VIDEODRIVER set, as tests and CI do), the player gets the
+    // headless demo instead of an invisible game.
+    const bool videoFailed = !window && error.rfind("window: SDL video did not start", 0) == 0;
+    if (videoFailed || (window && window->offscreen() && !std::getenv("SDL_VIDEODRIVER") && !options.hidden)) {
+        window.reset();
+        err << "brainlane play: no display to open a window on; running the headless demo of one level instead\n";
+        SimLevelsOptions demo;
+        demo.levels = 1;
+        demo.autopilot = "skilled";
+        demo.seed = options.seed;
+        demo.dataDir = options.dataDir;
+        demo.assetDir = options.assetDir;
+        return runSimLevels(demo, out, err);
+    }
     if (!window) {
         err << "brainlane play: " << error << '\n';
         return 1;

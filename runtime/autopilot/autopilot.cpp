@@ -19,6 +19,10 @@ constexpr std::uint64_t kPressAfter = 20;
 constexpr std::uint64_t kSwipeEvery = 12;
 // Frames between two shots.
 constexpr std::uint64_t kShotEvery = 36;
+// Frames between two looks at the track and at the screens: a tenth of a second, about as
+// quick as a player reacts.
+constexpr std::uint64_t kLookEvery = 6;
+constexpr std::uint64_t kScreenEvery = 4;
 // How far ahead the track is read, in units.
 constexpr float kLookAhead = 24.0f;
 // How far ahead a red obstacle is worth a shot.
@@ -113,23 +117,28 @@ bool Autopilot::pressWhenSettled(std::string_view name, std::vector<PlayerAction
 }
 
 void Autopilot::idle(World&, std::vector<PlayerAction>& out) {
+    if (frame_ % kScreenEvery != 0) return;
     if (pressWhenSettled("Play_Button", out)) return;
     pressWhenSettled("Restart_Button", out);
 }
 
 void Autopilot::skilled(World& world, std::vector<PlayerAction>& out) {
-    if (pressWhenSettled("Rate_No_Button", out)) return;
-    if (pressWhenSettled("Play_Button", out)) return;
+    if (frame_ % kScreenEvery == 0 && screens(out)) return;
+    steer(world, out);
+    shoot(out);
+}
+
+bool Autopilot::screens(std::vector<PlayerAction>& out) {
+    if (pressWhenSettled("Rate_No_Button", out)) return true;
+    if (pressWhenSettled("Play_Button", out)) return true;
     if (settings_.videoBonus && !videoAsked_ && pressWhenSettled("Video_2X_Button", out)) {
         videoAsked_ = true;
-        return;
+        return true;
     }
     // With the video asked for, its reward collects; the plain button is the way out only
     // when no video came.
-    if (pressWhenSettled("Collect_Button", out, videoAsked_ ? 180 : kPressAfter)) return;
-    if (pressWhenSettled("Restart_Button", out)) return;
-    steer(world, out);
-    shoot(out);
+    if (pressWhenSettled("Collect_Button", out, videoAsked_ ? 180 : kPressAfter)) return true;
+    return pressWhenSettled("Restart_Button", out);
 }
 
 void Autopilot::random(World&, std::vector<PlayerAction>& out) {
@@ -192,7 +201,7 @@ void Autopilot::steer(World& world, std::vector<PlayerAction>& out) {
         return;
     }
     // A look at the track every few frames is as often as a swipe can follow it.
-    if (frame_ - lastSwipe_ < kSwipeEvery || frame_ % 3 != 0) return;
+    if (frame_ - lastSwipe_ < kSwipeEvery || frame_ % kLookEvery != 0) return;
     const int want = wantedLane(p.x, p.z);
     if (want == lane_ || want == 0) return;
     swipe(want, out);
@@ -298,8 +307,13 @@ int Autopilot::wantedLane(float, float z) {
     for (const GateRow& r : rows)
         if (!r.decided) firstGateZ = std::min(firstGateZ, r.z);
     if (firstGateZ < z + kLookAhead && firstGateZ < firstDoorZ) {
+        // The gate path is one more wish along the track; the spikes before it still count.
         const GatePlan plan = planGates(rows, lane_, z, lanesPerUnit);
-        if (plan.any) return plan.lane;
+        if (plan.any) {
+            Event e{firstGateZ, {}};
+            e.score[plan.lane + 1] = 50.0f;
+            events.push_back(e);
+        }
     }
 
     events.insert(events.end(), spots.begin(), spots.end());

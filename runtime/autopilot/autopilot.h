@@ -59,6 +59,7 @@ private:
     void skilled(World& world, std::vector<PlayerAction>& out);
     void random(World& world, std::vector<PlayerAction>& out);
     void idle(World& world, std::vector<PlayerAction>& out);
+    bool screens(std::vector<PlayerAction>& out);
     bool pressWhenSettled(std::string_view name, std::vector<PlayerAction>& out, std::uint64_t after = 20);
     void steer(World& world, std::vector<PlayerAction>& out);
     void shoot(std::vector<PlayerAction>& out);

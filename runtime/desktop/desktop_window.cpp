@@ -51,6 +51,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& options,
     // their swap waits for nothing, so they are paced by the frame cap instead.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool drawsToScreen = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    w->offscreen_ = !drawsToScreen;
     w->vsync_ = drawsToScreen && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
     return w;
 }

@@ -36,6 +36,8 @@ public:
     void present();
     // True when presenting waits for the display's refresh, which then paces the frames.
     bool vsync() const { return vsync_; }
+    // True on SDL's offscreen or dummy driver: nothing reaches a screen.
+    bool offscreen() const { return offscreen_; }
 
 private:
     DesktopWindow() = default;
@@ -43,6 +45,7 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     bool sdlStarted_ = false;
     bool vsync_ = false;
+    bool offscreen_ = false;
     void* pending_ = nullptr;  // GLsync of the last presented frame
     static constexpr unsigned long long kFrameWaitNanoseconds = 1'000'000'000ULL;
 };

@@ -36,7 +36,7 @@ std::vector<float> box() {
 
 std::vector<float> sphere() {
     std::vector<float> v;
-    constexpr int kRings = 16, kSegments = 24;
+    constexpr int kRings = 12, kSegments = 18;
     auto at = [](int ring, int seg) {
         const float theta = Mathf::PI * static_cast<float>(ring) / kRings;
         const float phi = 2.0f * Mathf::PI * static_cast<float>(seg) / kSegments;

@@ -161,7 +161,23 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     glUseProgram(program_);
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    // Shapes wholly outside the view are skipped: most of a level lies behind or beyond it.
+    const float th = std::tan(camera->fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float sideX = std::sqrt(1.0f + 1.0f / (th * camera->aspect() * th * camera->aspect()));
+    const float sideY = std::sqrt(1.0f + 1.0f / (th * th));
+    const float nearPlane = camera->nearClipPlane, farPlane = camera->farClipPlane;
+    auto outsideView = [&](const Mat4& model) {
+        const Vector3 c{model.m[12], model.m[13], model.m[14]};
+        const float r = largestExtent(model) * 0.87f;  // a unit box's half diagonal, scaled
+        const float* v = viewProj.m;
+        const float x = v[0] * c.x + v[4] * c.y + v[8] * c.z + v[12];
+        const float y = v[1] * c.x + v[5] * c.y + v[9] * c.z + v[13];
+        const float w = v[3] * c.x + v[7] * c.y + v[11] * c.z + v[15];
+        return w < nearPlane - r || w > farPlane + r || x - w > r * sideX || -x - w > r * sideX ||
+               y - w > r * sideY || -y - w > r * sideY;
+    };
     for (const DrawItem& item : items) {
+        if (outsideView(item.model)) continue;
         const Mat4 mvp = viewProj * item.model;
         float normal[9];
         normalMatrix(item.model, normal);

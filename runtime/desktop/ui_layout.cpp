@@ -240,12 +240,9 @@ struct Layout {
     void place(GameObject& g, const UiRect& area) {
         UiRect inner = area;
         if (hasWidget(g)) {
-            const std::size_t first = out.size();
             emit(g, area);
             const float m = kPanelInset * std::min(area.w, area.h);
             inner = {area.x + m, area.y + m, area.w - 2 * m, area.h - 2 * m};
-            children(g, inner);
-            return;
         }
         children(g, inner);
     }

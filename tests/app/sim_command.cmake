@@ -13,3 +13,8 @@ if(TARGET brainlane_commands)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/label_watch_test.cpp
     LIBS brainlane_commands)
 endif()
+if(TARGET brainlane_commands)
+  brainlane_add_test(test_autopilot_seeds
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/autopilot_seeds_test.cpp
+    LIBS brainlane_commands)
+endif()
