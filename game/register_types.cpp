@@ -3,6 +3,7 @@
 #include "game/ads/register_ads.h"
 #include "game/arithmetic/register_gates.h"
 #include "game/arithmetic/register_questions.h"
+#include "game/audio/click_sound.h"
 #include "game/audio/sound_manager.h"
 #include "game/decor/register_decor.h"
 #include "game/frontend/fill_circle.h"
@@ -19,11 +20,13 @@
 #include "game/runner/register_runner.h"
 #include "game/shooting/register_shooting.h"
 #include "game/shop/register_shop.h"
+#include "game/track/register_track.h"
 
 namespace bl {
 
 void registerGameTypes() {
     registerType<Sound_Manager>("Sound_Manager");
+    registerType<Click_Sound>("Click_Sound");
     registerType<playArea>("playArea");
     registerType<Loading_Fill>("Loading_Fill");
     registerType<Fill_Circle>("Fill_Circle");
@@ -47,6 +50,7 @@ void registerGameTypes() {
     registerShopTypes();
     registerRouteTypes();
     registerDecorTypes();
+    registerTrackTypes();
 }
 
 }  // namespace bl

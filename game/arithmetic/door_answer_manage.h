@@ -27,8 +27,9 @@ public:
 
     void Start() override;
     void Set_Current_Answer();
-    // Places the two shuffled doors for a draw r in 0..8: r of 0, 3 or 6 puts Door_Obj[0] in
-    // the offset place, any other r puts Door_Obj[1] there.
+    // Places the shuffled doors for a draw r in 0..8. Two doors: r of 0, 3 or 6 puts
+    // Door_Obj[0] in the offset place, any other r puts Door_Obj[1] there. Three doors: the
+    // three places (offset, centre, the far side) are dealt, Door_Obj[0] taking place r % 3.
     void Place_Doors(int r);
 
     static void describe(Fields<Door_Answer_Manage>& f);

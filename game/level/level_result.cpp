@@ -1,6 +1,7 @@
 // The level controller's second half: the running result of the finish-line gates, the win
 // dialog's reward, the collect buttons with the video bonus, the skip-level reward, the
 // diamond fly-in that pays the reward, and the reload into the next level.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -72,7 +73,8 @@ void playArea::WIN_Dialog_Calculation_Display() {
     // the reward is the gates' result as it stands.
     TEMP_REWARD_Multiply =
         Cur_Reward_Multiply > 1 ? 1.0f + static_cast<float>(Cur_Reward_Multiply - 1) / 5.0f : 1.0f;
-    Final_Collect_RWD_Value = WIN_ANS_TOTAL;
+    // A win never costs diamonds: a result below zero pays nothing.
+    Final_Collect_RWD_Value = std::max(0, WIN_ANS_TOTAL);
     const std::string reward = std::to_string(Final_Collect_RWD_Value);
     if (Win_Reward_TXT) Win_Reward_TXT->text = reward;
     if (Collect_Reward_TXT) Collect_Reward_TXT->text = reward;
@@ -146,6 +148,9 @@ void playArea::BT_SkipLevel() {
 }
 
 void playArea::Collect_Diamond_Anim_HomeScreen(float val) {
+    // Every caller pays a reward; none of them may take diamonds away (a product that wrapped
+    // below zero included), and the label shows what lands.
+    if (!(val > 0.0f)) val = 0.0f;
     if (GameObject* flyIn = Diamond_Anim_Obj_Home_SC.get()) {
         if (Text* label = flyIn->getComponentInChildren<Text>(true))
             label->text = "+" + noDecimals(val);

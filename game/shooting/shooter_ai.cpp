@@ -2,6 +2,7 @@
 
 #include "game/common/vocabulary.h"
 #include "game/runner/player.h"
+#include "platform/core/time.h"
 
 namespace bl {
 
@@ -13,7 +14,14 @@ void ShooterAI::OnTriggerStay(Collider& other) {
     if (!target || !target->GetObstacleSystem()) return;
     tempTarget = *target;
     const bool red = target->GetObstacleSystem()->GetIsCurrentlyRed();
-    if (isLeftSide == red) ProcessShoot(object.transform().position());
+    if (isLeftSide != red) return;
+    Vector3 aim = object.transform().position();
+    // The stray is drawn only for a throw that will happen, so waiting for a ball draws nothing.
+    if (aimError > 0.0f && player && player->GetHaveBallNow() && !player->IS_DEAD_ANIM) {
+        aim.x += Random::Range(-aimError, aimError);
+        aim.y += Random::Range(-aimError, aimError);
+    }
+    ProcessShoot(aim);
 }
 
 // The throw's vertical part carries a third of the fall under gravity on top of the climb, so
@@ -30,12 +38,14 @@ void ShooterAI::ProcessShoot(Vector3 targetPos) {
 void ShooterAI::describe(Fields<ShooterAI>& f) {
     f.field("isLeftSide", &ShooterAI::isLeftSide)
         .field("player", &ShooterAI::player)
-        .field("ballStarPos", &ShooterAI::ballStarPos);
+        .field("ballStarPos", &ShooterAI::ballStarPos)
+        .field("aimError", &ShooterAI::aimError);
 }
 
 std::string ShooterAI::validate(const ShooterAI& s) {
     if (!s.player) return "player is required (the runner that throws)";
     if (!s.ballStarPos) return "ballStarPos is required (the point the throw is aimed from)";
+    if (!(s.aimError >= 0.0f && s.aimError <= 10.0f)) return "aimError must be 0..10 world units";
     return {};
 }
 

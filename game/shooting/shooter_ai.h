@@ -23,6 +23,9 @@ public:
     Ref<Player> player;
     Ref<Transform> ballStarPos;
     Ref<Target> tempTarget;
+    // How far, at most, a throw's aim point strays from the target's centre, sideways and up
+    // or down (world units, drawn afresh for each throw). 0 aims every throw at the centre.
+    float aimError = 0.0f;
 
     void OnTriggerStay(Collider& other) override;
     void ProcessShoot(Vector3 targetPos);

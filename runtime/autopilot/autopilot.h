@@ -11,9 +11,12 @@
 //
 // Use from a front end:
 //   Autopilot pilot({AutopilotKind::Skilled, seed});
+//   AutopilotInput input(&windowBackend);      // or a ScriptedInput alone, headless
+//   inputSystem.setBackend(&input);
 //   each frame: world.step(dt); actions.clear(); pilot.decide(world, actions);
-//               for (a : actions) performAction(world, input, a, error);
-// and call pilot.sceneChanged() from the world's onSceneLoaded.
+//               for (a : actions) performAction(world, input.script, a, error);
+// and call pilot.sceneChanged() from the world's onSceneLoaded. The autopilot keeps its own
+// clock in frames, so the window's frame time changes its pace, not what it can see.
 #pragma once
 
 #include <cstdint>

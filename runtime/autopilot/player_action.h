@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/input/input_events.h"
+#include "runtime/input/scripted_input.h"
 
 namespace bl {
 
@@ -32,6 +33,23 @@ struct PlayerAction {
         return a;
     }
     bool operator==(const PlayerAction&) const = default;
+};
+
+// An input backend for a front end with input of its own (a window): it hands on the front
+// end's events, then those the autopilot queued, so the autopilot's swipes reach the game the
+// same way a hand's would. Install it as the input system's backend and give `script` to
+// performAction.
+class AutopilotInput final : public InputBackend {
+public:
+    explicit AutopilotInput(InputBackend* frontEnd = nullptr) : frontEnd_(frontEnd) {}
+    void poll(std::vector<InputEvent>& out) override {
+        if (frontEnd_) frontEnd_->poll(out);
+        script.poll(out);
+    }
+    ScriptedInput script;
+
+private:
+    InputBackend* frontEnd_;
 };
 
 // Carries out one action between two frames: input is queued on `input` for the next samples;

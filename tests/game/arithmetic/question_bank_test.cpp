@@ -94,6 +94,28 @@ TEST(DoorShuffle, TheDrawPutsOneOfTheTwoDoorsInTheOffsetPlace) {
     }
 }
 
+// A set with a third door deals all three places, so the first door (the right answer)
+// can stand in any lane; every draw leaves the three doors in three different places.
+TEST(DoorShuffle, AThirdDoorLetsTheFirstDoorLandInEveryLane) {
+    test::Lane lane(1);
+    auto* doors = lane.find("Doors")->getComponent<Door_Answer_Manage>();
+    GameObject& extra = CreateGameObject("DoorC", lane.find("DoorA")->transform().parent());
+    doors->Door_Obj.push_back(extra);
+    const float off = Door_Answer_Manage::kOffsetPlaceX;
+    struct Case { int r; float first; };
+    const Case cases[] = {{0, off}, {1, 0.0f}, {2, -off}, {3, off}, {4, 0.0f}, {5, -off},
+                          {6, off}, {7, 0.0f}, {8, -off}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.r);
+        doors->Place_Doors(k.r);
+        const float a = lane.find("DoorA")->transform().localPosition().x;
+        const float b = lane.find("DoorB")->transform().localPosition().x;
+        const float x = extra.transform().localPosition().x;
+        EXPECT_EQ(a, k.first);
+        EXPECT_EQ((std::set<float>{a, b, x}), (std::set<float>{off, 0.0f, -off}));
+    }
+}
+
 // The draw at creation comes from the seeded generator: one seed, one layout; across seeds
 // both layouts occur, and neither door keeps the place the scene gave it.
 TEST(DoorShuffle, TheLayoutAtCreationFollowsTheSeed) {

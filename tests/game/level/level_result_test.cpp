@@ -159,9 +159,9 @@ TEST(LevelResult, TwoWinContactsAdvanceTheSavedLevelOnceAndShowTheReward) {
         EXPECT_EQ(Settings::GetInt(keys::GAME_LEVEL), c.slotAfter);
         EXPECT_EQ(Settings::GetInt(keys::DISPLAY_LVL_NUMBER), c.shownAfter);
         EXPECT_TRUE(l.named("WinDialog").activeSelf());
-        EXPECT_EQ(l.level().Final_Collect_RWD_Value, -2);
-        EXPECT_EQ(l.text("WinReward"), "-2");
-        EXPECT_EQ(l.text("CollectReward"), "-2");
+        EXPECT_EQ(l.level().Final_Collect_RWD_Value, 0) << "a result of -2 pays nothing";
+        EXPECT_EQ(l.text("WinReward"), "0");
+        EXPECT_EQ(l.text("CollectReward"), "0");
         EXPECT_EQ(l.g.audio.plays("Win"), 1);
     }
 }
@@ -196,7 +196,8 @@ TEST(LevelResult, CollectingPaysAfterTheFlyInAndThenLoadsTheNextLevel) {
         {"no gates", {}, {}, 0},
         {"one number gate", {6}, {}, 6},
         {"divided by brain power 0", {8, 0}, {"/"}, 0},
-        {"below zero lowers the balance", {7, 9}, {"-"}, -2},
+        {"below zero pays nothing", {7, 9}, {"-"}, 0},
+        {"well below zero pays nothing", {2, 9, 3}, {"-", "*"}, 0},
         {"left to right", {3, 4, 2}, {"+", "*"}, 14},
     };
     for (const Case& c : cases) {
@@ -251,6 +252,36 @@ TEST(LevelResult, TheVideoBonusPaysTheRewardTimesTheFrozenMeter) {
         l.g.seconds(0.3f);
         EXPECT_EQ(l.loaded, std::vector<std::string>{"Loading"});
     }
+}
+
+// A result below zero is a win that pays nothing: the labels, the bonus, the fly-in and the
+// balance all show 0, with the plain collect and with the video bonus alike.
+TEST(LevelResult, AWinBelowZeroNeverCostsDiamonds) {
+    for (const bool video : {false, true}) {
+        SCOPED_TRACE(video ? "video bonus" : "plain collect");
+        Level l(1, 1, 500, 0.0f);
+        l.passGates({2, 9}, {"-"});
+        l.winTwice();
+        l.g.seconds(1.1f);
+        EXPECT_EQ(l.level().WIN_ANS_TOTAL, -7) << "the gates' result itself is kept";
+        EXPECT_EQ(l.text("WinReward"), "0");
+        EXPECT_EQ(l.text("Bonus"), "0");
+        if (video) {
+            ASSERT_TRUE(l.click("Video"));
+            l.level().BT_Collect_Reward_2X_Double();
+        } else {
+            ASSERT_TRUE(l.click("Collect"));
+        }
+        EXPECT_EQ(l.text("FlyInLabel"), "+0");
+        l.g.seconds(1.3f);
+        EXPECT_EQ(l.diamonds(), 500);
+    }
+    // Nor does a fly-in asked for a negative amount by any other caller.
+    Level l;
+    l.level().Collect_Diamond_Anim_HomeScreen(-4.0f);
+    EXPECT_EQ(l.text("FlyInLabel"), "+0");
+    l.g.seconds(1.3f);
+    EXPECT_EQ(l.diamonds(), 500);
 }
 
 TEST(LevelResult, TheMeterFollowsTheNeedleUntilTheVideoIsAskedFor) {

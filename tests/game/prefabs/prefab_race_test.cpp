@@ -1,8 +1,9 @@
 // The shipped designer templates put together into a short level and raced through frames:
-// the start button sets both runners off, a red door group holds them at its stopper until the
-// opponent's ball hits the group's target, a speed pad under the player's lanes changes its
-// speed by the pad's colour, and the finish line picks the winner and opens the dialog after
-// its delay. Then the shipped level scene itself: its start button sets both runners running.
+// the start button sets both runners off, each side of a red door group holds its runner at
+// its stopper until that side's target is hit (the player's shot along its aim line, the
+// opponent's throw), a speed pad across both sides changes each runner's speed by the pad's
+// colour, and the finish line picks the winner and opens the dialog after its delay. Then the
+// shipped level scene itself: its start button sets both runners running.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "game/race/finish_line.h"
 #include "game/race/level_manager.h"
 #include "game/runner/player.h"
+#include "game/shooting/launcher_fps.h"
 #include "platform/animation.h"
 #include "platform/core/time.h"
 #include "platform/input.h"
@@ -71,13 +73,19 @@ std::string raceWithPad(bool red) {
 struct RaceCase {
     const char* name;
     bool padRed;
-    float expectedIncrement;  // of the player's speed on the pad: 30 % of 4 either way
-    bool playerWins;
+    float expectedIncrement;  // of both runners' speed on the pad: 30 % of 4 either way
+    bool playerWins;          // the player shoots its target at once; the opponent throws late
 };
 
 void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefabRace : public ::testing::TestWithParam<RaceCase> {};
+
+// The throw the opponent's shooter makes at a target, from the opponent's ball point.
+Vector3 throwAt(const Vector3& from, const Vector3& at) {
+    return {2.0f * (at.x - from.x) / 1.44f, 2.0f * (at.y - from.y) / 1.44f - Physics::gravity().y / 3.0f,
+            2.0f * (at.z - from.z) / 1.44f};
+}
 
 TEST_P(PrefabRace, StartHoldReleasePadAndFinish) {
     const RaceCase& c = GetParam();
@@ -85,8 +93,10 @@ TEST_P(PrefabRace, StartHoldReleasePadAndFinish) {
     ASSERT_TRUE(level.loaded());
     Player& player = level.get<Player>("Player");
     Player& enemy = level.get<Player>("Enemy");
-    ObstacleSystem& doors = level.get<ObstacleSystem>("Door_Obstacle_System");
+    ObstacleSystem& playerSide = *level.under("Door_Obstacle_System", "Player_Side").getComponent<ObstacleSystem>();
+    ObstacleSystem& enemySide = *level.under("Door_Obstacle_System", "Enemy_Side").getComponent<ObstacleSystem>();
     FinishLine& finish = level.get<FinishLine>("Finish_Line");
+    LauncherFPS& launcher = *level.under("Player", "Launcher").getComponent<LauncherFPS>();
     GameObject& win = level.named("WinDialog");
     GameObject& fail = level.named("FailDialog");
     EXPECT_FALSE(player.enabled());
@@ -97,7 +107,7 @@ TEST_P(PrefabRace, StartHoldReleasePadAndFinish) {
     EXPECT_TRUE(enemy.enabled());
     ASSERT_TRUE(enemy.GetHaveBallNow()) << "the opponent's template carries its ball";
 
-    // Both reach the red doors and stand at the stopper.
+    // Each reaches the red doors of its own side and stands at that side's stopper.
     level.g.seconds(3.0f);
     const float heldPlayer = player.transform().position().z;
     const float heldEnemy = enemy.transform().position().z;
@@ -108,31 +118,53 @@ TEST_P(PrefabRace, StartHoldReleasePadAndFinish) {
     EXPECT_FLOAT_EQ(player.transform().position().z, heldPlayer);
     EXPECT_FLOAT_EQ(enemy.transform().position().z, heldEnemy);
     EXPECT_TRUE(player.Player_Anim_Obj->IsPlaying("idel"));
-    ASSERT_TRUE(doors.GetIsCurrentlyRed());
+    ASSERT_TRUE(playerSide.GetIsCurrentlyRed() && enemySide.GetIsCurrentlyRed());
 
-    // The opponent throws at the door group's target, aimed as its shooter aims: the ball
-    // reaches the target's line after 0.72 s.
-    const Vector3 from = enemy.positionOfBall->position();
-    const Vector3 at = level.under("Door_Obstacle_System", "Target").transform().position();
-    const Vector3 throwVector{2.0f * (at.x - from.x) / 1.44f,
-                              2.0f * (at.y - from.y) / 1.44f - Physics::gravity().y / 3.0f,
-                              2.0f * (at.z - from.z) / 1.44f};
-    enemy.ThrowBall(throwVector, true);
-    ASSERT_TRUE(level.runUntil([&] { return !doors.GetIsCurrentlyRed(); }, 1.5f))
-        << "the ball never turned the doors green";
-    EXPECT_TRUE(level.under("Door_Obstacle_System", "Doors").getComponent<Animation>()->IsPlaying("door_open"));
+    // From where it is held, the aim line meets the bar over the player's doors.
+    ASSERT_TRUE(launcher.tp->hitSomething());
+    EXPECT_EQ(&launcher.tp->hitInfo3D().collider->gameObject(),
+              &level.under("Door_Obstacle_System", "Player_Side/Target"));
+    auto opponentThrows = [&] {
+        enemy.ThrowBall(throwAt(enemy.positionOfBall->position(),
+                                level.under("Door_Obstacle_System", "Enemy_Side/Target").transform().position()),
+                        true);
+        ASSERT_TRUE(level.runUntil([&] { return !enemySide.GetIsCurrentlyRed(); }, 1.5f))
+            << "the ball never turned the opponent's doors green";
+    };
+    auto playerShoots = [&] {
+        launcher.touchEnter();
+        launcher.launchNow();
+        ASSERT_TRUE(level.runUntil([&] { return !playerSide.GetIsCurrentlyRed(); }, 0.5f))
+            << "the shot never turned the player's doors green";
+        level.g.frames(20);  // the doors are told the new colour with the flip
+        EXPECT_TRUE(level.under("Door_Obstacle_System", "Player_Side/Doors").getComponent<Animation>()->IsPlaying("door_open"));
+    };
+    if (c.playerWins) {
+        playerShoots();
+        EXPECT_TRUE(enemySide.GetIsCurrentlyRed()) << "a side opens only for its own target";
+        level.g.seconds(1.5f);
+        opponentThrows();
+    } else {
+        opponentThrows();
+        EXPECT_TRUE(playerSide.GetIsCurrentlyRed()) << "a side opens only for its own target";
+        level.g.seconds(1.5f);
+        playerShoots();
+    }
     level.g.seconds(0.5f);
     EXPECT_GT(player.transform().position().z, heldPlayer + 1.0f);
     EXPECT_GT(enemy.transform().position().z, heldEnemy + 1.0f);
 
-    // The pad's arrows follow its colour; the player's speed changes while on it and comes
-    // back after.
+    // The pad's arrows follow its colour; it reaches the opponent's side too, and a runner's
+    // speed comes back once it is off the pad.
     EXPECT_EQ(level.get<ArrowOffSet>("Pad").IS_RED, c.padRed);
-    ASSERT_TRUE(level.runUntil([&] { return player.incrementOfSpeed != 0.0f; }, 4.0f));
-    EXPECT_FLOAT_EQ(player.incrementOfSpeed, c.expectedIncrement);
-    EXPECT_EQ(enemy.incrementOfSpeed, 0.0f) << "the opponent runs beside the pad";
-    ASSERT_TRUE(level.runUntil([&] { return player.transform().position().z > 20.5f; }, 4.0f));
-    EXPECT_EQ(player.incrementOfSpeed, 0.0f);
+    Player& first = c.playerWins ? player : enemy;
+    Player& second = c.playerWins ? enemy : player;
+    ASSERT_TRUE(level.runUntil([&] { return first.incrementOfSpeed != 0.0f; }, 4.0f));
+    EXPECT_FLOAT_EQ(first.incrementOfSpeed, c.expectedIncrement);
+    ASSERT_TRUE(level.runUntil([&] { return second.incrementOfSpeed != 0.0f; }, 4.0f));
+    EXPECT_FLOAT_EQ(second.incrementOfSpeed, c.expectedIncrement);
+    ASSERT_TRUE(level.runUntil([&] { return first.transform().position().z > 20.5f; }, 6.0f));
+    EXPECT_EQ(first.incrementOfSpeed, 0.0f);
 
     ASSERT_TRUE(level.runUntil([&] { return finish.gameFinished; }, 5.0f));
     EXPECT_EQ(finish.isPlayerWinner, c.playerWins);
@@ -249,13 +281,26 @@ TEST(ShippedLevel, StartButtonSetsBothRunnersRunning) {
     }
     EXPECT_GT(level.named("Main Camera").transform().position().z, cameraZ + 1.0f) << "the camera follows";
 
-    // The opponent's shooter opens the first door group for both of them.
-    ObstacleSystem& doors = level.get<ObstacleSystem>("Door_Obstacle_System");
-    const float doorsZ = doors.transform().position().z;
-    ASSERT_TRUE(level.runUntil([&] { return player.transform().position().z > doorsZ + 1.0f; }, 10.0f))
-        << "stuck at z " << player.transform().position().z;
-    EXPECT_FALSE(doors.GetIsCurrentlyRed());
-    EXPECT_GT(enemy.transform().position().z, doorsZ);
+    // At the first obstacle group the opponent's shooter opens its own side once the group
+    // holds it there, and never the player's: a player who does not shoot stays held.
+    ObstacleSystem* playerSide = nullptr;
+    ObstacleSystem* enemySide = nullptr;
+    for (ObstacleSystem* s : FindObjectsOfType<ObstacleSystem>()) {
+        const std::string& side = s->gameObject().name;
+        const float z = s->transform().position().z;
+        if (side == "Player_Side" && (!playerSide || z < playerSide->transform().position().z)) playerSide = s;
+        if (side == "Enemy_Side" && (!enemySide || z < enemySide->transform().position().z)) enemySide = s;
+    }
+    ASSERT_TRUE(playerSide && enemySide);
+    const float doorsZ = enemySide->transform().position().z;
+    ASSERT_TRUE(level.runUntil([&] { return enemy.transform().position().z > doorsZ - 3.0f; }, 15.0f));
+    EXPECT_TRUE(enemySide->GetIsCurrentlyRed()) << "nothing opens before the opponent is there";
+    ASSERT_TRUE(level.runUntil([&] { return enemy.transform().position().z > doorsZ + 1.0f; }, 10.0f))
+        << "the opponent is stuck at z " << enemy.transform().position().z;
+    EXPECT_FALSE(enemySide->GetIsCurrentlyRed());
+    EXPECT_TRUE(playerSide->GetIsCurrentlyRed());
+    level.g.seconds(2.0f);
+    EXPECT_LT(player.transform().position().z, doorsZ - 1.0f) << "held at its stopper";
 }
 
 TEST(ShippedLevel, BackKeyAsksToQuitAndTheDialogsButtonsAnswer) {
