@@ -23,8 +23,8 @@ std::uint64_t differ(const float& a, const float& b) {
 }
 std::uint64_t differ(const Vector3& a, const Vector3& b) {
     std::uint64_t axy, bxy;
-    std::memcpy(&axy, &a.x, sizeof axy);  // x and y, which are adjacent in a Vector3
-    std::memcpy(&bxy, &b.x, sizeof bxy);
+    std::memcpy(&axy, &a, sizeof axy);  // x and y: the first two words of a Vector3
+    std::memcpy(&bxy, &b, sizeof bxy);
     return (axy ^ bxy) | differ(a.z, b.z);
 }
 static_assert(offsetof(Vector3, y) == sizeof(float) && sizeof(Vector3) == 3 * sizeof(float));
