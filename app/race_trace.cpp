@@ -49,15 +49,16 @@ void RaceTrace::sceneLoaded(World& world, const std::string& scene, double) {
             r.lastZ = o.transform().position().z;
             runners_.push_back(r);
         }
-        if (o.name == "Finish_Line" && !o.transform().parent()) marks_.push_back({"crosses the finish line", o.transform().position().z});
+        if (o.name == "Finish_Line") marks_.push_back({"crosses the finish line", o.transform().position().z, &o});
         if (o.name == "Zone_TXT")
             if (TextMesh* t = o.getComponent<TextMesh>())
-                marks_.push_back({"crosses the " + t->text + " zone", o.transform().position().z});
+                marks_.push_back({"crosses the " + t->text + " zone", o.transform().position().z, &o});
         if (Renderer* r = o.getComponent<Renderer>()) {
             if (looks(*r, "Obstacle_Red") || looks(*r, "Obstacle_Green"))
                 parts_.push_back({r, looks(*r, "Obstacle_Red"), o.transform().position().z});
         }
-        if (o.compareTag("Target")) targets_.push_back(&o.transform());
+        if (o.compareTag("Target"))
+            targets_.push_back({&o.transform(), o.transform().position().z, o.activeInHierarchy()});
     }
     std::sort(marks_.begin(), marks_.end(), [](const Mark& a, const Mark& b) { return a.z < b.z; });
     for (Runner& r : runners_) r.crossed.assign(marks_.size(), false);
@@ -101,7 +102,7 @@ void RaceTrace::frame(World& world, double now) {
         }
         r.lastZ = p.z;
         for (std::size_t i = 0; i < marks_.size(); ++i)
-            if (!r.crossed[i] && p.z >= marks_[i].z) {
+            if (!r.crossed[i] && p.z >= marks_[i].z && marks_[i].object && marks_[i].object->activeInHierarchy()) {
                 r.crossed[i] = true;
                 line(now, r.who, marks_[i].what);
             }
@@ -109,14 +110,14 @@ void RaceTrace::frame(World& world, double now) {
     for (Part& part : parts_) {
         if (!part.look) continue;
         const bool red = looks(*part.look, "Obstacle_Red");
-        if (red != part.red) line(now, "obstacle", std::string("at z ") + at(part.z) + " flips " + (red ? "red" : "green"));
+        if (red != part.red && part.look->isActiveAndEnabled()) line(now, "obstacle", std::string("at z ") + at(part.z) + " flips " + (red ? "red" : "green"));
         part.red = red;
     }
-    for (Ref<Transform>& t : targets_)
-        if (t && !t->gameObject().activeInHierarchy()) {
-            line(now, "target", std::string("at z ") + at(t->position().z) + " is hit");
-            t.reset();
-        }
+    for (Target& t : targets_) {
+        const bool shown = t.at && t.at->gameObject().activeInHierarchy();
+        if (t.shown && !shown) line(now, "target", std::string("at z ") + at(t.z) + " is hit");
+        t.shown = shown;
+    }
     // New balls in flight, tagged as one runner's balls.
     std::erase_if(balls_, [](const Ref<GameObject>& b) { return !b; });
     for (const auto& up : world.objects()) {

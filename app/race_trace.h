@@ -37,6 +37,12 @@ private:
     struct Mark {
         std::string what;
         float z = 0.0f;
+        Ref<GameObject> object;  // marks of levels not on show are passed over
+    };
+    struct Target {
+        Ref<Transform> at;
+        float z = 0.0f;
+        bool shown = false;
     };
     struct Part {
         Ref<Renderer> look;
@@ -50,7 +56,7 @@ private:
     std::vector<Runner> runners_;
     std::vector<Mark> marks_;  // finish line and zones, by z
     std::vector<Part> parts_;
-    std::vector<Ref<Transform>> targets_;
+    std::vector<Target> targets_;
     std::vector<Ref<GameObject>> balls_;
 };
 

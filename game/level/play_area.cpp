@@ -30,7 +30,17 @@ std::size_t skyIndexFor(int slot) {
 }
 }  // namespace
 
-void playArea::Awake() { instance = this; }
+// The environment the level will show is switched on while the scene is built, so what it
+// lays out (its track) is there with the rest of the scene from the first frame; Start then
+// settles the saved slot and shows it again as it always did.
+void playArea::Awake() {
+    instance = this;
+    int slot = Settings::GetInt(keys::GAME_LEVEL);
+    if (slot == 0 || Settings::GetInt(keys::GAME_LEVEL_Direct1) == 0) slot = 1;
+    const int index = slot - 1;
+    if (index >= 0 && index < static_cast<int>(All_Environment_Obj.size()))
+        if (const auto& env = All_Environment_Obj[static_cast<std::size_t>(index)]) env->setActive(true);
+}
 
 void playArea::Start() {
     instance = this;

@@ -56,8 +56,20 @@ std::string LevelManager::validate(const LevelManager& m) {
     return {};
 }
 
+namespace {
+// The pads and stoppers ask on every contact step. A level's match never changes while the
+// level runs, and the handle reads null once the scene that held it is gone, so the scene is
+// searched again only then (or when the held match has been switched off).
+Ref<LevelManager> g_match;
+}  // namespace
+
 Player* matchRunnerFor(const GameObject& o) {
-    LevelManager* match = FindObjectOfType<LevelManager>();
+    LevelManager* match = g_match.get();
+    if (!match || !match->gameObject().activeInHierarchy()) {
+        match = FindObjectOfType<LevelManager>();
+        if (match) g_match = match;
+        else g_match.reset();
+    }
     if (!match) return nullptr;
     if (o.compareTag(tags::Player)) return match->GetPlayer();
     if (o.compareTag(tags::Enemy)) return match->GetEnemy();

@@ -89,6 +89,15 @@ void Purchase_Script::Check_Buy_Or_Not() {
     }
     Set_Glow(glow);
 
+    // The free unlock is offered only while the tab has something left to unlock: on a tab
+    // with nothing locked its sequence would find no cell and never give the buttons back.
+    if (_BTN_Free_Unlock_Button) {
+        bool anyLocked = false;
+        if (auto cat = categoryOf(*this, t))
+            for (int n = 1; n <= shop::itemCount(*cat) && !anyLocked; ++n) anyLocked = !owned(cat->kind, n);
+        _BTN_Free_Unlock_Button->gameObject().setActive(anyLocked);
+    }
+
     // Switching the preview character off and on makes its holders show the new selection.
     if (Main_Player) {
         Main_Player->setActive(false);

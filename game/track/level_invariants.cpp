@@ -16,6 +16,7 @@
 #include "game/runner/player.h"
 #include "game/shooting/launcher_fps.h"
 #include "game/shooting/shooter_ai.h"
+#include "game/track/level_track.h"
 #include "platform/core/scene.h"
 #include "platform/physics.h"
 
@@ -202,9 +203,20 @@ std::vector<std::string> levelSceneFaults() {
     const BoxCollider* shooterVolume = shooter ? shooter->gameObject().getComponent<BoxCollider>() : nullptr;
     const LauncherFPS* launcher = player ? player->gameObject().getComponentInChildren<LauncherFPS>(true) : nullptr;
     for (int i = 0; i < kSlots; ++i) {
-        GameObject* env = envs[static_cast<std::size_t>(i)];
-        if (!env) continue;
-        const std::string where = env->name;
+        GameObject* shown = envs[static_cast<std::size_t>(i)];
+        if (!shown) continue;
+        // An environment lays its track out when shown; the checks look at a copy of it.
+        const Level_Track* layout = shown->getComponent<Level_Track>();
+        if (!layout || !layout->track) {
+            fault(shown->name + ": level slot " + std::to_string(i + 1) + "'s environment has no Level_Track");
+            continue;
+        }
+        GameObject* env = &Instantiate(*layout->track);
+        struct Gone {
+            GameObject* o;
+            ~Gone() { Destroy(*o); }
+        } gone{env};
+        const std::string where = shown->name;
         const std::size_t doorSets = env->getComponentsInChildren<Door_Answer_Manage>(true).size();
         if (doorSets < questionCount[static_cast<std::size_t>(i)])
             fault(where + ": " + std::to_string(doorSets) + " door sets for level " + std::to_string(i + 1) + "'s " +

@@ -2,7 +2,7 @@
 
 namespace bl {
 
-// The types a level's track file uses beyond the pieces' own: the level's opponent set-up.
+// The level environment's track and the level's opponent set-up, for scene files.
 void registerTrackTypes();
 
 }  // namespace bl

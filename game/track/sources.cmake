@@ -3,5 +3,6 @@
 target_sources(brainlane_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/footprint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_invariants.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/level_track.cpp
   ${CMAKE_CURRENT_LIST_DIR}/opponent_pace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/register_track.cpp)

@@ -28,8 +28,8 @@ constexpr float kLookAhead = 24.0f;
 // How far ahead a red obstacle is worth a shot.
 constexpr float kShotRange = 35.0f;
 // Seconds a lane change takes, glide included; with the speed it gives the track it needs.
-constexpr float kLaneChangeSeconds = 0.3f;
-constexpr float kMarkerOnTarget = 0.9f;
+constexpr float kLaneChangeSeconds = 0.45f;
+constexpr float kMarkerSlack = 0.15f;
 // Where swipes are drawn on the screen, in pixels from the bottom left.
 constexpr float kSwipeX = 540.0f, kSwipeY = 700.0f, kSwipeLength = 300.0f;
 
@@ -189,6 +189,8 @@ void Autopilot::steer(World& world, std::vector<PlayerAction>& out) {
     if (!raceStarted_) {
         if (p.z < *startZ_ + 0.05f) return;
         raceStarted_ = true;
+        // The level on show is set up by now: look at its track.
+        view_.view.scan(world);
     }
     // Past a centring trigger the runner glides to the centre line and no swipe moves it.
     if (laneKnown_ && lane_ != 0 && frame_ - lastSwipe_ > 30 && std::fabs(p.x) < 0.5f) centred_ = true;
@@ -222,6 +224,11 @@ int Autopilot::wantedLane(float, float z) {
     // The answer to the question on screen, when there is one.
     std::optional<double> answer;
     if (v.question && v.question->isActiveAndEnabled()) answer = solveQuestion(v.question->text);
+    // With no brain power left a wrong pane or a red pickup ends the level.
+    std::optional<double> power;
+    if (v.brain && v.brain->isActiveAndEnabled()) power = readNumber(v.brain->text);
+    const bool lastPower = power && *power < 0.5;
+    const float wrongCost = lastPower ? -1e5f : -100.0f;
 
     float firstDoorZ = 1e9f;
     for (std::size_t i = 0; i < v.panes.size();) {
@@ -231,10 +238,11 @@ int Autopilot::wantedLane(float, float z) {
         std::size_t j = i;
         for (; j < v.panes.size() && v.panes[j].z - rowZ < 0.6f; ++j) {
             const SceneView::Pane& pane = v.panes[j];
-            if (!pane.label || pane.z < z + 0.2f || pane.z > z + kLookAhead) continue;
+            if (!pane.label || pane.z < z + 0.2f || pane.z > z + kLookAhead || !pane.label->isActiveAndEnabled())
+                continue;
             live = true;
             const int lane = laneOf(pane.label->transform().position().x);
-            if (answer) row.score[lane + 1] += answers(pane.label->text, *answer) ? 100.0f : -100.0f;
+            if (answer) row.score[lane + 1] += answers(pane.label->text, *answer) ? 100.0f : wrongCost;
         }
         if (live) {
             // Every door set shows the question on screen now; only the nearest is sure to
@@ -247,7 +255,7 @@ int Autopilot::wantedLane(float, float z) {
 
     std::vector<Event> spots;
     for (const SceneView::Spot& s : v.spots) {
-        if (!s.at) continue;
+        if (!s.at || !s.at->gameObject().activeInHierarchy()) continue;
         const Vector3 sp = s.at->position();
         if (sp.z < z - 0.3f || sp.z > z + kLookAhead) continue;
         Event e{sp.z, {}};
@@ -256,23 +264,29 @@ int Autopilot::wantedLane(float, float z) {
         spots.push_back(e);
     }
 
+    for (const SceneView::Pickup& pk : v.pickups) {
+        if (!pk.at || !pk.at->gameObject().activeInHierarchy()) continue;
+        const Vector3 pp = pk.at->position();
+        if (pp.z < z - 0.3f || pp.z > z + kLookAhead) continue;
+        Event e{pp.z, {}};
+        for (int lane = -1; lane <= 1; ++lane)
+            if (std::fabs(pp.x - static_cast<float>(lane)) < 0.6f) e.score[lane + 1] = pk.gives ? 30.0f : (lastPower ? 0.0f : -30.0f);
+        spots.push_back(e);
+    }
+
     // A red obstacle ahead: line up with its target, so the shot along the lane can reach it.
-    float redZ = 1e9f;
-    for (const Ref<Renderer>& r : v.obstacleParts)
-        if (r && SceneView::isRed(*r) && r->isActiveAndEnabled()) {
-            const float oz = r->transform().position().z;
-            if (oz > z - 0.5f && oz < z + kShotRange) redZ = std::min(redZ, oz);
-        }
+    const float redZ = nearestRedAhead(z);
     if (redZ < 1e8f) {
-        const Ref<Transform>* best = nullptr;
-        for (const Ref<Transform>& t : v.targets)
-            if (t && t->gameObject().activeInHierarchy() &&
-                (!best || std::fabs(t->position().z - redZ) < std::fabs((*best)->position().z - redZ)))
+        const SceneView::Target* best = nullptr;
+        for (const SceneView::Target& t : v.targets)
+            if (t.board && t.board->gameObject().activeInHierarchy() && std::fabs(t.at.x) < 1.6f &&
+                (!best || std::fabs(t.at.z - redZ) < std::fabs(best->at.z - redZ)))
                 best = &t;
-        // Only a target a lane's shot can reach is worth leaving a lane for.
-        if (best && std::fabs((*best)->position().z - redZ) < 4.0f && std::fabs((*best)->position().x) < 1.6f) {
+        // Only a target off the centre line makes one side lane better than the other.
+        const float tx = best ? best->at.x : 0.0f;
+        if (best && std::fabs(best->at.z - redZ) < 4.0f && std::fabs(tx) > 0.3f) {
             Event e{std::min(redZ, z + 2.0f), {}};
-            e.score[(*best)->position().x < 0.0f ? 0 : 2] = 3.0f;
+            e.score[tx < 0.0f ? 0 : 2] = 3.0f;
             events.push_back(e);
         }
     }
@@ -286,7 +300,7 @@ int Autopilot::wantedLane(float, float z) {
         bool anyTaken = false;
         for (; j < v.gates.size() && v.gates[j].z - row.z < 0.6f; ++j) {
             const SceneView::Gate& g = v.gates[j];
-            if (!g.look || !g.label) continue;
+            if (!g.look || !g.label || !g.look->isActiveAndEnabled()) continue;
             const GateOption o = gateValue(g.label->text, false);
             if (SceneView::isTakenGate(*g.look)) {
                 anyTaken = true;
@@ -348,8 +362,9 @@ int Autopilot::wantedLane(float, float z) {
         prevZ = e.z;
         first = false;
     }
-    // The centre line keeps every lane open for what comes after; the sides do not.
-    prev[1] += 1.0f;
+    // The centre line keeps every lane open for the door sets after these: from it the right
+    // pane is always in reach, from a side only two times in three.
+    prev[1] += 20.0f;
     int pick = lane_;
     float top = kUnreachable;
     for (int k = 0; k < 3; ++k)
@@ -360,27 +375,47 @@ int Autopilot::wantedLane(float, float z) {
     return pick;
 }
 
+float Autopilot::nearestRedAhead(float z) const {
+    for (const SceneView::Part& p : view_.view.obstacleParts) {
+        if (p.at.z > z + kShotRange) break;
+        // Only the parts in the player's lanes hold the player's runner.
+        if (p.at.z > z - 0.5f && std::fabs(p.at.x) < 1.8f && p.look && SceneView::isRed(*p.look) &&
+            p.look->isActiveAndEnabled())
+            return p.at.z;
+    }
+    return 1e9f;
+}
+
 void Autopilot::shoot(std::vector<PlayerAction>& out) {
     const SceneView& v = view_.view;
     if (!v.runner || frame_ - lastShot_ < kShotEvery) return;
     const SceneView::ButtonSpot* fire = v.pressable("Fire_Button");
     if (!fire || !v.aimMarker || !v.aimMarker->gameObject().activeInHierarchy()) return;
     const float z = v.runner->position().z;
-    bool redAhead = false;
-    for (const Ref<Renderer>& r : v.obstacleParts)
-        if (r && SceneView::isRed(*r) && r->isActiveAndEnabled()) {
-            const float oz = r->transform().position().z;
-            redAhead = redAhead || (oz > z - 0.5f && oz < z + kShotRange);
-        }
-    if (!redAhead) return;
+    if (nearestRedAhead(z) > 1e8f) return;
     const Vector3 marker = v.aimMarker->position();
-    for (const Ref<Transform>& t : v.targets) {
-        if (!t || !t->gameObject().activeInHierarchy()) continue;
-        if ((t->position() - marker).magnitude() < kMarkerOnTarget) {
-            out.push_back(PlayerAction::click(fire->path));
-            lastShot_ = frame_;
-            return;
+    const auto near = [](float a, float b, float d) { return std::fabs(a - b) < d; };
+    for (const SceneView::Target& t : v.targets) {
+        if (t.at.z > marker.z + 3.0f) break;
+        if (!near(t.at.z, marker.z, 3.0f) || !t.board || !t.board->gameObject().activeInHierarchy()) continue;
+        // The marker sits on the board's face where the predicted path meets it.
+        const Vector3 d = t.board->position() - marker;
+        if (std::fabs(d.x) > t.size.x * 0.5f + kMarkerSlack || std::fabs(d.y) > t.size.y * 0.5f + kMarkerSlack ||
+            std::fabs(d.z) > t.size.z * 0.5f + kMarkerSlack)
+            continue;
+        // A hit flips the target's obstacle: shoot only while the parts beside it show red,
+        // or the next ball turns it red again.
+        bool red = false;
+        for (const SceneView::Part& p : v.obstacleParts) {
+            if (p.at.z > t.at.z + 4.0f) break;
+            if (near(p.at.z, t.at.z, 4.0f) && near(p.at.x, t.at.x, 2.0f) && p.look && SceneView::isRed(*p.look) &&
+                p.look->isActiveAndEnabled())
+                red = true;
         }
+        if (!red) continue;
+        out.push_back(PlayerAction::click(fire->path));
+        lastShot_ = frame_;
+        return;
     }
 }
 

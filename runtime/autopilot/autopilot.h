@@ -66,6 +66,7 @@ private:
     bool pressWhenSettled(std::string_view name, std::vector<PlayerAction>& out, std::uint64_t after = 20);
     void steer(World& world, std::vector<PlayerAction>& out);
     void shoot(std::vector<PlayerAction>& out);
+    float nearestRedAhead(float z) const;  // z of the nearest red part in the player's lanes
     int wantedLane(float x, float z);
     void swipe(int direction, std::vector<PlayerAction>& out);
     std::uint64_t draw();

@@ -19,7 +19,12 @@ constexpr const char* kTarget = "Target_Board";
 constexpr const char* kAimMarker = "Aim_Marker";
 constexpr const char* kGateLooks[] = {"Gate_Number", "Gate_Operator", "Gate_Brain", "Gate_Taken"};
 constexpr const char* kTakenGate = "Gate_Taken";
+// Brain-power pickups, green and red; effects that happen to share the colour play as
+// particles and are passed over.
+constexpr const char* kPickupGives[] = {"Pickup_Plus", "Effect_Green"};
+constexpr const char* kPickupTakes[] = {"Pickup_Minus", "Effect_Red"};
 constexpr const char* kRunnerTag = "Player";
+constexpr const char* kBrainLabel = "BRAIN_TOTAL_TXT";
 constexpr const char* kQuestionLabel = "Question_TXT";
 
 bool looks(const Renderer& r, const char* name) {
@@ -30,6 +35,13 @@ bool looks(const Renderer& r, const char* name) {
 bool isGateLook(const Renderer& r) {
     for (const char* g : kGateLooks)
         if (looks(r, g)) return true;
+    return false;
+}
+
+template <std::size_t N>
+bool anyLook(const Renderer& r, const char* const (&names)[N]) {
+    for (const char* n : names)
+        if (looks(r, n)) return true;
     return false;
 }
 
@@ -68,10 +80,13 @@ void SceneView::scan(World& world) {
         for (const auto& c : o.components()) {
             if (auto* text = dynamic_cast<Text*>(c.get())) {
                 if (o.name == kQuestionLabel && !question) question = text;
+                if (o.name == kBrainLabel && !brain) brain = text;
             } else if (auto* b = dynamic_cast<Button*>(c.get())) {
                 buttons.push_back({o.name, pathOf(o.transform()), b});
             } else if (auto* r = dynamic_cast<Renderer*>(c.get())) {
-                const float z = o.transform().position().z;
+                if (!o.activeInHierarchy()) continue;
+                const Vector3 at = o.transform().position();
+                const float z = at.z;
                 if (looks(*r, kGlass)) {
                     if (TextMesh* t = labelBelow(o)) panes.push_back({t, z});
                 } else if (looks(*r, kSpike)) {
@@ -79,11 +94,14 @@ void SceneView::scan(World& world) {
                 } else if (looks(*r, kSmasher) || looks(*r, kFallingBall)) {
                     spots.push_back({&o.transform(), false});
                 } else if (looks(*r, kRed) || looks(*r, kGreen)) {
-                    obstacleParts.push_back(r);
+                    obstacleParts.push_back({r, at});
                 } else if (looks(*r, kTarget)) {
-                    targets.push_back(&o.transform());
+                    targets.push_back({&o.transform(), at, o.transform().lossyScale()});
                 } else if (looks(*r, kAimMarker)) {
                     aimMarker = &o.transform();
+                } else if (anyLook(*r, kPickupGives) || anyLook(*r, kPickupTakes)) {
+                    if (!o.getComponent<ParticleSystem>())
+                        pickups.push_back({&o.transform(), anyLook(*r, kPickupGives)});
                 } else if (isGateLook(*r)) {
                     if (TextMesh* t = labelBelow(o)) gates.push_back({r, t, z});
                 }
@@ -93,6 +111,9 @@ void SceneView::scan(World& world) {
     for (std::size_t i = 0; i < buttons.size(); ++i) byName_.emplace(buttons[i].name, i);
     std::stable_sort(panes.begin(), panes.end(), [](const Pane& a, const Pane& b) { return a.z < b.z; });
     std::stable_sort(gates.begin(), gates.end(), [](const Gate& a, const Gate& b) { return a.z < b.z; });
+    std::stable_sort(obstacleParts.begin(), obstacleParts.end(),
+                     [](const Part& a, const Part& b) { return a.at.z < b.at.z; });
+    std::stable_sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) { return a.at.z < b.at.z; });
 }
 
 const SceneView::ButtonSpot* SceneView::pressable(std::string_view name) const {

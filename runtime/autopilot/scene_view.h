@@ -34,13 +34,18 @@ public:
         Ref<Transform> at;
         bool deadly = false;  // ends the level at once, rather than costing time
     };
+    struct Pickup {  // a brain-power pickup, by its look: green gives, red takes
+        Ref<Transform> at;
+        bool gives = false;
+    };
     struct ButtonSpot {
         std::string name;
         std::string path;
         Ref<Button> button;
     };
 
-    // Looks the scene over afresh.
+    // Looks the scene over afresh. The track is read from what is on show now (levels not
+    // being played stand hidden in the scene); buttons are kept whether shown or not.
     void scan(World& world);
     bool scanned() const { return scanned_; }
     // Whether this view still shows the scene that is running (its first object is alive).
@@ -51,8 +56,19 @@ public:
     std::vector<Pane> panes;                // by z
     std::vector<Gate> gates;                // by z
     std::vector<Spot> spots;
-    std::vector<Ref<Renderer>> obstacleParts;
-    std::vector<Ref<Transform>> targets;
+    std::vector<Pickup> pickups;
+    Ref<Text> brain;  // the brain power as the screen shows it
+    struct Part {  // a red or green obstacle part, where it stood when the view was made
+        Ref<Renderer> look;
+        Vector3 at;
+    };
+    struct Target {
+        Ref<Transform> board;
+        Vector3 at;
+        Vector3 size;  // the board as drawn: its scale
+    };
+    std::vector<Part> obstacleParts;  // by z
+    std::vector<Target> targets;      // by z
     Ref<Transform> aimMarker;
     std::vector<ButtonSpot> buttons;        // every button of the scene, in scene order
 

@@ -1,5 +1,6 @@
 // What each autopilot achieves on the shipped levels, seed by seed: the skilled one wins
-// nearly every level, a random one plays on through many levels without the run failing, and
+// nearly every level, one who only presses Play loses every level, a random one plays on
+// through many levels without the run failing, and
 // a long skilled run walks the level slots 1..10 and then 6..10 for ever while the shown level
 // counts on and the balance is the first-run diamonds plus every reward paid.
 #include <gtest/gtest.h>
@@ -48,6 +49,18 @@ TEST(AutopilotSeeds, SkilledWinsNineLevelsOfTen) {
         ASSERT_EQ(p.code, 0) << p.err;
         ASSERT_EQ(p.levels.size(), 10u);
         EXPECT_GE(p.summary["won"].get<int>(), 9) << p.summary.dump();
+    }
+}
+
+TEST(AutopilotSeeds, IdleLosesEveryLevelAndKeepsTheFirstSlotAndBalance) {
+    const Played p = play("idle", 5, 1);
+    ASSERT_EQ(p.code, 0) << p.err;
+    ASSERT_EQ(p.levels.size(), 5u);
+    for (const nlohmann::json& l : p.levels) {
+        SCOPED_TRACE(l.dump());
+        EXPECT_EQ(l["result"], "lost");
+        EXPECT_EQ(l["slot"], 1);
+        EXPECT_EQ(l["diamonds"], 500);
     }
 }
 

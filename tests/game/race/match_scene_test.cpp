@@ -12,6 +12,7 @@
 #include "platform/core/time.h"
 #include "platform/ui.h"
 #include "runtime/scene/json_scene_source.h"
+#include "tests/support/race_match.h"
 #include "tests/support/race_world.h"
 #include "tests/support/json_scene.h"
 
@@ -109,6 +110,35 @@ TEST(MatchScene, ButtonsStartPauseResumeAndRestartTheLevel) {
     ASSERT_TRUE(level.click("FailDialog"));
     level.g.frames(1);
     EXPECT_EQ(level.loaded.back(), "Loading");
+}
+
+}  // namespace
+}  // namespace bl
+
+namespace bl {
+namespace {
+
+// Pads and stoppers find the match's runners on every contact step; a match that is gone
+// (the next level's scene) or switched off is never the one they get.
+TEST(MatchRunnerLookup, FollowsTheMatchThatIsThere) {
+    test::RaceWorld g;
+    auto first = std::make_unique<test::MatchRig>(g.world);
+    GameObject& a = *first->player.object;
+    EXPECT_EQ(matchRunnerFor(a), first->match->GetPlayer());
+    EXPECT_EQ(matchRunnerFor(*first->enemy.object), first->match->GetEnemy());
+    GameObject& other = g.world.createObject("Crate");
+    EXPECT_EQ(matchRunnerFor(other), nullptr) << "neither runner's tag";
+
+    first->match->gameObject().setActive(false);
+    EXPECT_EQ(matchRunnerFor(a), nullptr) << "a switched-off match is not found";
+    first->match->gameObject().setActive(true);
+    EXPECT_EQ(matchRunnerFor(a), first->match->GetPlayer());
+
+    Destroy(first->match->gameObject());
+    g.frames(1);
+    EXPECT_EQ(matchRunnerFor(a), nullptr) << "the destroyed match is not held on to";
+    test::MatchRig second(g.world);
+    EXPECT_EQ(matchRunnerFor(*second.player.object), second.match->GetPlayer());
 }
 
 }  // namespace

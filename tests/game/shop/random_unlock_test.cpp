@@ -204,3 +204,26 @@ TEST(ShopVideos, AWatchedFreeDiamondVideoPaysFiveHundredThroughTheLevelsFlyIn) {
 
 }  // namespace
 }  // namespace bl
+
+namespace bl {
+namespace {
+
+// The free unlock is on offer while the shown tab has a locked item, and only then; the shop
+// looks again at every refresh (a tab switch, an unlock).
+TEST(FreeUnlockOffer, ShowsOnlyWhileTheTabHasSomethingLocked) {
+    ShopRig r;
+    r.open();
+    GameObject& offer = r.shop->_BTN_Free_Unlock_Button->gameObject();
+    r.shop->Main_Button_Select(1);
+    EXPECT_TRUE(offer.activeSelf()) << "a fresh shop has locked bats";
+    for (int n = 1; n <= 10; ++n) r.own(ItemKind::Bat, n);
+    r.shop->Main_Button_Select(1);
+    EXPECT_FALSE(offer.activeSelf()) << "every bat owned";
+    r.shop->Main_Button_Select(2);
+    EXPECT_TRUE(offer.activeSelf()) << "the ball tab still has locked balls";
+    r.shop->Main_Button_Select(1);
+    EXPECT_FALSE(offer.activeSelf());
+}
+
+}  // namespace
+}  // namespace bl

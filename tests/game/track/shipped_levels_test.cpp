@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 #include <algorithm>
 
@@ -13,14 +14,17 @@
 namespace bl::test {
 namespace {
 
-// One seed per slot keeps this affordable under the sanitizers; BRAINLANE_LEVEL_SLOT picks one
-// slot and BRAINLANE_LEVEL_SEEDS=n plays it with seeds 1..n when balancing a level.
+// Four slots, one seed each, keep this affordable under the sanitizers (the autopilot's seed
+// runs cover every slot); BRAINLANE_LEVEL_SLOT picks one slot, BRAINLANE_LEVEL_SLOT=all every
+// slot, and BRAINLANE_LEVEL_SEEDS=n plays each with seeds 1..n when balancing.
 TEST(ShippedLevels, ASkilledPlayerWinsEverySlotAndAnIdleOneLoses) {
     const char* only = std::getenv("BRAINLANE_LEVEL_SLOT");
     const char* seedsText = std::getenv("BRAINLANE_LEVEL_SEEDS");
     const int seeds = seedsText ? std::max(1, std::atoi(seedsText)) : 0;
     for (int slot = 1; slot <= 10; ++slot) {
-        if (only && std::atoi(only) != slot) continue;
+        const bool all = only && std::string(only) == "all";
+        if (only && !all && std::atoi(only) != slot) continue;
+        if (!only && slot != 1 && slot != 4 && slot != 7 && slot != 10) continue;
         std::vector<std::uint64_t> draw;
         if (seeds > 0)
             for (int s = 1; s <= seeds; ++s) draw.push_back(static_cast<std::uint64_t>(s));
@@ -37,7 +41,7 @@ TEST(ShippedLevels, ASkilledPlayerWinsEverySlotAndAnIdleOneLoses) {
             EXPECT_TRUE(o.won) << o.how;
         }
         // Pressing Play and nothing else: held at the first red stopper until the opponent is home.
-        if (only || slot == 1 || slot == 6 || slot == 10) {
+        if (only || slot == 1) {
             LevelPlayer level(slot, 7);
             ASSERT_TRUE(level.loaded());
             const LevelOutcome o = level.play(Style::Idle);

@@ -1,0 +1,128 @@
+// `brainlane check` on the shipped assets with one fault put in at a time: each broken level
+// file or scene is refused, and the line names the file, where in it, and what is wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/check_command.h"
+
+namespace bl {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct Assets {
+    fs::path dir;
+    Assets() {
+        dir = fs::temp_directory_path() / ("brainlane-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        fs::remove_all(dir);
+        fs::copy(BRAINLANE_ASSET_DIR, dir, fs::copy_options::recursive);
+    }
+    ~Assets() { fs::remove_all(dir); }
+    void edit(const std::string& file, const std::function<void(Json&)>& change) {
+        std::ifstream in(dir / file);
+        Json doc = Json::parse(in);
+        in.close();
+        change(doc);
+        std::ofstream(dir / file) << doc.dump(2);
+    }
+};
+
+struct Broken {
+    const char* what;
+    const char* file;
+    std::function<void(Json&)> change;
+    const char* line;  // the start of the line check must print
+};
+
+TEST(LevelCheck, TheShippedAssetsPass) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runCheck(BRAINLANE_ASSET_DIR, out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST(LevelCheck, EachBrokenFileIsRefusedWithItsOwnLine) {
+    const Broken cases[] = {
+        {"a piece out of order", "prefabs/Level_01.json",
+         [](Json& d) { std::swap(d["children"][3], d["children"][4]); },
+         "prefabs/Level_01.json: /children/4: Door_Obstacle_System at z 26 is out of order: it comes after "
+         "Brain_Power_Minus at z 33 (/children/3)"},
+        {"a piece on top of the one before", "prefabs/Level_01.json",
+         [](Json& d) { d["children"][5]["transform"]["position"][0] = -1.0; },
+         "prefabs/Level_01.json: /children/5: Spike_Hazard at z 33 overlaps Brain_Power_Minus at z 33 (/children/4)"},
+        {"fewer door sets than questions", "prefabs/Level_01.json",
+         [](Json& d) { d["children"].erase(8); },
+         "scenes/PlayArea.json: Environment_1: 1 door sets for level 1's 2 questions"},
+        {"a right answer that is wrong", "prefabs/Maths_Question_Manager.json",
+         [](Json& d) { d["children"][2]["components"][1]["Right_Ans1"][0] = "22"; },
+         "scenes/PlayArea.json: Maths_Question_Manager: level 3 question 1 \"12 + 9 = ?\": the right answer \"22\" is not 21"},
+        {"a wrong answer equal to the right one", "prefabs/Maths_Question_Manager.json",
+         [](Json& d) { d["children"][3]["components"][3]["Wrong_Ans3"][1] = "18"; },
+         "scenes/PlayArea.json: Maths_Question_Manager: level 4 question 2 \"6 x 3 = ?\": a wrong answer is the right one, \"18\""},
+        {"answers short of the questions", "prefabs/Maths_Question_Manager.json",
+         [](Json& d) { d["children"][5]["components"][2]["Wrong_Ans2"].erase(3); },
+         "prefabs/Maths_Question_Manager.json: /components/0: Maths_Question_Manager: level 6 has 4 questions but "
+         "4/3/4 answers"},
+        {"a gate whose partner names another", "prefabs/Level_02.json",
+         [](Json& d) {
+             for (Json& c : d["children"])
+                 if (c.value("id", "") == "row1Right") c["set"][""]["Win_Math_Q.Script_Var"]["ref"] = "row2Left";
+         },
+         "scenes/PlayArea.json: Level_02_Track/Number_Gate_1_Left: its partner Number_Gate_1_Right names another gate"},
+        {"an operator the fold does not know", "prefabs/Level_06.json",
+         [](Json& d) {
+             for (Json& c : d["children"])
+                 if (c.value("id", "") == "row2Left") c["set"][""]["Win_Math_Q.All_Operator"] = Json::array({"+", "%"});
+         },
+         "scenes/PlayArea.json: Level_06_Track/Operator_Gate_2_Left: operator \"%\" is none of + - * /"},
+        {"an opponent side without its target", "prefabs/Ball_Tank_System.json",
+         [](Json& d) {
+             Json& kids = d["children"][1]["children"];
+             for (std::size_t i = 0; i < kids.size(); ++i)
+                 if (kids[i].value("id", "") == "enemyTarget") kids.erase(i);
+         },
+         "scenes/PlayArea.json: Level_01_Track/Ball_Tank_System/Enemy_Side/PlayerStoper: no ball can reach a target"},
+        {"a player's target out of the aim line", "prefabs/Glass_Obstacle_System.json",
+         [](Json& d) {
+             for (Json& k : d["children"][0]["children"])
+                 if (k.value("tag", "") == "Target") k["transform"]["position"][1] = 4.5;
+         },
+         "scenes/PlayArea.json: Level_01_Track/Glass_Obstacle_System/Player_Side/PlayerStoper: no ball can reach a target"},
+        {"the opponent tagged as the player", "scenes/PlayArea.json",
+         [](Json& d) { d["objects"][10]["tag"] = "Player"; },
+         "scenes/PlayArea.json: Enemy: the opponent runner is tagged \"Player\", not \"Enemy\""},
+        {"nine environments for ten slots", "scenes/PlayArea.json",
+         [](Json& d) { d["objects"][1]["components"][0]["All_Environment_Obj"].erase(9); },
+         "scenes/PlayArea.json: Level_Controller: playArea.All_Environment_Obj has no environment for level slot 10"},
+        {"a click bound to the scene's own sound manager", "scenes/PlayArea.json",
+         [](Json& d) {
+             Json& fail = d["objects"][5]["children"][3];
+             for (Json& b : fail["children"])
+                 if (b.value("name", "") == "Skip_Level_Button")
+                     b["components"][1]["onClick"][0] = {{"target", "sound"}, {"component", "Sound_Manager"},
+                                                         {"method", "BT_CLICK_Sound"}};
+         },
+         "scenes/PlayArea.json: /objects/5/children/3/children/2/components/1/onClick/0: target \"sound\" is this "
+         "scene's own Sound_Manager, which destroys itself as the scene loads"},
+    };
+    for (const Broken& c : cases) {
+        SCOPED_TRACE(c.what);
+        Assets assets;
+        assets.edit(c.file, c.change);
+        std::ostringstream out, err;
+        EXPECT_EQ(runCheck(assets.dir.string(), out, err), 1);
+        EXPECT_NE(err.str().find(c.line), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+}  // namespace
+}  // namespace bl
