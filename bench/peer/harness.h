@@ -120,12 +120,13 @@ inline void printResult(const char* engine, const Args& a, int nodes, long build
     const struct mallinfo2 mi = mallinfo2();
     std::printf("RESULT engine=%s mode=%s nodes=%d frames=%zu build_us=%ld load_us=%ld mean_us=%.2f median_us=%.2f "
                 "p95_us=%.2f phys_step_median_us=%.2f trig_enters=%ld respawns=%ld static_mem_MB=%.1f video=none "
-                "fps_engine=%.1f allocs_per_frame=%.3f peak_rss_MB=%.1f first_frame_us=%ld\n",
+                "fps_engine=%.1f allocs_per_frame=%.3f allocs_timed=%ld peak_rss_MB=%.1f first_frame_us=%ld\n",
                 engine, a.mode.c_str(), nodes, n, buildMicros, loadMicros, total / static_cast<double>(n),
                 sortedAt(t.frames, 0.5), sortedAt(t.frames, 0.95), sortedAt(t.steps, 0.5), g_counters.triggerEnters,
                 g_counters.respawns, static_cast<double>(mi.uordblks + mi.hblkhd) / 1048576.0,
                 t.seconds > 0 ? static_cast<double>(n) / t.seconds : 0.0,
-                static_cast<double>(t.allocations) / static_cast<double>(n), peakResidentMB(), t.firstFrameMicros);
+                static_cast<double>(t.allocations) / static_cast<double>(n), t.allocations, peakResidentMB(),
+                t.firstFrameMicros);
 }
 
 }  // namespace bl::peer

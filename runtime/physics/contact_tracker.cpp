@@ -62,6 +62,18 @@ void forEachReceiver(Collider& self, std::uint8_t bit, Fn&& fn) {
 
 }  // namespace
 
+// Room for a busy level's contacts from the start, so the lists do not grow (and take from the
+// heap) in the middle of play the first time a step holds more contacts than any before it.
+ContactTracker::ContactTracker() {
+    constexpr std::size_t kPairs = 256, kPoints = 1024;
+    touching_.reserve(kPairs);
+    found_.reserve(kPairs);
+    next_.reserve(kPairs);
+    events_.reserve(kPairs);
+    points_.reserve(kPoints);
+    sortedPoints_.reserve(kPoints);
+}
+
 void ContactTracker::clear() {
     touching_.clear();
     events_.clear();

@@ -28,6 +28,7 @@ enum class ContactKind : std::uint8_t { Trigger, Collision };
 
 class ContactTracker {
 public:
+    ContactTracker();
     // Deepest point distance that starts a contact and the one that keeps it.
     static constexpr float kEnterDistance = 1e-3f;
     static constexpr float kStayDistance = 0.01f;
