@@ -190,6 +190,8 @@ public:
     // Bumped by every change to this transform or an ancestor's, so mirrors of it (physics
     // bodies, render caches) can tell cheaply whether to re-read it.
     std::uint32_t changeStamp() const;
+    // The stamp of the latest change to any transform: unchanged means nothing has moved.
+    static std::uint32_t latestStamp();
 
 private:
     friend class World;

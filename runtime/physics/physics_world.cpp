@@ -99,6 +99,7 @@ void PhysicsWorld::adoptExisting() {
 // --- component hooks ------------------------------------------------------------------------
 
 void PhysicsWorld::colliderEnabled(Collider& c) {
+    structureChanged_ = true;
     if (ColliderAccess::body(c)) return;
     auto cb = std::make_unique<ColliderBody>();
     cb->collider = &c;
@@ -110,6 +111,7 @@ void PhysicsWorld::colliderEnabled(Collider& c) {
 }
 
 void PhysicsWorld::colliderDisabled(Collider& c, bool quiet) {
+    structureChanged_ = true;
     ColliderBody* cb = ColliderAccess::body(c);
     if (!cb) return;
     removeColliderObject(*cb);
@@ -132,6 +134,7 @@ RigidbodyState& PhysicsWorld::stateOf(Rigidbody& r) {
 }
 
 void PhysicsWorld::rigidbodyEnabled(Rigidbody& r) {
+    structureChanged_ = true;
     RigidbodyState& rs = stateOf(r);
     if (rs.active) return;
     rs.active = true;
@@ -142,6 +145,7 @@ void PhysicsWorld::rigidbodyEnabled(Rigidbody& r) {
 }
 
 void PhysicsWorld::rigidbodyDisabled(Rigidbody& r) {
+    structureChanged_ = true;
     RigidbodyState* rs = RigidbodyAccess::state(r);
     if (!rs || !rs->active) return;
     rs->active = false;
@@ -306,6 +310,12 @@ void PhysicsWorld::syncAll() {
     syncColliders();
     syncBodies();
     syncTransforms();
+    syncedStamp_ = Transform::latestStamp();
+    structureChanged_ = false;
+}
+
+void PhysicsWorld::syncForQuery() {
+    if (structureChanged_ || Transform::latestStamp() != syncedStamp_) syncAll();
 }
 
 void PhysicsWorld::applyForces() {
