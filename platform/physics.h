@@ -95,6 +95,9 @@ public:
     ~Collider() override;
     bool isTrigger = false;
     Vector3 center{};  // in the object's local space, scaled with it
+    // This side's surface: two solids slide on each other with the geometric mean of their
+    // frictions (0.6 against 0.6 is 0.6). A body of several solids uses its first one's.
+    float friction = 0.6f;
 
     virtual ColliderShape shape() const = 0;
     // The rigidbody this collider moves with (its object's or the nearest ancestor's).

@@ -190,6 +190,8 @@ public:
     // Bumped by every change to this transform or an ancestor's, so mirrors of it (physics
     // bodies, render caches) can tell cheaply whether to re-read it.
     std::uint32_t changeStamp() const;
+    // The stamp of the latest change to any transform: unchanged means nothing has moved.
+    static std::uint32_t latestStamp();
 
 private:
     friend class World;
@@ -267,6 +269,10 @@ public:
     }
     // For the scene loader, which knows types only by name.
     Component& attach(std::unique_ptr<Component> component);
+    // The callbacks (kHas... bits) of every behaviour ever attached here. Never cleared, so it
+    // may name a callback no live behaviour has; a bit it lacks is one nothing here receives,
+    // which lets per-step event delivery skip the object without walking its components.
+    std::uint8_t callbackBitsEver() const { return callbackBitsEver_; }
 
 private:
     friend class World;
@@ -290,6 +296,7 @@ private:
     bool dormant_ = false;  // built by the loader, not yet brought to life
     bool dead_ = false;     // destroyed; freed at the end of the frame
     std::uint32_t order_ = 0;  // creation order, the scene order of every walk
+    std::uint8_t callbackBitsEver_ = 0;
 };
 
 inline void detail::setCallbackBits(Behaviour& b, std::uint8_t bits) { b.callbackBits_ = bits; }

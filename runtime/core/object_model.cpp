@@ -14,6 +14,7 @@ void GameObject::setActive(bool on) { world_->setObjectActive(*this, on); }
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
+    if (c.isBehaviour()) callbackBitsEver_ |= static_cast<Behaviour&>(c).callbackBits();
     components_.push_back(std::move(component));
     world_->onAttached(*this, c);
     return c;

@@ -16,6 +16,7 @@ void Transform::touched() {
 }
 
 std::uint32_t Transform::changeStamp() const { return stamp_; }
+std::uint32_t Transform::latestStamp() { return g_stampCounter; }
 
 void Transform::setLocalPosition(Vector3 p) {
     localPosition_ = p;

@@ -16,9 +16,9 @@ namespace bl {
 namespace {
 constexpr float kSleepLinear = 0.05f;   // units per second
 constexpr float kSleepAngular = 0.05f;  // radians per second
-// Bullet multiplies the two sides' friction; this makes every pair's 0.6 with no bounce, the
-// material the game's speeds and pushes were tuned with.
-const float kFriction = std::sqrt(0.6f);
+// Bullet multiplies the two sides' friction, so each side gives the square root of its own:
+// a pair slides with the geometric mean of the two. No bounce anywhere.
+float bulletFriction(float friction) { return std::sqrt(std::max(friction, 0.0f)); }
 
 btVector3 linearFactor(RigidbodyConstraints c) {
     auto f = [c](RigidbodyConstraints bit) { return any(c & bit) ? 0.0f : 1.0f; };
@@ -94,7 +94,7 @@ void PhysicsWorld::buildCollider(ColliderBody& cb) {
     o.setInterpolationWorldTransform(frame);
     o.setUserPointer(&cb);
     o.setUserIndex(kTagCollider);
-    o.setFriction(kFriction);
+    o.setFriction(bulletFriction(cb.key.friction));
     int flags = cb.key.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     if (rider) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -190,8 +190,10 @@ void PhysicsWorld::buildBody(RigidbodyState& rs) {
     btVector3 inertia(0, 0, 0);
     if (mass > 0.0f && shape != emptyShape_.get()) shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    rs.offsetFree = rs.bodyFromObject.getOrigin() == btVector3(0, 0, 0) &&
+                    rs.bodyFromObject.getBasis() == btMatrix3x3::getIdentity();
     info.m_startWorldTransform = rbFrame * rs.bodyFromObject;
-    info.m_friction = kFriction;
+    info.m_friction = bulletFriction(rs.solids.empty() ? 0.6f : rs.solids[0]->key.friction);
     rs.body = std::make_unique<btRigidBody>(info);
     btRigidBody& b = *rs.body;
     b.setUserPointer(&rs);

@@ -26,6 +26,7 @@ struct ShapeKey {
     Vector3 center;
     Vector3 scale;    // lossy scale of the collider's object
     bool isTrigger = false;
+    float friction = 0.6f;
     bool operator==(const ShapeKey&) const = default;
 };
 
@@ -55,6 +56,7 @@ struct RigidbodyState {
     std::vector<ColliderBody*> solids;           // by collider serial
     std::vector<ColliderBody*> triggers;
     btTransform bodyFromObject = btTransform::getIdentity();  // offset of a single collider
+    bool offsetFree = true;  // bodyFromObject is the identity: the body sits on its object
     std::uint32_t stamp = 0;
     bool needsBuild = true;
     bool reportedBadPose = false;

@@ -203,6 +203,7 @@ void Collider::OnDestroy() {
 
 namespace {
 std::string checkCenter(const Collider& c) {
+    if (!nonNegativeFinite(c.friction)) return "friction must be finite and not negative";
     return c.center.isFinite() ? std::string() : "center must be finite";
 }
 }  // namespace
@@ -210,6 +211,7 @@ std::string checkCenter(const Collider& c) {
 void BoxCollider::describe(Fields<BoxCollider>& f) {
     f.field("isTrigger", &BoxCollider::isTrigger)
         .field("center", &BoxCollider::center)
+        .field("friction", &BoxCollider::friction)
         .field("size", &BoxCollider::size);
 }
 
@@ -222,6 +224,7 @@ std::string BoxCollider::validate(const BoxCollider& c) {
 void SphereCollider::describe(Fields<SphereCollider>& f) {
     f.field("isTrigger", &SphereCollider::isTrigger)
         .field("center", &SphereCollider::center)
+        .field("friction", &SphereCollider::friction)
         .field("radius", &SphereCollider::radius);
 }
 
@@ -233,6 +236,7 @@ std::string SphereCollider::validate(const SphereCollider& c) {
 void CapsuleCollider::describe(Fields<CapsuleCollider>& f) {
     f.field("isTrigger", &CapsuleCollider::isTrigger)
         .field("center", &CapsuleCollider::center)
+        .field("friction", &CapsuleCollider::friction)
         .field("radius", &CapsuleCollider::radius)
         .field("height", &CapsuleCollider::height)
         .field("direction", &CapsuleCollider::direction, 0, 2);

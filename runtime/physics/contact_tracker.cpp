@@ -22,6 +22,19 @@ ColliderBody* colliderAt(const btCollisionObject* o, int childIndex) {
     return nullptr;
 }
 
+// A body of several solids: each of its manifold points names the child it belongs to.
+bool isCompound(const btCollisionObject* o) {
+    return o->getUserIndex() == kTagRigidbody && static_cast<const RigidbodyState*>(o->getUserPointer())->solids.size() > 1;
+}
+
+// Whether the collider's object, or its body's, has ever had a behaviour with callbacks of
+// this kind (see GameObject::callbackBitsEver).
+bool listens(const ColliderBody& c, bool trigger) {
+    const std::uint8_t bit = trigger ? kHasTriggerCallbacks : kHasCollisionCallbacks;
+    if (c.collider->gameObject().callbackBitsEver() & bit) return true;
+    return c.rider && (c.rider->rigidbody->gameObject().callbackBitsEver() & bit);
+}
+
 bool isDynamic(const ColliderBody& c) { return c.rider && !c.rider->isKinematic; }
 
 // Taken before the step: after it the solver has already undone the impact.
@@ -30,6 +43,7 @@ Vector3 velocityOf(const ColliderBody& c) { return c.rider ? c.rider->stepVeloci
 template <class Fn>
 void forEachReceiver(Collider& self, std::uint8_t bit, Fn&& fn) {
     auto visit = [&](GameObject& g) {
+        if (!(g.callbackBitsEver() & bit)) return;  // nothing here has ever listened
         // Index walk: a callback may add components; destroys are deferred to the frame's end.
         for (std::size_t i = 0; i < g.components().size(); ++i) {
             Component* c = g.components()[i].get();
@@ -48,6 +62,18 @@ void forEachReceiver(Collider& self, std::uint8_t bit, Fn&& fn) {
 
 }  // namespace
 
+// Room for a busy level's contacts from the start, so the lists do not grow (and take from the
+// heap) in the middle of play the first time a step holds more contacts than any before it.
+ContactTracker::ContactTracker() {
+    constexpr std::size_t kPairs = 256, kPoints = 1024;
+    touching_.reserve(kPairs);
+    found_.reserve(kPairs);
+    next_.reserve(kPairs);
+    events_.reserve(kPairs);
+    points_.reserve(kPoints);
+    sortedPoints_.reserve(kPoints);
+}
+
 void ContactTracker::clear() {
     touching_.clear();
     events_.clear();
@@ -56,6 +82,38 @@ void ContactTracker::clear() {
 void ContactTracker::collect(PhysicsWorld& /*physics*/, btCollisionDispatcher& dispatcher) {
     found_.clear();
     points_.clear();
+    // Points [from, to) of a manifold between two colliders, as one found pair.
+    auto add = [this](ColliderBody* c0, ColliderBody* c1, const btPersistentManifold& manifold, int from, int to) {
+        if (!c0 || !c1 || c0 == c1) return;
+        if (c0->rider && c0->rider == c1->rider) return;  // parts of one body
+        const bool trigger = c0->key.isTrigger || c1->key.isTrigger;
+        if (trigger ? !(c0->rider || c1->rider) : !(isDynamic(*c0) || isDynamic(*c1))) return;
+        ColliderBody* a = c0;
+        ColliderBody* b = c1;
+        float towardsA = 1.0f;  // manifold normals point from body1 towards body0
+        if (a->collider->serial() > b->collider->serial()) {
+            std::swap(a, b);
+            towardsA = -1.0f;
+        }
+        Pair pair;
+        pair.key = {a->collider->serial(), b->collider->serial()};
+        pair.kind = trigger ? ContactKind::Trigger : ContactKind::Collision;
+        pair.a = a->collider;
+        pair.b = b->collider;
+        pair.velocityA = velocityOf(*a);
+        pair.velocityB = velocityOf(*b);
+        pair.listened = listens(*a, trigger) || listens(*b, trigger);
+        pair.deepest = manifold.getContactPoint(from).getDistance();
+        pair.firstPoint = static_cast<std::uint32_t>(points_.size());
+        pair.pointCount = static_cast<std::uint32_t>(to - from);
+        for (int j = from; j < to; ++j) {
+            const btManifoldPoint& p = manifold.getContactPoint(j);
+            const Vector3 point = (fromBt(p.getPositionWorldOnA()) + fromBt(p.getPositionWorldOnB())) * 0.5f;
+            points_.push_back({point, fromBt(p.m_normalWorldOnB) * towardsA, p.getDistance()});
+            pair.deepest = std::min(pair.deepest, p.getDistance());
+        }
+        found_.push_back(pair);
+    };
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -63,35 +121,15 @@ void ContactTracker::collect(PhysicsWorld& /*physics*/, btCollisionDispatcher& d
         if (n == 0) continue;
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
-        for (int j = 0; j < n; ++j) {
-            const btManifoldPoint& p = manifold->getContactPoint(j);
-            ColliderBody* c0 = colliderAt(o0, p.m_index0);
-            ColliderBody* c1 = colliderAt(o1, p.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            if (c0->rider && c0->rider == c1->rider) continue;  // parts of one body
-            const bool trigger = c0->key.isTrigger || c1->key.isTrigger;
-            if (trigger ? !(c0->rider || c1->rider) : !(isDynamic(*c0) || isDynamic(*c1)))
-                continue;
-            Vector3 normal = fromBt(p.m_normalWorldOnB);  // from body1 towards body0
-            const Vector3 point = (fromBt(p.getPositionWorldOnA()) + fromBt(p.getPositionWorldOnB())) * 0.5f;
-            ColliderBody* a = c0;
-            ColliderBody* b = c1;
-            if (a->collider->serial() > b->collider->serial()) {
-                std::swap(a, b);
-                normal = -normal;
+        if (!isCompound(o0) && !isCompound(o1)) {
+            // One collider on each side: the whole manifold is one pair.
+            add(colliderAt(o0, -1), colliderAt(o1, -1), *manifold, 0, n);
+        } else {
+            // A compound body's points each name the child they touch.
+            for (int j = 0; j < n; ++j) {
+                const btManifoldPoint& p = manifold->getContactPoint(j);
+                add(colliderAt(o0, p.m_index0), colliderAt(o1, p.m_index1), *manifold, j, j + 1);
             }
-            Pair pair;
-            pair.key = {a->collider->serial(), b->collider->serial()};
-            pair.kind = trigger ? ContactKind::Trigger : ContactKind::Collision;
-            pair.a = a->collider;
-            pair.b = b->collider;
-            pair.velocityA = velocityOf(*a);
-            pair.velocityB = velocityOf(*b);
-            pair.deepest = p.getDistance();
-            pair.firstPoint = static_cast<std::uint32_t>(points_.size());
-            pair.pointCount = 1;
-            points_.push_back({point, normal, p.getDistance()});
-            found_.push_back(pair);
         }
         // A trigger manifold keeps its last point after the other side has left, which would
         // make the exit a step late; it is rebuilt from scratch each step. Sleeping pairs are
@@ -115,8 +153,9 @@ void ContactTracker::collect(PhysicsWorld& /*physics*/, btCollisionDispatcher& d
         }
         Pair& merged = next_.back();
         merged.deepest = std::min(merged.deepest, f.deepest);
-        sortedPoints_.push_back(points_[f.firstPoint]);
-        ++merged.pointCount;
+        sortedPoints_.insert(sortedPoints_.end(), points_.begin() + f.firstPoint,
+                             points_.begin() + f.firstPoint + f.pointCount);
+        merged.pointCount += f.pointCount;
     }
     std::swap(points_, sortedPoints_);
 
@@ -134,7 +173,8 @@ void ContactTracker::collect(PhysicsWorld& /*physics*/, btCollisionDispatcher& d
         if (wasTouching) {
             const Pair& before = touching_[i++];
             if (before.kind == now.kind && now.deepest < kStayDistance) {
-                events_.push_back({now, Phase::Stay});
+                // Most touching pairs have nobody listening on either side: no stay to send.
+                if (now.listened) events_.push_back({now, Phase::Stay});
                 found_.push_back(now);
                 continue;
             }

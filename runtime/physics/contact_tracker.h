@@ -28,6 +28,7 @@ enum class ContactKind : std::uint8_t { Trigger, Collision };
 
 class ContactTracker {
 public:
+    ContactTracker();
     // Deepest point distance that starts a contact and the one that keeps it.
     static constexpr float kEnterDistance = 1e-3f;
     static constexpr float kStayDistance = 0.01f;
@@ -54,6 +55,7 @@ private:
     struct Pair {
         Key key;
         ContactKind kind = ContactKind::Trigger;
+        bool listened = true;  // a behaviour with callbacks of this kind is on either side
         Ref<Collider> a, b;  // a has the lower serial
         Vector3 velocityA, velocityB;
         float deepest = 0;

@@ -1,6 +1,7 @@
 #include "runtime/physics/physics_types.h"
 
 #include "platform/physics.h"
+#include "runtime/physics/physics_settings.h"
 
 namespace bl {
 
@@ -9,6 +10,7 @@ void registerPhysicsTypes() {
     registerType<BoxCollider>("BoxCollider");
     registerType<SphereCollider>("SphereCollider");
     registerType<CapsuleCollider>("CapsuleCollider");
+    registerType<PhysicsSettings>("PhysicsSettings");
 }
 
 }  // namespace bl

@@ -1,4 +1,4 @@
-// Registers Rigidbody and the colliders in the type registry, so scene files can name them.
+// Registers Rigidbody, the colliders and PhysicsSettings in the type registry, so scene files can name them.
 #pragma once
 
 namespace bl {

@@ -23,6 +23,16 @@
 namespace bl {
 
 namespace {
+// Bullet's pools for contact manifolds and pair algorithms are filled in when the world is made;
+// its default of 4096 of each costs a millisecond at every start for room no level uses (a
+// pool that runs out takes from the heap).
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 std::vector<PhysicsWorld*>& installed() {
     static std::vector<PhysicsWorld*> list;
     return list;
@@ -31,7 +41,7 @@ std::vector<PhysicsWorld*>& installed() {
 
 PhysicsWorld::PhysicsWorld(World& world)
     : world_(world),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -89,6 +99,7 @@ void PhysicsWorld::adoptExisting() {
 // --- component hooks ------------------------------------------------------------------------
 
 void PhysicsWorld::colliderEnabled(Collider& c) {
+    structureChanged_ = true;
     if (ColliderAccess::body(c)) return;
     auto cb = std::make_unique<ColliderBody>();
     cb->collider = &c;
@@ -100,6 +111,7 @@ void PhysicsWorld::colliderEnabled(Collider& c) {
 }
 
 void PhysicsWorld::colliderDisabled(Collider& c, bool quiet) {
+    structureChanged_ = true;
     ColliderBody* cb = ColliderAccess::body(c);
     if (!cb) return;
     removeColliderObject(*cb);
@@ -122,6 +134,7 @@ RigidbodyState& PhysicsWorld::stateOf(Rigidbody& r) {
 }
 
 void PhysicsWorld::rigidbodyEnabled(Rigidbody& r) {
+    structureChanged_ = true;
     RigidbodyState& rs = stateOf(r);
     if (rs.active) return;
     rs.active = true;
@@ -132,6 +145,7 @@ void PhysicsWorld::rigidbodyEnabled(Rigidbody& r) {
 }
 
 void PhysicsWorld::rigidbodyDisabled(Rigidbody& r) {
+    structureChanged_ = true;
     RigidbodyState* rs = RigidbodyAccess::state(r);
     if (!rs || !rs->active) return;
     rs->active = false;
@@ -185,7 +199,7 @@ void PhysicsWorld::syncColliders() {
     // One pass over every collider, so the common case (nothing changed) must stay cheap:
     // the stamp and the fields are compared in place. Index walk: building never adds or
     // removes colliders.
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    for (std::size_t i = 0, n = colliders_.size(); i < n; ++i) {
         ColliderBody& cb = *colliders_[i];
         const Collider& c = *cb.collider;
         const Transform& t = *cb.transform;
@@ -234,7 +248,7 @@ void PhysicsWorld::pushBody(RigidbodyState& rs) {
     }
     rs.reportedBadPose = false;
     rs.stamp = r.transform().changeStamp();
-    const btTransform t = frame * rs.bodyFromObject;
+    const btTransform t = rs.offsetFree ? frame : frame * rs.bodyFromObject;
     btRigidBody& b = *rs.body;
     if (rs.isKinematic) {
         // Bullet derives the kinematic velocity from the last step's pose to this one.
@@ -296,6 +310,12 @@ void PhysicsWorld::syncAll() {
     syncColliders();
     syncBodies();
     syncTransforms();
+    syncedStamp_ = Transform::latestStamp();
+    structureChanged_ = false;
+}
+
+void PhysicsWorld::syncForQuery() {
+    if (structureChanged_ || Transform::latestStamp() != syncedStamp_) syncAll();
 }
 
 void PhysicsWorld::applyForces() {
@@ -315,7 +335,7 @@ void PhysicsWorld::pullBodies() {
         RigidbodyState& rs = *p;
         if (!rs.body || rs.isKinematic || !rs.body->isActive()) continue;
         btRigidBody& b = *rs.body;
-        const btTransform t = b.getWorldTransform() * rs.bodyFromObject.inverse();
+        const btTransform t = rs.offsetFree ? b.getWorldTransform() : b.getWorldTransform() * rs.bodyFromObject.inverse();
         Transform& tr = rs.rigidbody->transform();
         if (!isFinite(t) || !isFinite(b.getLinearVelocity()) || !isFinite(b.getAngularVelocity())) {
             reportNonFinite(rs.rigidbody->gameObject(), "simulated pose");

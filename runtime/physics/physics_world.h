@@ -8,6 +8,7 @@
 // collider-serial pair order.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,10 @@ public:
     void prepareImmediate(RigidbodyState& rs);
     // Fields, colliders and transforms changed since the last step, into Bullet.
     void syncAll();
+    // Before a query: the same, but only when a transform anywhere has moved or a collider or
+    // body has come or gone since the last sync, so a run of casts does not walk every
+    // collider each time.
+    void syncForQuery();
 
 private:
     friend class ContactTracker;
@@ -98,6 +103,8 @@ private:
     std::unique_ptr<btEmptyShape> emptyShape_;
     Vector3 appliedGravity_;
     float lastDt_ = 0.02f;
+    std::uint32_t syncedStamp_ = 0;  // Transform::latestStamp() at the last sync
+    bool structureChanged_ = true;   // a collider or body came or went since the last sync
 
     // Creation order, which is also Bullet's insertion order: a run replays exactly.
     std::vector<std::unique_ptr<ColliderBody>> colliders_;

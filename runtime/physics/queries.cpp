@@ -88,7 +88,7 @@ PhysicsWorld* current() {
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance,
                            int layerMask) {
     if (!castLine(origin, direction, maxDistance)) return false;
-    syncAll();
+    syncForQuery();
     const btVector3 from = toBt(origin), to = toBt(origin + direction * maxDistance);
     RayCallback cb(from, to, layerMask);
     dynamics_->rayTest(from, to, cb);
@@ -101,7 +101,7 @@ bool PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction, R
                               float maxDistance, int layerMask) {
     if (!(radius > 0.0f) || !std::isfinite(radius)) return false;
     if (!castLine(origin, direction, maxDistance)) return false;
-    syncAll();
+    syncForQuery();
     btSphereShape sphere(radius);
     const btVector3 from = toBt(origin), to = toBt(origin + direction * maxDistance);
     SweepCallback cb(from, to, layerMask);

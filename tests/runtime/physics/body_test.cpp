@@ -211,6 +211,24 @@ TEST(RigidbodyTransform, CodeTeleportsADynamicBody) {
     EXPECT_GT(rb.transform().position().y, 3.9f);
 }
 
+// A collider off its object's origin: the object rests and is teleported by that offset.
+TEST(RigidbodyTransform, BodyWithAnOffsetColliderKeepsItsObjectWhereTheOffsetSays) {
+    PhysicsRig rig;
+    rig.box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject& g = rig.object("Ball", {0, 3, 0});
+    auto& sphere = g.addComponent<SphereCollider>();
+    sphere.radius = 0.5f;
+    sphere.center = {0, 1, 0};
+    Rigidbody& rb = g.addComponent<Rigidbody>();
+    rb.constraints = RigidbodyConstraints::FreezeRotation;
+    rig.steps(100);
+    EXPECT_NEAR(g.transform().position().y, -0.5f, 0.02f);  // the sphere's bottom on the ground
+    g.transform().setPosition({3, 1, 0});
+    rig.steps(1);
+    EXPECT_NEAR(g.transform().position().x, 3.0f, 1e-5f);
+    EXPECT_GT(g.transform().position().y, 0.9f);
+}
+
 // A 0.05-unit ball at 150 units/s covers 3 units a step: it must still meet a 0.1-unit target.
 TEST(ContinuousCollision, FastSmallBallHitsThinTarget) {
     PhysicsRig rig;

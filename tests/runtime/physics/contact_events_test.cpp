@@ -41,6 +41,30 @@ TEST(ContactEvents, BallFallsThroughGateThenLandsInOrder) {
     EXPECT_NEAR(ball.transform().position().y, 0.75f, 0.02f);
 }
 
+// Pairs nobody listens to send no stays; a listener that arrives while the pair touches hears
+// it from the next step, on its own object and on the body's object above a child collider.
+TEST(ContactEvents, ListenerAddedDuringAContactHearsItsStays) {
+    PhysicsRig rig;
+    BoxCollider& ground = rig.box("Ground", {0, 0, 0}, {10, 1, 10});
+    Rigidbody& ball = rig.ball("Ball", {0, 0.75f, 0});
+    GameObject& carrier = rig.object("Carrier", {3, 1.5f, 0});
+    carrier.addComponent<Rigidbody>();
+    GameObject& foot = rig.object("Foot", {3, 0.75f, 0});
+    foot.transform().setParent(&carrier.transform());
+    foot.addComponent<SphereCollider>().radius = 0.25f;
+    rig.steps(20);
+    ASSERT_TRUE(rig.log.empty());
+    rig.record(carrier, false);
+    rig.steps(1);
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"Carrier collision stay Ground"}));
+    rig.log.clear();
+    rig.record(ground.gameObject(), false);
+    rig.steps(1);
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"Ground collision stay Ball", "Ground collision stay Foot",
+                                                 "Carrier collision stay Ground"}));
+    (void)ball;
+}
+
 TEST(ContactEvents, BothSidesHearEachEventTheTriggerSideFirstByCreation) {
     PhysicsRig rig;
     BoxCollider& zone = rig.box("Zone", {0, 0, 0}, {2, 2, 2}, true);

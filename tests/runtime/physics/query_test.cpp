@@ -65,6 +65,28 @@ TEST(Raycast, SeesCollidersMovedSinceTheLastStepAndBodies) {
     EXPECT_NEAR(hit.distance, 0.75f, 1e-4f);
 }
 
+// Casts one after another, with no step between: each sees what changed since the one before.
+TEST(Raycast, EachOfARunOfCastsSeesTheMovesAndSwitchesBeforeIt) {
+    PhysicsRig rig;
+    BoxCollider& wall = rig.box("Wall", {0, 0, 6}, {4, 4, 1});
+    rig.steps(1);
+    RaycastHit hit;
+    const auto distance = [&] { return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit) ? hit.distance : -1.0f; };
+    EXPECT_NEAR(distance(), 5.5f, 1e-4f);
+    EXPECT_NEAR(distance(), 5.5f, 1e-4f);
+    wall.transform().setPosition({10, 0, 6});
+    EXPECT_EQ(distance(), -1.0f);
+    wall.transform().setPosition({0, 0, 4});
+    EXPECT_NEAR(distance(), 3.5f, 1e-4f);
+    wall.setEnabled(false);
+    EXPECT_EQ(distance(), -1.0f);
+    wall.setEnabled(true);
+    EXPECT_NEAR(distance(), 3.5f, 1e-4f);
+    wall.gameObject().addComponent<Rigidbody>().isKinematic = true;
+    ASSERT_NEAR(distance(), 3.5f, 1e-4f);
+    EXPECT_EQ(hit.rigidbody(), wall.gameObject().getComponent<Rigidbody>());
+}
+
 TEST(Raycast, DegenerateRaysHitNothing) {
     Lane lane;
     RaycastHit hit;

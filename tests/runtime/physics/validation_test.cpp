@@ -43,6 +43,9 @@ TEST_F(PhysicsTypes, RefusesUnsoundSizes) {
         {"CapsuleCollider", "radius", -2.0f, "radius must be positive and finite"},
         {"CapsuleCollider", "height", 0.0f, "height must be positive and finite"},
         {"CapsuleCollider", "height", INFINITY, "height must be positive and finite"},
+        {"BoxCollider", "friction", -0.5f, "friction must be finite and not negative"},
+        {"SphereCollider", "friction", NAN, "friction must be finite and not negative"},
+        {"CapsuleCollider", "friction", 0.0f, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "." + c.field + "=" + std::to_string(c.value));
@@ -54,6 +57,8 @@ TEST_F(PhysicsTypes, RefusesUnsoundSizes) {
               "size must be positive and finite on every axis");
     EXPECT_EQ(validateWith("BoxCollider", "center", Vector3{0, INFINITY, 0}), "center must be finite");
     EXPECT_EQ(validateWith("BoxCollider", "size", Vector3{0.1f, 2, 3}), "");
+    EXPECT_EQ(validateWith("PhysicsSettings", "gravity", Vector3{0, NAN, 0}), "gravity must be finite");
+    EXPECT_EQ(validateWith("PhysicsSettings", "gravity", Vector3{0, -1.6f, 0}), "");
 }
 
 TEST_F(PhysicsTypes, ConstraintNamesFromSceneFiles) {
