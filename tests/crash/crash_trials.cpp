@@ -9,8 +9,9 @@
 //     came between "B" and "C": no acknowledged write lost, no half commit, nothing unasked;
 //   - every state the player committed keeps the game's rules: the shown level and the level
 //     slot move together, each category's purchase count matches what is owned, the selected
-//     items are owned, the balance is never negative, and a paid skip clears its request in
-//     the same commit;
+//     items are owned, and the balance is never negative (a cleared video request says
+//     nothing on its own: the network may answer after the skip it asked for can no longer
+//     be paid, and the game then clears the request without advancing);
 //   - nothing was kept aside as damaged; the store's files stay small.
 // Progress carries over from trial to trial, so later trials play later levels and shop with
 // what earlier ones earned. Trials run in lanes, each on its own store, side by side.
@@ -224,10 +225,6 @@ std::string brokenRule(const State& s) {
 // Rules over one commit: what it changed, given the state before it.
 std::string brokenStep(const State& before, const State& changes) {
     auto changed = [&](const char* key) { return changes.count(key) != 0; };
-    if (changed("REWARD_ADS_CALL") && intOf(before, "REWARD_ADS_CALL") == 6 && intOf(changes, "REWARD_ADS_CALL") == 0 &&
-        !changed("DISPLAY_LVL_NUMBER")) {
-        return "a skip request was cleared without its level advance";
-    }
     if (changed("DISPLAY_LVL_NUMBER") != changed("GAME_LEVEL") && intOf(before, "DISPLAY_LVL_NUMBER") >= 1 &&
         intOf(before, "GAME_LEVEL") >= 1) {
         return "the level slot and the shown level were committed apart";
