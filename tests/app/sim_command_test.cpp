@@ -165,7 +165,7 @@ TEST_F(SimCommand, AClickOnPlayStartsTheRace) {
     const Run r = sim(13.0, {{"Canvas/Home_Screen/Play_Button", 2.0}});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(timeOf(r.out, " click Canvas/Home_Screen/Play_Button"), 2.0) << r.out;
-    EXPECT_GT(timeOf(r.out, "label Canvas/Gameplay/Question_TXT \"4 + 4 = ?\""), 2.0) << r.out;
+    EXPECT_GT(timeOf(r.out, "label Canvas/Gameplay_Overlay/Question_TXT \"4 + 4 = ?\""), 2.0) << r.out;
 }
 
 TEST_F(SimCommand, AClickOnNoButtonIsReportedAndTheRunGoesOn) {
