@@ -166,6 +166,9 @@ void SimulatedAdNetwork::advanceTo(double at) {
     std::unique_lock lock(lock_);
     if (stop_) return;
     clock_ = std::max(clock_, at);
+    // Most frames nothing is due; handing the worker a turn anyway costs two thread switches
+    // a frame, which was half of a headless run's time.
+    if (pending_.empty() || pending_.front().due > clock_) return;
     const std::uint64_t ticket = ++asked_;
     wake_.notify_one();
     answered_.wait(lock, [&] { return stop_ || done_ >= ticket; });
