@@ -20,15 +20,6 @@
 
 namespace bl {
 
-std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t h) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= p[i];
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
-
 std::uint64_t storeHash(const SettingsStore& store, std::uint64_t h) {
     for (const SettingsStore::Entry& e : store.entries()) {
         h = fnv1a(e.key.data(), e.key.size() + 0, h);

@@ -12,6 +12,17 @@
 
 namespace bl {
 
+// Here rather than with the level runs, so the replay reader builds on its own (its fuzz
+// target links nothing of the game).
+std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t h) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
 namespace {
 
 std::string hex64(std::uint64_t v) {

@@ -9,19 +9,6 @@
 
 #include "app/replay_file.h"
 
-namespace bl {
-// The replay's checksum is defined with the level runs, which pull in the whole game; the
-// same 64-bit FNV-1a here keeps this target to the reader alone.
-std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t h) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= p[i];
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
-}  // namespace bl
-
 namespace {
 
 std::uint64_t fnv1a(const std::string& s) { return bl::fnv1a(s.data(), s.size(), 0xcbf29ce484222325ull); }
