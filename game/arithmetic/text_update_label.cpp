@@ -30,7 +30,8 @@ void TEXT_Update_Label::Update() {
     // Outside the game scene there is no level controller; those labels keep their text
     // rather than reading through a missing one.
     const playArea* level = playArea::instance.get();
-    if (name == kTotalCoin) show<Text>(o, std::to_string(Settings::GetInt(keys::TOTAL_DIAMOND)));
+    if (name == kTotalCoin)
+        show<Text>(o, std::to_string(level ? level->ShownDiamonds() : Settings::GetInt(keys::TOTAL_DIAMOND)));
     if (name == kWinAnsTotal && level) show<TextMesh>(o, std::to_string(level->WIN_ANS_TOTAL));
     if (name == kBrainTotal && level) show<Text>(o, labelNumber(level->Cur_Brain_Power));
     if (name == kTrophyTotal && level) {

@@ -1,6 +1,6 @@
 // The level controller's second half: the running result of the finish-line gates, the win
 // dialog's reward, the collect buttons with the video bonus, the skip-level reward, the
-// diamond fly-in that pays the reward, and the reload into the next level.
+// diamond payment and its fly-in, and the reload into the next level.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -18,11 +18,11 @@ namespace bl {
 
 namespace {
 constexpr float kTallyPeriod = 0.1f;
-// The payment lands before the reload unloads the scene that makes it: keep the reload the
+// The fly-in lands before the reload unloads the scene that shows it: keep the reload the
 // longer of the two.
-constexpr float kDiamondPayDelay = 1.2f;
+constexpr float kDiamondFlyInSeconds = 1.2f;
 constexpr float kNextLevelDelay = 1.5f;
-static_assert(kNextLevelDelay > kDiamondPayDelay);
+static_assert(kNextLevelDelay > kDiamondFlyInSeconds);
 
 constexpr int kLastSlot = 10;
 constexpr int kRepeatFromSlot = 6;
@@ -147,6 +147,10 @@ void playArea::BT_SkipLevel() {
     restartIntoNextLevel();
 }
 
+// The diamonds are stored in the frame that grants them, with whatever else that frame
+// settles (the cleared video request, the collect), so a kill during the fly-in can neither
+// lose a reward that was granted nor pay one twice. The balance on screen still rises only
+// when the fly-in lands.
 void playArea::Collect_Diamond_Anim_HomeScreen(float val) {
     // Every caller pays a reward; none of them may take diamonds away (a product that wrapped
     // below zero included), and the label shows what lands.
@@ -158,13 +162,22 @@ void playArea::Collect_Diamond_Anim_HomeScreen(float val) {
         flyIn->setActive(true);
         if (Animation* anim = flyIn->getComponent<Animation>()) anim->Play();
     }
-    StartSequence(Wait_Collect_Diamond(val));
+    const int paid = wholeDiamonds(val);
+    const int before = Settings::GetInt(keys::TOTAL_DIAMOND);
+    Settings::SetInt(keys::TOTAL_DIAMOND, wrappingAdd(before, paid));
+    // What the store gained, which is what the label holds back (a wrapped total included).
+    const int gained = wrappingSub(Settings::GetInt(keys::TOTAL_DIAMOND), before);
+    diamondsInFlight_ = wrappingAdd(diamondsInFlight_, gained);
+    StartSequence(Wait_Collect_Diamond(gained));
 }
 
-Sequence playArea::Wait_Collect_Diamond(float val) {
-    co_await Seconds(kDiamondPayDelay);
-    Settings::SetInt(keys::TOTAL_DIAMOND,
-                     wrappingAdd(Settings::GetInt(keys::TOTAL_DIAMOND), wholeDiamonds(val)));
+Sequence playArea::Wait_Collect_Diamond(int gained) {
+    co_await Seconds(kDiamondFlyInSeconds);
+    diamondsInFlight_ = wrappingSub(diamondsInFlight_, gained);
+}
+
+int playArea::ShownDiamonds() const {
+    return wrappingSub(Settings::GetInt(keys::TOTAL_DIAMOND), diamondsInFlight_);
 }
 
 void playArea::INS_ADS_Show() {

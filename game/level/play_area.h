@@ -73,6 +73,8 @@ public:
     void BT_SkipLevel();
     void Collect_Diamond_Anim_HomeScreen(float val);
     void INS_ADS_Show();
+    // The balance as the screen shows it: the stored total less diamonds still flying in.
+    int ShownDiamonds() const;
 
     static void describe(Fields<playArea>& f);
     static void describeResult(Fields<playArea>& f);
@@ -86,10 +88,12 @@ private:
     // The result tally and the reward's timed steps (level_result.cpp).
     Sequence Wait_Win_Couting_Check();
     Sequence Wait_For_Next_LVL();
-    Sequence Wait_Collect_Diamond(float val);
+    Sequence Wait_Collect_Diamond(int gained);
     // One level, one advance and one payout, however often the dialog or a button fires.
     bool levelAdvanced_ = false;
     bool rewardCollected_ = false;
+    // Paid and stored, but not yet landed on the balance label.
+    int diamondsInFlight_ = 0;
 };
 
 }  // namespace bl

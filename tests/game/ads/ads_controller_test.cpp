@@ -197,9 +197,10 @@ TEST(AdsController, TheRewardPaysWhatTheStoredRequestNamesAndClearsIt) {
         EXPECT_EQ(Settings::GetInt(keys::REWARD_ADS_CALL), c.request) << "paid on the event";
         rig.g.frames(1);
         EXPECT_EQ(Settings::GetInt(keys::REWARD_ADS_CALL), 0);
-        EXPECT_EQ(Settings::GetInt(keys::TOTAL_DIAMOND), 1000) << "the fly-in pays later";
+        EXPECT_EQ(Settings::GetInt(keys::TOTAL_DIAMOND), 1000 + c.diamondsGained) << "paid with the clear";
+        EXPECT_EQ(level.ShownDiamonds(), 1000) << "shown once the fly-in lands";
         rig.g.seconds(1.25f);
-        EXPECT_EQ(Settings::GetInt(keys::TOTAL_DIAMOND), 1000 + c.diamondsGained);
+        EXPECT_EQ(level.ShownDiamonds(), 1000 + c.diamondsGained);
         EXPECT_EQ(Settings::GetInt(keys::GAME_LEVEL), c.slotAfter);
     }
 }

@@ -185,7 +185,7 @@ TEST(LevelResult, TheWinDialogAdvancesOnlyWhenItOpens) {
     EXPECT_FLOAT_EQ(l.level().TEMP_REWARD_Multiply, 2.0f);
 }
 
-TEST(LevelResult, CollectingPaysAfterTheFlyInAndThenLoadsTheNextLevel) {
+TEST(LevelResult, CollectingPaysAtOnceShowsItWhenTheFlyInLandsAndThenLoadsTheNextLevel) {
     struct Case {
         const char* what;
         std::vector<int> numbers;
@@ -213,9 +213,11 @@ TEST(LevelResult, CollectingPaysAfterTheFlyInAndThenLoadsTheNextLevel) {
         EXPECT_EQ(l.named("FlyIn").getComponent<Animation>()->currentClip(), "fly");
         EXPECT_EQ(l.g.audio.plays("Coin"), 1);
         l.click("Collect");  // a second tap pays nothing more
+        EXPECT_EQ(l.diamonds(), 500 + c.reward) << "stored with the collect";
         l.g.seconds(1.1f);
-        EXPECT_EQ(l.diamonds(), 500) << "paid when the fly-in lands";
+        EXPECT_EQ(l.level().ShownDiamonds(), 500) << "shown when the fly-in lands";
         l.g.seconds(0.15f);
+        EXPECT_EQ(l.level().ShownDiamonds(), 500 + c.reward);
         EXPECT_EQ(l.diamonds(), 500 + c.reward);
         EXPECT_TRUE(l.loaded.empty());
         l.g.seconds(0.3f);

@@ -196,10 +196,11 @@ TEST(ShopVideos, AWatchedFreeDiamondVideoPaysFiveHundredThroughTheLevelsFlyIn) {
     r.shop->WatchVideo_To_Free_Diamond();
     EXPECT_EQ(net.ads.count(AdCall::ShowRewardedVideo), 1);
     r.g.seconds(1.0f);
-    EXPECT_EQ(r.get(keys::TOTAL_DIAMOND), 500);
-    r.g.seconds(0.5f);
-    EXPECT_EQ(r.get(keys::TOTAL_DIAMOND), 1000);
+    EXPECT_EQ(r.get(keys::TOTAL_DIAMOND), 1000) << "stored with the cleared request";
     EXPECT_EQ(r.get(keys::REWARD_ADS_CALL), 0);
+    EXPECT_EQ(playArea::instance->ShownDiamonds(), 500) << "shown when the fly-in lands";
+    r.g.seconds(0.5f);
+    EXPECT_EQ(playArea::instance->ShownDiamonds(), 1000);
 }
 
 }  // namespace
