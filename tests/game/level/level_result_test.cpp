@@ -75,6 +75,7 @@ const char* kLevel = R"({
                               "rotationKeys": [[0, 0, -80], [0, 0, REST]] },
                             { "type": "Meter_Reward_Manager" } ] } ] },
         { "id": "blocker", "name": "Blocker" },
+        { "name": "Total_Coin_TXT", "components": [ { "type": "Text" }, { "type": "TEXT_Update_Label" } ] },
         { "id": "flyIn", "name": "FlyIn", "active": false,
           "components": [ { "type": "Animation", "clips": ["fly"] } ],
           "children": [ { "name": "FlyInLabel", "components": [ { "type": "Text" } ] } ] } ] },
@@ -215,9 +216,9 @@ TEST(LevelResult, CollectingPaysAtOnceShowsItWhenTheFlyInLandsAndThenLoadsTheNex
         l.click("Collect");  // a second tap pays nothing more
         EXPECT_EQ(l.diamonds(), 500 + c.reward) << "stored with the collect";
         l.g.seconds(1.1f);
-        EXPECT_EQ(l.level().ShownDiamonds(), 500) << "shown when the fly-in lands";
+        EXPECT_EQ(l.text("Total_Coin_TXT"), "500") << "shown when the fly-in lands";
         l.g.seconds(0.15f);
-        EXPECT_EQ(l.level().ShownDiamonds(), 500 + c.reward);
+        EXPECT_EQ(l.text("Total_Coin_TXT"), std::to_string(500 + c.reward));
         EXPECT_EQ(l.diamonds(), 500 + c.reward);
         EXPECT_TRUE(l.loaded.empty());
         l.g.seconds(0.3f);
