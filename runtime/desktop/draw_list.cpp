@@ -178,6 +178,18 @@ void flyApart(DrawItem& piece, const ParticleSystem& effect, Vector3 localPositi
     piece.model = Mat4::translation(shift) * piece.model;
 }
 
+bool worldText(const GameObject& object, DrawItem& item) {
+    const auto* label = object.getComponent<TextMesh>();
+    if (!label || !label->enabled() || label->text.empty()) return false;
+    const Transform& t = object.transform();
+    item.primitive = Primitive::Quad;
+    item.model = Mat4::translation(t.position()) * Mat4::rotation(t.rotation().normalized()) *
+                 Mat4::scale(t.lossyScale()) * Mat4::scale({kTextLineHeight, kTextLineHeight, 1.0f});
+    item.color = label->color;
+    item.text = label->text;
+    return true;
+}
+
 }  // namespace
 
 std::vector<DrawItem> buildDrawList(const World& world, Vector3 eye, Vector3 forward) {
@@ -185,10 +197,16 @@ std::vector<DrawItem> buildDrawList(const World& world, Vector3 eye, Vector3 for
     for (const auto& object : world.objects()) {
         if (!object->activeInHierarchy()) continue;
         DrawItem item;
+        const float depth = Vector3::Dot(object->transform().position() - eye, forward);
+        if (DrawItem words; worldText(*object, words) && !onScreenCanvas(*object)) {
+            words.object = object.get();
+            words.depth = depth;
+            seeThrough.push_back(std::move(words));
+        }
         if (!drawShape(*object, item.primitive, item.model, item.color)) continue;
         if (onScreenCanvas(*object)) continue;
         item.object = object.get();
-        item.depth = Vector3::Dot(object->transform().position() - eye, forward);
+        item.depth = depth;
         item.striped = isWarningRed(item.color);
         if (const Renderer* r = enabledRenderer(*object)) {
             if (const Texture* t = r->material()->mainTexture) item.texture = t->name;

@@ -14,6 +14,9 @@
 // An object with a particle system is drawn as a burst of small pieces in its material's
 // colour flying up and out from it while the effect plays (nothing when it does not); the
 // effect's child pieces (glass shards) fly apart while it plays and are hidden after.
+// A world text (an enabled TextMesh with words) is a see-through item too: a square at the
+// object's place, turned and scaled with it, one line kTextLineHeight high before that scale,
+// that the renderer widens to the words' shape and fills with them in the text's colour.
 // A clearly red colour (red above 0.6, green and blue below 0.35) is drawn striped, so a player who cannot tell red from green still can.
 #pragma once
 
@@ -38,7 +41,11 @@ struct DrawItem {
     std::string texture;  // the material's main texture, empty for none
     Vector2 textureOffset;
     bool striped = false;
+    std::string text;  // words drawn on a Quad; empty for a shape
 };
+
+// World units a line of world text stands, so answers read on a glass pane from the camera.
+inline constexpr float kTextLineHeight = 0.65f;
 
 // True for the colours drawn striped: red clearly above green and blue.
 bool isWarningRed(const Color& c);

@@ -1,7 +1,8 @@
 // What a player sees, checked on pictures of the shipped game: `brainlane play --fixed-step`
 // on the software renderer with no display, a screenshot after a known number of frames, and
-// checks that the picture is not blank, that known places have the expected colours and that
-// the buttons carry their labels (white glyph pixels on the button's face).
+// checks that the picture is not blank, that known places have the expected colours, that
+// the buttons carry their labels (white glyph pixels on the button's face) and that the glass
+// panes carry their answers.
 //
 // The pictures stay in the build tree for a person to look at:
 //   <build>/render-checks/<name>.png
@@ -78,6 +79,8 @@ bool near(Px p, Px want, int tolerance = 24) {
 bool white(Px p) { return p.r > 225 && p.g > 225 && p.b > 225; }
 bool dark(Px p) { return p.r < 60 && p.g < 60 && p.b < 60; }
 bool skyBlue(Px p) { return p.b > 200 && p.b > p.r + 60; }
+// The dark blue ink of the answers on the glass panes, seen through nothing but its own blend.
+bool answerInk(Px p) { return p.r < 70 && p.g < 80 && p.b > p.r + 25 && p.b < 150; }
 
 // Faces as the widget renderer draws them (lower half, away from the lightened top).
 const Px kBlueFace{41, 120, 245};
@@ -125,6 +128,11 @@ const Shot kShots[] = {
     {"run-skilled", 360, 640, 720, "--autopilot skilled", [](const Picture& p) {
          EXPECT_GT(p.count(0.15f, 0.82f, 0.85f, 0.9f, dark), 300) << "the sum to solve";
          EXPECT_TRUE(skyBlue(p.at(0.5f, 0.995f))) << "sky";
+         // The three glass panes ahead, each carrying an answer to choose.
+         for (const Rect& pane : {Rect{0.27f, 0.48f, 0.42f, 0.63f}, Rect{0.43f, 0.48f, 0.57f, 0.63f},
+                                  Rect{0.59f, 0.48f, 0.73f, 0.63f}})
+             EXPECT_GT(p.count(pane.x0, pane.y0, pane.x1, pane.y1, answerInk), 40)
+                 << "an answer on the pane from x " << pane.x0;
          EXPECT_GT(p.count(0.86f, 0.855f, 0.97f, 0.895f, white), 20) << "the pause icon";
          EXPECT_EQ(p.count(0.27f, 0.125f, 0.73f, 0.195f, [](Px q) { return near(q, kGreenFace, 20); }), 0)
              << "no Play button during the run";
