@@ -12,6 +12,8 @@ namespace bl {
 
 namespace {
 
+constexpr float kPlaneThickness = 0.01f;
+
 const Renderer* enabledRenderer(const GameObject& object) {
     for (const auto& c : object.components())
         if (auto* r = dynamic_cast<const Renderer*>(c.get()); r && r->enabled() && r->material())
@@ -59,12 +61,17 @@ bool drawShape(const GameObject& object, Primitive& primitive, Mat4& model, Colo
     if (!renderer) return false;
     color = renderer->material()->color;
     Vector3 size = Vector3::one(), center = Vector3::zero();
-    if (const Collider* c = firstCollider(object)) {
+    const auto* mesh = dynamic_cast<const MeshRenderer*>(renderer);
+    if (const Collider* c = firstCollider(object); c && !c->isTrigger) {
         colliderShape(*c, primitive, size, center);
-    } else if (const auto* mesh = dynamic_cast<const MeshRenderer*>(renderer);
-               mesh && (mesh->mesh == "Sphere" || mesh->mesh == "Capsule")) {
+    } else if (mesh && (mesh->mesh == "Sphere" || mesh->mesh == "Capsule")) {
         primitive = Primitive::Sphere;
         if (mesh->mesh == "Capsule") size = {1.0f, 2.0f, 1.0f};
+    } else if (mesh && mesh->mesh == "Plane") {
+        // Flat on the object's origin, a hair above it so it does not flicker with a floor there.
+        primitive = Primitive::Box;
+        size = {1.0f, kPlaneThickness, 1.0f};
+        center = {0.0f, kPlaneThickness * 0.5f, 0.0f};
     } else {
         primitive = Primitive::Box;
     }

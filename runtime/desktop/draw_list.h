@@ -1,10 +1,13 @@
 // What the scene renderer draws this frame, worked out without GL so it can be checked alone.
 //
 // Every active object with an enabled renderer that has a material is one item: a box, or a
-// sphere for the meshes "Sphere" and "Capsule" (the capsule a sphere stretched to 1 x 2 x 1).
-// An object with a collider is drawn at the collider's size and centre instead (box for a box
-// collider, sphere for a sphere, stretched sphere for a capsule), so the picture matches what
-// the physics sees. The colour is the material's; items with alpha below 1 come after the
+// sphere for the meshes "Sphere" and "Capsule" (the capsule a sphere stretched to 1 x 2 x 1),
+// or a flat square lying on its origin for "Plane".
+// An object with a solid collider is drawn at the collider's size and centre instead (box for a
+// box collider, sphere for a sphere, stretched sphere for a capsule), so the picture matches
+// what the physics sees. A trigger is a zone nobody bumps into, often larger or lower than
+// what marks it (a gate's zone is its lower part; a pad's zone is a block over a flat pad), so
+// an object with one is drawn as its mesh. The colour is the material's; items with alpha below 1 come after the
 // opaque ones, farthest first, so they blend over what lies behind them.
 //
 // An upright capsule (a runner) is drawn as a figure of boxes and spheres filling the same

@@ -78,6 +78,20 @@ TEST_F(SceneRenderTest, DrawnSizeFollowsTheColliderOrTheTransform) {
              c.direction = 0;
          },
          true},
+        {"small trigger zone: the mesh shows",
+         [](GameObject& g) {
+             auto& c = g.addComponent<BoxCollider>();
+             c.size = {0.2f, 0.2f, 0.2f};
+             c.isTrigger = true;
+         },
+         true},
+        {"trigger zone moved away: the mesh stays",
+         [](GameObject& g) {
+             auto& c = g.addComponent<BoxCollider>();
+             c.center = {-2, 0, 0};
+             c.isTrigger = true;
+         },
+         true},
     };
     registerPhysicsTypes();
     addCamera();
@@ -103,6 +117,23 @@ TEST_F(SceneRenderTest, NothingButSkyWithoutAMainCameraOrForHiddenShapes) {
     box.setActive(false);
     draw();
     EXPECT_TRUE(isSky(at(kWidth / 2, kHeight / 2))) << "object inactive";
+}
+
+TEST_F(SceneRenderTest, APlaneLiesFlatOnItsOrigin) {
+    addCamera({0, 3, 0}).transform().setEulerAngles({90, 0, 0});  // looking straight down
+    GameObject& pad = addShape("Pad", {0, 0, 0}, red, "Plane");
+    pad.transform().setLocalScale({2, 1, 2});
+    draw();
+    EXPECT_TRUE(isRed(at(kWidth / 2, kHeight / 2))) << "seen from above";
+    // From the side at the pad's own height, a flat pad is a line, not a block.
+    pad.transform().setPosition({0, 0, 5});
+    Camera::main()->transform().setPosition({0, 0.2f, 0});
+    Camera::main()->transform().setEulerAngles({0, 0, 0});
+    draw();
+    int rows = 0;
+    for (int y = 0; y < kHeight; ++y) rows += isRed(at(kWidth / 2, y)) ? 1 : 0;
+    EXPECT_GT(rows, 0) << "the pad's top, seen edge on";
+    EXPECT_LT(rows, 6) << "no taller than a sliver";
 }
 
 TEST_F(SceneRenderTest, NearerShapeHidesFartherOne) {
