@@ -1,6 +1,6 @@
 // make-textures: draws every picture the game ships (track, sky, glass, diamonds, the shop's
-// item pictures, the screen icons, the switch pictures and the application icon) and writes
-// them as PNG files. The output is committed under assets/; run it again after changing a
+// item pictures, the finish line's squares, the screen icons, the switch pictures and the
+// application icon) and writes them as PNG files. The output is committed under assets/; run it again after changing a
 // picture here:  make-textures <assets folder>
 //
 // Icons are white on transparent so the screens can tint them; everything else is in colour.
@@ -200,6 +200,17 @@ Canvas stripes() {
     return c;
 }
 
+Canvas checker() {
+    // The finish line's black and white squares; shapes this large tile it every 4 units, so
+    // 16 squares a side make quarter-unit squares.
+    Canvas c(128, 128);
+    c.paint([](float x, float y) {
+        const bool dark = (static_cast<int>(x) / 8 + static_cast<int>(y) / 8) % 2 == 1;
+        return dark ? rgb(0x1A1A1A) : rgb(0xF7F7F7);
+    });
+    return c;
+}
+
 Canvas switchPicture(bool on) {
     Canvas c(128, 64);
     c.fill(box(4, 8, 124, 56, 24), on ? rgb(0x35C759) : rgb(0x8E8E93));
@@ -355,6 +366,7 @@ int main(int argc, char** argv) {
     put("Sky_Night", sky(0x070B24, 0x2D3A78));
     put("Glass", glass());
     put("Stripes", stripes());
+    put("Checker", checker());
     put("Gift_Closed", gift(false));
     put("Gift_Open", gift(true));
     put("Loading_Bar", loadingBar());
