@@ -134,6 +134,11 @@ const Shot kShots[] = {
              EXPECT_GT(p.count(pane.x0, pane.y0, pane.x1, pane.y1, answerInk), 40)
                  << "an answer on the pane from x " << pane.x0;
          EXPECT_GT(p.count(0.86f, 0.855f, 0.97f, 0.895f, white), 20) << "the pause icon";
+         // Twelve seconds in, the swipe hint's white chevrons (wide, either side of the
+         // centre line) have gone.
+         const auto pale = [](Px q) { return q.r > 180 && q.g > 180 && q.b > 180; };
+         EXPECT_LT(p.count(0.2f, 0.2f, 0.4f, 0.3f, pale) + p.count(0.6f, 0.2f, 0.8f, 0.3f, pale), 20)
+             << "the swipe hint";
          EXPECT_EQ(p.count(0.27f, 0.125f, 0.73f, 0.195f, [](Px q) { return near(q, kGreenFace, 20); }), 0)
              << "no Play button during the run";
      }},
