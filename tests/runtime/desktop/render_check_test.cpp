@@ -155,6 +155,10 @@ const Shot kShots[] = {
              << "no home Play button behind the shop";
          EXPECT_GT(p.count(0.1f, 0.55f, 0.9f, 0.75f, [](Px q) { return q.r > 200 && q.g < 140; }), 100)
              << "item pictures in the grid";
+         // The two "Coming Soon" lines read light on the dark card.
+         for (float y : {0.21f, 0.15f})
+             EXPECT_GT(p.count(0.3f, y, 0.7f, y + 0.04f, [](Px q) { return q.r > 150 && q.g > 160 && q.b > 200; }), 300)
+                 << "the line at " << y;
      }},
     {"shop-desktop", 1280, 720, 150, "--click Canvas/Home_Screen/Shop_Button@1.5", [](const Picture& p) {
          EXPECT_TRUE(near(p.at(0.01f, 0.01f), kBackdrop, 8)) << "the shop covers the home screen";
