@@ -28,10 +28,14 @@ layout(location = 0) in vec2 aCorner;
 uniform vec4 uRect;
 uniform vec2 uScreen;
 uniform float uU1;
+uniform float uAngle;
 out vec2 vUv;
 out vec2 vLocal;
 void main() {
-    vec2 p = uRect.xy + aCorner * uRect.zw;
+    vec2 foot = uRect.xy + vec2(uRect.z * 0.5, 0.0);
+    vec2 d = aCorner * uRect.zw - vec2(uRect.z * 0.5, 0.0);
+    float a = radians(uAngle);
+    vec2 p = foot + vec2(d.x * cos(a) - d.y * sin(a), d.x * sin(a) + d.y * cos(a));
     vUv = vec2(aCorner.x * uU1, 1.0 - aCorner.y);
     vLocal = aCorner * uRect.zw;
     gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
@@ -84,6 +88,7 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error, TextureCache&
     r->useTextureLoc_ = glGetUniformLocation(r->program_, "uUseTexture");
     r->radiusLoc_ = glGetUniformLocation(r->program_, "uRadius");
     r->uvLoc_ = glGetUniformLocation(r->program_, "uU1");
+    r->angleLoc_ = glGetUniformLocation(r->program_, "uAngle");
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &r->vao_);
     glGenBuffers(1, &r->vbo_);
@@ -110,6 +115,7 @@ void UiRenderer::quad(const Quad& q) {
     glUniform1i(useTextureLoc_, q.texture ? 1 : 0);
     glUniform1f(radiusLoc_, std::min(q.radius, std::min(q.rect.w, q.rect.h) * 0.5f));
     glUniform1f(uvLoc_, q.u1);
+    glUniform1f(angleLoc_, q.angle);
     if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
@@ -211,7 +217,7 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
                     break;
                 }
                 const float fill = e.kind == UiKind::Image ? e.fill : 1.0f;
-                quad({{e.rect.x, e.rect.y, e.rect.w * fill, e.rect.h}, e.color, tex, 0.0f, fill});
+                quad({{e.rect.x, e.rect.y, e.rect.w * fill, e.rect.h}, e.color, tex, 0.0f, fill, e.angle});
                 break;
             }
             case UiKind::Button:

@@ -36,6 +36,7 @@ private:
         unsigned texture = 0;
         float radius = 0.0f;  // rounded corners, pixels
         float u1 = 1.0f;      // share of the texture's width shown (fill amount)
+        float angle = 0.0f;   // degrees counter-clockwise about the bottom centre
     };
     explicit UiRenderer(TextureCache& textures) : textures_(textures) {}
     void quad(const Quad& q);
@@ -48,7 +49,7 @@ private:
     std::unique_ptr<TextTextures> texts_;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     int rectLoc_ = -1, screenLoc_ = -1, colorLoc_ = -1, textureLoc_ = -1, useTextureLoc_ = -1;
-    int radiusLoc_ = -1, uvLoc_ = -1;
+    int radiusLoc_ = -1, uvLoc_ = -1, angleLoc_ = -1;
 };
 
 }  // namespace bl

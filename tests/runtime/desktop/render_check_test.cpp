@@ -148,6 +148,9 @@ const Shot kShots[] = {
          expectLabelledButton(p, "collect", {0.3f, 0.247f, 0.7f, 0.275f}, kBlueFace);
          expectLabelledButton(p, "video", {0.3f, 0.204f, 0.7f, 0.231f}, kBlueFace);
          EXPECT_GT(p.count(0.1f, 0.75f, 0.9f, 0.84f, white), 100) << "the level and reward labels";
+         // The meter's bands lie along the needle's arc: an "x3" on either side at one height.
+         EXPECT_GT(p.count(0.14f, 0.42f, 0.32f, 0.48f, white), 15) << "the left x3 band";
+         EXPECT_GT(p.count(0.68f, 0.42f, 0.86f, 0.48f, white), 15) << "the right x3 band";
      }},
     {"shop-phone", 720, 1280, 150, "--click Canvas/Home_Screen/Shop_Button@1.5", [](const Picture& p) {
          EXPECT_TRUE(near(p.at(0.01f, 0.01f), kBackdrop, 8)) << "the shop covers the home screen";
