@@ -1,7 +1,7 @@
 // make-textures: draws every picture the game ships (track, sky, glass, diamonds, the shop's
-// item pictures, the finish line's squares, the screen icons, the switch pictures and the
-// application icon) and writes them as PNG files. The output is committed under assets/; run it again after changing a
-// picture here:  make-textures <assets folder>
+// item pictures, the finish line's squares, the brain mark, the screen icons, the switch
+// pictures and the application icon) and writes them as PNG files. The output is committed
+// under assets/; run it again after changing a picture here:  make-textures <assets folder>
 //
 // Icons are white on transparent so the screens can tint them; everything else is in colour.
 #include <stb/stb_image_write.h>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "canvas.h"
 
@@ -135,6 +136,23 @@ Shape diamondShape(float u) {
 }
 
 // ---- coloured pictures ---------------------------------------------------------------
+
+Canvas brain() {
+    // The brain meter's mark: a pink brain, lobes and a dividing groove.
+    Canvas c(128, 128);
+    Shape lobes = circle(64, 64, 36);
+    for (const auto& [x, y, r] : {std::tuple{38.f, 52.f, 26.f}, {90.f, 52.f, 26.f}, {44.f, 82.f, 24.f},
+                                  {84.f, 82.f, 24.f}, {64.f, 38.f, 26.f}})
+        lobes = unite(lobes, circle(x, y, r));
+    c.fill(lobes, rgb(0xFF80CC));
+    const Rgba groove = rgb(0xB0407F);
+    c.fill(segment(64, 22, 64, 104, 5), groove);
+    c.fill(segment(30, 60, 50, 70, 4), groove);
+    c.fill(segment(98, 60, 78, 70, 4), groove);
+    c.fill(segment(40, 92, 54, 84, 4), groove);
+    c.fill(segment(88, 92, 74, 84, 4), groove);
+    return c;
+}
 
 Canvas diamond() {
     Canvas c(128, 128);
@@ -367,6 +385,7 @@ int main(int argc, char** argv) {
     put("Glass", glass());
     put("Stripes", stripes());
     put("Checker", checker());
+    put("Brain", brain());
     put("Gift_Closed", gift(false));
     put("Gift_Open", gift(true));
     put("Loading_Bar", loadingBar());

@@ -128,6 +128,11 @@ const Shot kShots[] = {
     {"run-skilled", 360, 640, 720, "--autopilot skilled", [](const Picture& p) {
          EXPECT_GT(p.count(0.15f, 0.82f, 0.85f, 0.9f, dark), 300) << "the sum to solve";
          EXPECT_TRUE(skyBlue(p.at(0.5f, 0.995f))) << "sky";
+         // The brain bar is marked by its brain and framed by a dark track where it is empty.
+         EXPECT_GT(p.count(0.2f, 0.92f, 0.28f, 0.97f, [](Px q) { return q.r > 200 && q.g < 170 && q.b > 150; }), 30)
+             << "the brain mark";
+         EXPECT_GT(p.count(0.29f, 0.925f, 0.71f, 0.965f, [](Px q) { return q.r < 90 && q.g < 100 && q.b < 140; }), 100)
+             << "the bar's track";
          // The three glass panes ahead, each carrying an answer to choose.
          for (const Rect& pane : {Rect{0.27f, 0.48f, 0.42f, 0.63f}, Rect{0.43f, 0.48f, 0.57f, 0.63f},
                                   Rect{0.59f, 0.48f, 0.73f, 0.63f}})
