@@ -31,7 +31,8 @@
 // - An image turned about z (its local rotation) is drawn turned about the
 //   bottom centre of its rectangle; the rectangle itself, and where it takes presses, do not move.
 // - Text is drawn centred in its rectangle, scaled to fit it; an Image's fill amount shows as
-//   the part of its width filled from the left; a Slider shows its value the same way.
+//   the part of its width filled from the left, over a dim track of the whole; a Slider
+//   shows its value the same way.
 // - An image or raw image draws its texture's picture (see texture_cache.h) tinted by its
 //   colour. A button shows its word and icon (see buttonLabel) on its face; a face whose
 //   picture is a switch ("Switch_On"/"Switch_Off") is a settings row: icon and word on the

@@ -217,6 +217,9 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
                     break;
                 }
                 const float fill = e.kind == UiKind::Image ? e.fill : 1.0f;
+                // A bar part filled shows the rest of its length as a dim track.
+                if (fill < 1.0f)
+                    quad({e.rect, {e.color.r * 0.3f, e.color.g * 0.3f, e.color.b * 0.3f, e.color.a * 0.6f}, tex});
                 quad({{e.rect.x, e.rect.y, e.rect.w * fill, e.rect.h}, e.color, tex, 0.0f, fill, e.angle});
                 break;
             }

@@ -262,6 +262,22 @@ TEST_F(UiWindowTest, TextIsDrawnInItsColourInsideItsRect) {
     EXPECT_EQ(at(Screen::width() / 2, Screen::height() / 2).r, byte(sky.color.r));
 }
 
+TEST_F(UiWindowTest, APartFilledBarShowsItsRestAsADimTrack) {
+    GameObject& canvas = world.createObject("Canvas");
+    GameObject& bar = world.createObject("Bar", &canvas.transform());
+    Image& fill = bar.addComponent<Image>();
+    fill.color = Color::red();
+    fill.setFillAmount(0.5f);
+    const UiRect r = layoutUi(world, Screen::width(), Screen::height()).front().rect;
+    draw();
+    const int y = static_cast<int>(r.y + r.h * 0.5f);
+    const Rgba filled = at(static_cast<int>(r.x + r.w * 0.25f), y), rest = at(static_cast<int>(r.x + r.w * 0.75f), y);
+    EXPECT_GT(filled.r, 240);
+    EXPECT_LT(rest.r, 150) << "dimmer than the filled part";
+    EXPECT_LT(rest.b, byte(sky.color.b) - 40) << "not the bare sky";
+    EXPECT_GT(rest.r, rest.g) << "tinted by the bar's red (the sky has more green than red)";
+}
+
 TEST_F(UiWindowTest, ATurnedImageSwingsOnItsFoot) {
     // A needle standing from the screen's centre up; turned, it points the way it was turned.
     GameObject& canvas = world.createObject("Canvas");
