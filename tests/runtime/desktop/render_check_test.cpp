@@ -147,6 +147,15 @@ const Shot kShots[] = {
          EXPECT_EQ(p.count(0.27f, 0.125f, 0.73f, 0.195f, [](Px q) { return near(q, kGreenFace, 20); }), 0)
              << "no Play button during the run";
      }},
+    {"past-the-finish", 360, 640, 1500, "--autopilot skilled", [](const Picture& p) {
+         // Just past the finish line the camera rides under the banner: the track and the
+         // gates ahead show, not a flat grey face across the lower screen.
+         const auto flatGrey = [](Px q) {
+             return q.r > 120 && q.r < 225 && std::abs(q.r - q.g) < 8 && std::abs(q.g - q.b) < 8;
+         };
+         EXPECT_LT(p.count(0.05f, 0.32f, 0.95f, 0.5f, flatGrey), p.area(0.05f, 0.32f, 0.95f, 0.5f) / 10)
+             << "a slab between the camera and the runner";
+     }},
     {"win-dialog", 360, 640, 2000, "--autopilot skilled", [](const Picture& p) {
          EXPECT_TRUE(near(p.at(0.1f, 0.8f), kCard, 12)) << "the dialog's card";
          // Its buttons sit at the bottom of the dialog: blue faces with white words.
