@@ -12,6 +12,8 @@ namespace bl {
 
 namespace {
 
+constexpr float kPlaneThickness = 0.01f;
+
 const Renderer* enabledRenderer(const GameObject& object) {
     for (const auto& c : object.components())
         if (auto* r = dynamic_cast<const Renderer*>(c.get()); r && r->enabled() && r->material())
@@ -59,12 +61,17 @@ bool drawShape(const GameObject& object, Primitive& primitive, Mat4& model, Colo
     if (!renderer) return false;
     color = renderer->material()->color;
     Vector3 size = Vector3::one(), center = Vector3::zero();
-    if (const Collider* c = firstCollider(object)) {
+    const auto* mesh = dynamic_cast<const MeshRenderer*>(renderer);
+    if (const Collider* c = firstCollider(object); c && !c->isTrigger) {
         colliderShape(*c, primitive, size, center);
-    } else if (const auto* mesh = dynamic_cast<const MeshRenderer*>(renderer);
-               mesh && (mesh->mesh == "Sphere" || mesh->mesh == "Capsule")) {
+    } else if (mesh && (mesh->mesh == "Sphere" || mesh->mesh == "Capsule")) {
         primitive = Primitive::Sphere;
         if (mesh->mesh == "Capsule") size = {1.0f, 2.0f, 1.0f};
+    } else if (mesh && mesh->mesh == "Plane") {
+        // Flat on the object's origin, a hair above it so it does not flicker with a floor there.
+        primitive = Primitive::Box;
+        size = {1.0f, kPlaneThickness, 1.0f};
+        center = {0.0f, kPlaneThickness * 0.5f, 0.0f};
     } else {
         primitive = Primitive::Box;
     }
@@ -178,6 +185,18 @@ void flyApart(DrawItem& piece, const ParticleSystem& effect, Vector3 localPositi
     piece.model = Mat4::translation(shift) * piece.model;
 }
 
+bool worldText(const GameObject& object, DrawItem& item) {
+    const auto* label = object.getComponent<TextMesh>();
+    if (!label || !label->enabled() || label->text.empty()) return false;
+    const Transform& t = object.transform();
+    item.primitive = Primitive::Quad;
+    item.model = Mat4::translation(t.position()) * Mat4::rotation(t.rotation().normalized()) *
+                 Mat4::scale(t.lossyScale()) * Mat4::scale({kTextLineHeight, kTextLineHeight, 1.0f});
+    item.color = label->color;
+    item.text = label->text;
+    return true;
+}
+
 }  // namespace
 
 std::vector<DrawItem> buildDrawList(const World& world, Vector3 eye, Vector3 forward) {
@@ -185,10 +204,16 @@ std::vector<DrawItem> buildDrawList(const World& world, Vector3 eye, Vector3 for
     for (const auto& object : world.objects()) {
         if (!object->activeInHierarchy()) continue;
         DrawItem item;
+        const float depth = Vector3::Dot(object->transform().position() - eye, forward);
+        if (DrawItem words; worldText(*object, words) && !onScreenCanvas(*object)) {
+            words.object = object.get();
+            words.depth = depth;
+            seeThrough.push_back(std::move(words));
+        }
         if (!drawShape(*object, item.primitive, item.model, item.color)) continue;
         if (onScreenCanvas(*object)) continue;
         item.object = object.get();
-        item.depth = Vector3::Dot(object->transform().position() - eye, forward);
+        item.depth = depth;
         item.striped = isWarningRed(item.color);
         if (const Renderer* r = enabledRenderer(*object)) {
             if (const Texture* t = r->material()->mainTexture) item.texture = t->name;

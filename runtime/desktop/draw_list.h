@@ -1,10 +1,13 @@
 // What the scene renderer draws this frame, worked out without GL so it can be checked alone.
 //
 // Every active object with an enabled renderer that has a material is one item: a box, or a
-// sphere for the meshes "Sphere" and "Capsule" (the capsule a sphere stretched to 1 x 2 x 1).
-// An object with a collider is drawn at the collider's size and centre instead (box for a box
-// collider, sphere for a sphere, stretched sphere for a capsule), so the picture matches what
-// the physics sees. The colour is the material's; items with alpha below 1 come after the
+// sphere for the meshes "Sphere" and "Capsule" (the capsule a sphere stretched to 1 x 2 x 1),
+// or a flat square lying on its origin for "Plane".
+// An object with a solid collider is drawn at the collider's size and centre instead (box for a
+// box collider, sphere for a sphere, stretched sphere for a capsule), so the picture matches
+// what the physics sees. A trigger is a zone nobody bumps into, often larger or lower than
+// what marks it (a gate's zone is its lower part; a pad's zone is a block over a flat pad), so
+// an object with one is drawn as its mesh. The colour is the material's; items with alpha below 1 come after the
 // opaque ones, farthest first, so they blend over what lies behind them.
 //
 // An upright capsule (a runner) is drawn as a figure of boxes and spheres filling the same
@@ -14,6 +17,9 @@
 // An object with a particle system is drawn as a burst of small pieces in its material's
 // colour flying up and out from it while the effect plays (nothing when it does not); the
 // effect's child pieces (glass shards) fly apart while it plays and are hidden after.
+// A world text (an enabled TextMesh with words) is a see-through item too: a square at the
+// object's place, turned and scaled with it, one line kTextLineHeight high before that scale,
+// that the renderer widens to the words' shape and fills with them in the text's colour.
 // A clearly red colour (red above 0.6, green and blue below 0.35) is drawn striped, so a player who cannot tell red from green still can.
 #pragma once
 
@@ -38,7 +44,11 @@ struct DrawItem {
     std::string texture;  // the material's main texture, empty for none
     Vector2 textureOffset;
     bool striped = false;
+    std::string text;  // words drawn on a Quad; empty for a shape
 };
+
+// World units a line of world text stands, so answers read on a glass pane from the camera.
+inline constexpr float kTextLineHeight = 0.65f;
 
 // True for the colours drawn striped: red clearly above green and blue.
 bool isWarningRed(const Color& c);

@@ -53,15 +53,36 @@ std::vector<float> sphere() {
     return v;
 }
 
+// A unit square in the xy plane facing -z (towards a camera behind it), with the picture's
+// top row (v = 0, as pictures are uploaded top row first) at +y so words read upright.
+std::vector<float> quad() {
+    std::vector<float> v;
+    const Vector3 n{0, 0, -1};
+    vertex(v, {-0.5f, -0.5f, 0}, n, 0, 1);
+    vertex(v, {0.5f, -0.5f, 0}, n, 1, 1);
+    vertex(v, {0.5f, 0.5f, 0}, n, 1, 0);
+    vertex(v, {-0.5f, -0.5f, 0}, n, 0, 1);
+    vertex(v, {0.5f, 0.5f, 0}, n, 1, 0);
+    vertex(v, {-0.5f, 0.5f, 0}, n, 0, 0);
+    return v;
+}
+
 }  // namespace
 
-std::vector<float> primitiveVertices(Primitive p) { return p == Primitive::Box ? box() : sphere(); }
+std::vector<float> primitiveVertices(Primitive p) {
+    switch (p) {
+        case Primitive::Box: return box();
+        case Primitive::Sphere: return sphere();
+        case Primitive::Quad: return quad();
+    }
+    return {};
+}
 
 PrimitiveMeshes::PrimitiveMeshes() {
-    glGenVertexArrays(2, vao_);
-    glGenBuffers(2, vbo_);
-    for (int i = 0; i < 2; ++i) {
-        const std::vector<float> data = primitiveVertices(i == 0 ? Primitive::Box : Primitive::Sphere);
+    glGenVertexArrays(kPrimitives, vao_);
+    glGenBuffers(kPrimitives, vbo_);
+    for (int i = 0; i < kPrimitives; ++i) {
+        const std::vector<float> data = primitiveVertices(static_cast<Primitive>(i));
         count_[i] = static_cast<int>(data.size() / kFloatsPerVertex);
         glBindVertexArray(vao_[i]);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_[i]);
@@ -79,12 +100,12 @@ PrimitiveMeshes::PrimitiveMeshes() {
 }
 
 PrimitiveMeshes::~PrimitiveMeshes() {
-    glDeleteBuffers(2, vbo_);
-    glDeleteVertexArrays(2, vao_);
+    glDeleteBuffers(kPrimitives, vbo_);
+    glDeleteVertexArrays(kPrimitives, vao_);
 }
 
 void PrimitiveMeshes::draw(Primitive p) const {
-    const int i = p == Primitive::Box ? 0 : 1;
+    const int i = static_cast<int>(p);
     glBindVertexArray(vao_[i]);
     glDrawArrays(GL_TRIANGLES, 0, count_[i]);
 }

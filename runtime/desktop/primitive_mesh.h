@@ -1,12 +1,14 @@
-// The two shapes the scene is drawn with: a unit box (-0.5..0.5 on each axis) and a sphere of
-// diameter 1, as position + normal triangles. Every renderer is one of them, stretched.
+// The shapes the scene is drawn with: a unit box (-0.5..0.5 on each axis), a sphere of
+// diameter 1, as position + normal triangles, and a unit square for words in the world. Every
+// renderer is a box or a sphere, stretched.
 #pragma once
 
 #include <vector>
 
 namespace bl {
 
-enum class Primitive { Box, Sphere };
+enum class Primitive { Box, Sphere, Quad };
+inline constexpr int kPrimitives = 3;
 
 // Eight floats a vertex (x, y, z, nx, ny, nz, u, v), three vertices a triangle: each box face
 // holds the whole texture, the sphere wraps it once around. The renderer draws both sides, so
@@ -14,7 +16,7 @@ enum class Primitive { Box, Sphere };
 inline constexpr int kFloatsPerVertex = 8;
 std::vector<float> primitiveVertices(Primitive p);
 
-// The GL buffers of both shapes, made on a current context and freed on it.
+// The GL buffers of the shapes, made on a current context and freed on it.
 class PrimitiveMeshes {
 public:
     PrimitiveMeshes();
@@ -24,9 +26,9 @@ public:
     void draw(Primitive p) const;
 
 private:
-    unsigned vao_[2] = {0, 0};
-    unsigned vbo_[2] = {0, 0};
-    int count_[2] = {0, 0};
+    unsigned vao_[kPrimitives] = {};
+    unsigned vbo_[kPrimitives] = {};
+    int count_[kPrimitives] = {};
 };
 
 }  // namespace bl

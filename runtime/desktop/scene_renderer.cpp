@@ -7,6 +7,7 @@
 #include "runtime/desktop/draw_list.h"
 #include "runtime/desktop/gl_program.h"
 #include "runtime/desktop/primitive_mesh.h"
+#include "runtime/desktop/text_textures.h"
 #include "runtime/desktop/texture_cache.h"
 
 #include <algorithm>
@@ -49,8 +50,15 @@ uniform int uUseTexture;
 uniform int uWorldUv;
 uniform vec2 uOffset;
 uniform int uStriped;
+uniform int uText;
 out vec4 fragColor;
 void main() {
+    // Words keep their colour whatever the light, and their empty parts hide nothing.
+    if (uText != 0) {
+        fragColor = uColor * texture(uTexture, vUv);
+        if (fragColor.a < 0.02) discard;
+        return;
+    }
     vec3 n = normalize(vNormal);
     vec3 toLight = normalize(vec3(0.3, 0.8, -0.5));
     float lit = 0.4 + 0.6 * abs(dot(n, toLight));
@@ -119,11 +127,15 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error, Texture
     r->mvpLoc_ = glGetUniformLocation(r->program_, "uMvp");
     r->normalLoc_ = glGetUniformLocation(r->program_, "uNormal");
     r->colorLoc_ = glGetUniformLocation(r->program_, "uColor");
+    r->textLoc_ = glGetUniformLocation(r->program_, "uText");
     r->meshes_ = std::make_unique<PrimitiveMeshes>();
+    r->words_ = TextTextures::create(error, kDefaultFontPath, true);
+    if (!r->words_) return nullptr;
     return r;
 }
 
 SceneRenderer::~SceneRenderer() {
+    words_.reset();
     meshes_.reset();
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (skyProgram_) glDeleteProgram(skyProgram_);
@@ -177,6 +189,10 @@ void SceneRenderer::draw(const World& world, int width, int height) {
                y - w > r * sideY || -y - w > r * sideY;
     };
     for (const DrawItem& item : items) {
+        if (!item.text.empty()) {
+            drawText(item, viewProj);
+            continue;
+        }
         if (outsideView(item.model)) continue;
         const Mat4 mvp = viewProj * item.model;
         float normal[9];
@@ -198,6 +214,31 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glUseProgram(0);
+    words_->endFrame();
+}
+
+void SceneRenderer::drawText(const DrawItem& item, const Mat4& viewProj) {
+    const TextTexture* words = words_->get(item.text);
+    if (!words || words->width <= 0 || words->height <= 0) return;
+    // One line high, as wide as the words' picture is for that height, centred on the object.
+    const float aspect = static_cast<float>(words->width) / static_cast<float>(words->height);
+    const Mat4 model = item.model * Mat4::scale({aspect, 1.0f, 1.0f});
+    const Mat4 mvp = viewProj * model;
+    float normal[9];
+    normalMatrix(model, normal);
+    glUniformMatrix4fv(mvpLoc_, 1, GL_FALSE, mvp.m);
+    glUniformMatrix3fv(normalLoc_, 1, GL_FALSE, normal);
+    glUniformMatrix4fv(modelLoc_, 1, GL_FALSE, model.m);
+    glBindTexture(GL_TEXTURE_2D, words->id);
+    glUniform1i(useTextureLoc_, 1);
+    glUniform1i(worldUvLoc_, 0);
+    glUniform2f(offsetLoc_, 0.0f, 0.0f);
+    glUniform1i(stripedLoc_, 0);
+    glUniform1i(textLoc_, 1);
+    glUniform4f(colorLoc_, item.color.r, item.color.g, item.color.b, item.color.a);
+    glDepthMask(GL_FALSE);
+    meshes_->draw(Primitive::Quad);
+    glUniform1i(textLoc_, 0);
 }
 
 }  // namespace bl

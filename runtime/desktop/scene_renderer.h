@@ -1,6 +1,7 @@
 // Draws the world from Camera::main as lit, textured boxes and spheres (see draw_list.h), over
 // the sky material's picture, or its colour when it has none. One light from above, behind the usual camera, and an ambient
-// floor keep every face readable.
+// floor keep every face readable. World texts are drawn unlit in their colour, hidden by what
+// stands in front of them.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,9 @@ namespace bl {
 class World;
 class PrimitiveMeshes;
 class TextureCache;
+class TextTextures;
+struct DrawItem;
+struct Mat4;
 
 // The clear colour: the sky material's colour, or a neutral blue-grey when there is none.
 Color skyColor();
@@ -30,11 +34,13 @@ public:
 
 private:
     explicit SceneRenderer(TextureCache& textures);
+    void drawText(const DrawItem& item, const Mat4& viewProj);
     TextureCache& textures_;
     unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0;
     int mvpLoc_ = -1, normalLoc_ = -1, colorLoc_ = -1, modelLoc_ = -1, useTextureLoc_ = -1;
-    int worldUvLoc_ = -1, offsetLoc_ = -1, stripedLoc_ = -1;
+    int worldUvLoc_ = -1, offsetLoc_ = -1, stripedLoc_ = -1, textLoc_ = -1;
     std::unique_ptr<PrimitiveMeshes> meshes_;
+    std::unique_ptr<TextTextures> words_;
 };
 
 }  // namespace bl

@@ -144,6 +144,10 @@ struct Layout {
             } else {
                 continue;
             }
+            if (e.kind == UiKind::Image) {
+                const float z = g.transform().localEulerAngles().z;
+                e.angle = z > 180.0f ? z - 360.0f : z;
+            }
             if (e.kind != UiKind::Text && e.kind != UiKind::Slider && buttonOn(g)) {
                 e.button = true;
                 buttonLabel(g, e.label, e.icon);

@@ -28,8 +28,11 @@
 // - An object with an enabled ScreenRect takes exactly that part of its parent's area instead
 //   (its children share it with no inset) and is not one of the rows.
 // - Drawing follows scene order, depth first, so later objects draw over earlier ones.
+// - An image turned about z (its local rotation) is drawn turned about the
+//   bottom centre of its rectangle; the rectangle itself, and where it takes presses, do not move.
 // - Text is drawn centred in its rectangle, scaled to fit it; an Image's fill amount shows as
-//   the part of its width filled from the left; a Slider shows its value the same way.
+//   the part of its width filled from the left, over a dim track of the whole; a Slider
+//   shows its value the same way.
 // - An image or raw image draws its texture's picture (see texture_cache.h) tinted by its
 //   colour. A button shows its word and icon (see buttonLabel) on its face; a face whose
 //   picture is a switch ("Switch_On"/"Switch_Off") is a settings row: icon and word on the
@@ -75,6 +78,9 @@ struct UiElement {
     // no text under it says anything (see buttonLabel): a word and an icon's texture name.
     std::string label;
     std::string icon;
+    // Images: the object's own turn about the screen's normal, degrees
+    // counter-clockwise, about the rectangle's bottom centre (a needle swings on its foot).
+    float angle = 0.0f;
 };
 
 // A button's word and icon from its object's name: the name's parts between underscores

@@ -1,16 +1,10 @@
 #include "runtime/desktop/ui_renderer.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <epoxy/gl.h>
-#include <stb/stb_easy_font.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <vector>
 
-#include "platform/core/time.h"
 #include "runtime/desktop/gl_program.h"
 #include "runtime/desktop/texture_cache.h"
 
@@ -18,18 +12,8 @@ namespace bl {
 
 namespace {
 
-constexpr int kFontPixels = 48;
 constexpr float kTextHeightShare = 0.7f;
 constexpr float kLabelHeightShare = 0.5f;
-constexpr int kBitmapScale = 4;  // the built-in font is drawn this many times its 12 px size
-
-// Fonts tried after the one asked for, all from common Debian font packages.
-const char* const kFallbackFonts[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
-    "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf",
-};
 
 // The face of an untinted button, and the text on faces.
 const Color kButtonFace{0.16f, 0.47f, 0.96f, 1.0f};
@@ -44,10 +28,14 @@ layout(location = 0) in vec2 aCorner;
 uniform vec4 uRect;
 uniform vec2 uScreen;
 uniform float uU1;
+uniform float uAngle;
 out vec2 vUv;
 out vec2 vLocal;
 void main() {
-    vec2 p = uRect.xy + aCorner * uRect.zw;
+    vec2 foot = uRect.xy + vec2(uRect.z * 0.5, 0.0);
+    vec2 d = aCorner * uRect.zw - vec2(uRect.z * 0.5, 0.0);
+    float a = radians(uAngle);
+    vec2 p = foot + vec2(d.x * cos(a) - d.y * sin(a), d.x * sin(a) + d.y * cos(a));
     vUv = vec2(aCorner.x * uU1, 1.0 - aCorner.y);
     vLocal = aCorner * uRect.zw;
     gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
@@ -80,55 +68,13 @@ bool isWhite(const Color& c) { return c.r > 0.99f && c.g > 0.99f && c.b > 0.99f;
 
 bool isSwitchPicture(const std::string& p) { return p.rfind("Switch_", 0) == 0; }
 
-std::string firstOpenableFont(const std::string& wanted) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(wanted, ec)) return wanted;
-    for (const char* f : kFallbackFonts)
-        if (std::filesystem::is_regular_file(f, ec)) return f;
-    return {};
-}
-
-// Text in the built-in 12 px bitmap font, white on clear, as RGBA rows top first.
-std::vector<std::uint8_t> bitmapText(const std::string& text, int& w, int& h) {
-    std::string s = text;
-    std::vector<char> quads(static_cast<std::size_t>(s.size()) * 270 + 64);
-    const int n = stb_easy_font_print(0, 0, s.data(), nullptr, quads.data(), static_cast<int>(quads.size()));
-    w = (stb_easy_font_width(s.data()) + 2) * kBitmapScale;
-    h = 12 * kBitmapScale;
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
-    for (int q = 0; q < n; ++q) {
-        const float* v0 = reinterpret_cast<const float*>(quads.data() + q * 64);
-        const float* v2 = reinterpret_cast<const float*>(quads.data() + q * 64 + 32);
-        const int x0 = static_cast<int>(v0[0]) * kBitmapScale, y0 = static_cast<int>(v0[1]) * kBitmapScale;
-        const int x1 = static_cast<int>(v2[0]) * kBitmapScale, y1 = static_cast<int>(v2[1]) * kBitmapScale;
-        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
-                std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-                p[0] = p[1] = p[2] = p[3] = 255;
-            }
-    }
-    return px;
-}
-
 }  // namespace
 
 std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error, TextureCache& textures,
                                                const std::string& fontPath) {
     std::unique_ptr<UiRenderer> r(new UiRenderer(textures));
-    if (TTF_Init() != 0) {
-        error = std::string("ui renderer: SDL_ttf did not start: ") + TTF_GetError();
-        return nullptr;
-    }
-    r->ttfStarted_ = true;
-    const std::string chosen = firstOpenableFont(fontPath);
-    if (!chosen.empty()) r->font_ = TTF_OpenFont(chosen.c_str(), kFontPixels);
-    if (r->font_) {
-        r->fontPath_ = chosen;
-        if (chosen != fontPath) Debug::Log("ui: " + fontPath + ": cannot open the font; using " + chosen);
-    } else {
-        Debug::Log("ui: " + fontPath + ": cannot open the font (" + TTF_GetError() +
-                   "); using the built-in bitmap font");
-    }
+    r->texts_ = TextTextures::create(error, fontPath, false);
+    if (!r->texts_) return nullptr;
     std::string why;
     r->program_ = compileProgram(kVertex, kFragment, why);
     if (!r->program_) {
@@ -142,6 +88,7 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error, TextureCache&
     r->useTextureLoc_ = glGetUniformLocation(r->program_, "uUseTexture");
     r->radiusLoc_ = glGetUniformLocation(r->program_, "uRadius");
     r->uvLoc_ = glGetUniformLocation(r->program_, "uU1");
+    r->angleLoc_ = glGetUniformLocation(r->program_, "uAngle");
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &r->vao_);
     glGenBuffers(1, &r->vbo_);
@@ -155,48 +102,10 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error, TextureCache&
 }
 
 UiRenderer::~UiRenderer() {
-    for (auto& [text, t] : texts_) glDeleteTextures(1, &t.id);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (program_) glDeleteProgram(program_);
-    if (font_) TTF_CloseFont(font_);
-    if (ttfStarted_) TTF_Quit();
-}
-
-const UiRenderer::TextTexture* UiRenderer::textTexture(const std::string& text) {
-    if (auto it = texts_.find(text); it != texts_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
-    }
-    TextTexture t;
-    t.lastUsed = frame_;
-    std::vector<std::uint8_t> bitmap;
-    SDL_Surface* rgba = nullptr;
-    if (font_) {
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!rendered) return nullptr;
-        // Bytes in R, G, B, A order, as GL_RGBA reads them.
-        rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(rendered);
-        if (!rgba) return nullptr;
-        t.width = rgba->w;
-        t.height = rgba->h;
-    } else {
-        bitmap = bitmapText(text, t.width, t.height);
-    }
-    glGenTextures(1, &t.id);
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba ? rgba->pitch / 4 : 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba ? rgba->pixels : bitmap.data());
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (rgba) SDL_FreeSurface(rgba);
-    return &texts_.emplace(text, t).first->second;
+    texts_.reset();
 }
 
 void UiRenderer::quad(const Quad& q) {
@@ -206,6 +115,7 @@ void UiRenderer::quad(const Quad& q) {
     glUniform1i(useTextureLoc_, q.texture ? 1 : 0);
     glUniform1f(radiusLoc_, std::min(q.radius, std::min(q.rect.w, q.rect.h) * 0.5f));
     glUniform1f(uvLoc_, q.u1);
+    glUniform1f(angleLoc_, q.angle);
     if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
@@ -220,7 +130,7 @@ void UiRenderer::fitted(const UiRect& r, const std::string& picture, const Color
 
 void UiRenderer::text(const UiRect& r, const std::string& s, const Color& c, float heightShare) {
     if (s.empty()) return;
-    const TextTexture* t = textTexture(s);
+    const TextTexture* t = texts_->get(s);
     if (!t || t->width <= 0 || t->height <= 0) return;
     const float scale = std::min(r.h * heightShare / static_cast<float>(t->height), r.w / static_cast<float>(t->width));
     const float w = static_cast<float>(t->width) * scale, h = static_cast<float>(t->height) * scale;
@@ -272,7 +182,6 @@ void UiRenderer::buttonFace(const UiElement& e) {
 }
 
 void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int height) {
-    ++frame_;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -308,7 +217,10 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
                     break;
                 }
                 const float fill = e.kind == UiKind::Image ? e.fill : 1.0f;
-                quad({{e.rect.x, e.rect.y, e.rect.w * fill, e.rect.h}, e.color, tex, 0.0f, fill});
+                // A bar part filled shows the rest of its length as a dim track.
+                if (fill < 1.0f)
+                    quad({e.rect, {e.color.r * 0.3f, e.color.g * 0.3f, e.color.b * 0.3f, e.color.a * 0.6f}, tex});
+                quad({{e.rect.x, e.rect.y, e.rect.w * fill, e.rect.h}, e.color, tex, 0.0f, fill, e.angle});
                 break;
             }
             case UiKind::Button:
@@ -327,15 +239,7 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
     }
     glBindVertexArray(0);
     glUseProgram(0);
-    // Labels that change every frame (timers, counters) must not pile up textures.
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.lastUsed + 2 < frame_) {
-            glDeleteTextures(1, &it->second.id);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    texts_->endFrame();
 }
 
 }  // namespace bl

@@ -2,24 +2,18 @@
 // colour alone when they have none), button faces with their word and icon, dialog panels with
 // rounded corners over a dimmed screen, sliders, and text rendered with SDL2_ttf.
 //
-// Text uses the DejaVu font when it can be opened, else the next font found of a short list,
-// else a small built-in bitmap font (one log line says which was missing), so labels always show.
+// Text is drawn as text_textures.h makes it, so labels always show.
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "runtime/desktop/text_textures.h"
 #include "runtime/desktop/ui_layout.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace bl {
 
 class TextureCache;
-
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 class UiRenderer {
 public:
@@ -33,20 +27,16 @@ public:
 
     void draw(const std::vector<UiElement>& elements, int width, int height);
     // The font file text is drawn with; empty for the built-in bitmap font.
-    const std::string& fontPath() const { return fontPath_; }
+    const std::string& fontPath() const { return texts_->fontPath(); }
 
 private:
-    struct TextTexture {
-        unsigned id = 0;
-        int width = 0, height = 0;
-        std::uint64_t lastUsed = 0;
-    };
     struct Quad {
         UiRect rect;
         Color color;
         unsigned texture = 0;
         float radius = 0.0f;  // rounded corners, pixels
         float u1 = 1.0f;      // share of the texture's width shown (fill amount)
+        float angle = 0.0f;   // degrees counter-clockwise about the bottom centre
     };
     explicit UiRenderer(TextureCache& textures) : textures_(textures) {}
     void quad(const Quad& q);
@@ -54,17 +44,12 @@ private:
     void fitted(const UiRect& r, const std::string& picture, const Color& tint);
     void text(const UiRect& r, const std::string& s, const Color& c, float heightShare);
     void buttonFace(const UiElement& e);
-    const TextTexture* textTexture(const std::string& text);
 
     TextureCache& textures_;
-    TTF_Font* font_ = nullptr;
-    std::string fontPath_;
-    bool ttfStarted_ = false;
+    std::unique_ptr<TextTextures> texts_;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     int rectLoc_ = -1, screenLoc_ = -1, colorLoc_ = -1, textureLoc_ = -1, useTextureLoc_ = -1;
-    int radiusLoc_ = -1, uvLoc_ = -1;
-    std::map<std::string, TextTexture> texts_;  // labels seen lately; dropped when unused
-    std::uint64_t frame_ = 0;
+    int radiusLoc_ = -1, uvLoc_ = -1, angleLoc_ = -1;
 };
 
 }  // namespace bl

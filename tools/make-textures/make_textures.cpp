@@ -1,7 +1,7 @@
 // make-textures: draws every picture the game ships (track, sky, glass, diamonds, the shop's
-// item pictures, the screen icons, the switch pictures and the application icon) and writes
-// them as PNG files. The output is committed under assets/; run it again after changing a
-// picture here:  make-textures <assets folder>
+// item pictures, the finish line's squares, the brain mark, the screen icons, the switch
+// pictures and the application icon) and writes them as PNG files. The output is committed
+// under assets/; run it again after changing a picture here:  make-textures <assets folder>
 //
 // Icons are white on transparent so the screens can tint them; everything else is in colour.
 #include <stb/stb_image_write.h>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "canvas.h"
 
@@ -136,6 +137,23 @@ Shape diamondShape(float u) {
 
 // ---- coloured pictures ---------------------------------------------------------------
 
+Canvas brain() {
+    // The brain meter's mark: a pink brain, lobes and a dividing groove.
+    Canvas c(128, 128);
+    Shape lobes = circle(64, 64, 36);
+    for (const auto& [x, y, r] : {std::tuple{38.f, 52.f, 26.f}, {90.f, 52.f, 26.f}, {44.f, 82.f, 24.f},
+                                  {84.f, 82.f, 24.f}, {64.f, 38.f, 26.f}})
+        lobes = unite(lobes, circle(x, y, r));
+    c.fill(lobes, rgb(0xFF80CC));
+    const Rgba groove = rgb(0xB0407F);
+    c.fill(segment(64, 22, 64, 104, 5), groove);
+    c.fill(segment(30, 60, 50, 70, 4), groove);
+    c.fill(segment(98, 60, 78, 70, 4), groove);
+    c.fill(segment(40, 92, 54, 84, 4), groove);
+    c.fill(segment(88, 92, 74, 84, 4), groove);
+    return c;
+}
+
 Canvas diamond() {
     Canvas c(128, 128);
     const Rgba light = rgb(0x9BF2FF), mid = rgb(0x2FC4F0), dark = rgb(0x1177C8);
@@ -196,6 +214,17 @@ Canvas stripes() {
     c.paint([](float x, float y) {
         const float t = std::fmod(x + y, 32.0f);
         return t < 14.0f ? rgb(0xFFFFFF, 0.55f) : Rgba{0, 0, 0, 0};
+    });
+    return c;
+}
+
+Canvas checker() {
+    // The finish line's black and white squares; shapes this large tile it every 4 units, so
+    // 16 squares a side make quarter-unit squares.
+    Canvas c(128, 128);
+    c.paint([](float x, float y) {
+        const bool dark = (static_cast<int>(x) / 8 + static_cast<int>(y) / 8) % 2 == 1;
+        return dark ? rgb(0x1A1A1A) : rgb(0xF7F7F7);
     });
     return c;
 }
@@ -355,6 +384,8 @@ int main(int argc, char** argv) {
     put("Sky_Night", sky(0x070B24, 0x2D3A78));
     put("Glass", glass());
     put("Stripes", stripes());
+    put("Checker", checker());
+    put("Brain", brain());
     put("Gift_Closed", gift(false));
     put("Gift_Open", gift(true));
     put("Loading_Bar", loadingBar());

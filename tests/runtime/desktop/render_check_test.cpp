@@ -1,7 +1,8 @@
 // What a player sees, checked on pictures of the shipped game: `brainlane play --fixed-step`
 // on the software renderer with no display, a screenshot after a known number of frames, and
-// checks that the picture is not blank, that known places have the expected colours and that
-// the buttons carry their labels (white glyph pixels on the button's face).
+// checks that the picture is not blank, that known places have the expected colours, that
+// the buttons carry their labels (white glyph pixels on the button's face) and that the glass
+// panes carry their answers.
 //
 // The pictures stay in the build tree for a person to look at:
 //   <build>/render-checks/<name>.png
@@ -78,6 +79,8 @@ bool near(Px p, Px want, int tolerance = 24) {
 bool white(Px p) { return p.r > 225 && p.g > 225 && p.b > 225; }
 bool dark(Px p) { return p.r < 60 && p.g < 60 && p.b < 60; }
 bool skyBlue(Px p) { return p.b > 200 && p.b > p.r + 60; }
+// The dark blue ink of the answers on the glass panes, seen through nothing but its own blend.
+bool answerInk(Px p) { return p.r < 70 && p.g < 80 && p.b > p.r + 25 && p.b < 150; }
 
 // Faces as the widget renderer draws them (lower half, away from the lightened top).
 const Px kBlueFace{41, 120, 245};
@@ -125,9 +128,33 @@ const Shot kShots[] = {
     {"run-skilled", 360, 640, 720, "--autopilot skilled", [](const Picture& p) {
          EXPECT_GT(p.count(0.15f, 0.82f, 0.85f, 0.9f, dark), 300) << "the sum to solve";
          EXPECT_TRUE(skyBlue(p.at(0.5f, 0.995f))) << "sky";
+         // The brain bar is marked by its brain and framed by a dark track where it is empty.
+         EXPECT_GT(p.count(0.2f, 0.92f, 0.28f, 0.97f, [](Px q) { return q.r > 200 && q.g < 170 && q.b > 150; }), 30)
+             << "the brain mark";
+         EXPECT_GT(p.count(0.29f, 0.925f, 0.71f, 0.965f, [](Px q) { return q.r < 90 && q.g < 100 && q.b < 140; }), 100)
+             << "the bar's track";
+         // The three glass panes ahead, each carrying an answer to choose.
+         for (const Rect& pane : {Rect{0.27f, 0.48f, 0.42f, 0.63f}, Rect{0.43f, 0.48f, 0.57f, 0.63f},
+                                  Rect{0.59f, 0.48f, 0.73f, 0.63f}})
+             EXPECT_GT(p.count(pane.x0, pane.y0, pane.x1, pane.y1, answerInk), 40)
+                 << "an answer on the pane from x " << pane.x0;
          EXPECT_GT(p.count(0.86f, 0.855f, 0.97f, 0.895f, white), 20) << "the pause icon";
+         // Twelve seconds in, the swipe hint's white chevrons (wide, either side of the
+         // centre line) have gone.
+         const auto pale = [](Px q) { return q.r > 180 && q.g > 180 && q.b > 180; };
+         EXPECT_LT(p.count(0.2f, 0.2f, 0.4f, 0.3f, pale) + p.count(0.6f, 0.2f, 0.8f, 0.3f, pale), 20)
+             << "the swipe hint";
          EXPECT_EQ(p.count(0.27f, 0.125f, 0.73f, 0.195f, [](Px q) { return near(q, kGreenFace, 20); }), 0)
              << "no Play button during the run";
+     }},
+    {"past-the-finish", 360, 640, 1500, "--autopilot skilled", [](const Picture& p) {
+         // Just past the finish line the camera rides under the banner: the track and the
+         // gates ahead show, not a flat grey face across the lower screen.
+         const auto flatGrey = [](Px q) {
+             return q.r > 120 && q.r < 225 && std::abs(q.r - q.g) < 8 && std::abs(q.g - q.b) < 8;
+         };
+         EXPECT_LT(p.count(0.05f, 0.32f, 0.95f, 0.5f, flatGrey), p.area(0.05f, 0.32f, 0.95f, 0.5f) / 10)
+             << "a slab between the camera and the runner";
      }},
     {"win-dialog", 360, 640, 2000, "--autopilot skilled", [](const Picture& p) {
          EXPECT_TRUE(near(p.at(0.1f, 0.8f), kCard, 12)) << "the dialog's card";
@@ -135,6 +162,9 @@ const Shot kShots[] = {
          expectLabelledButton(p, "collect", {0.3f, 0.247f, 0.7f, 0.275f}, kBlueFace);
          expectLabelledButton(p, "video", {0.3f, 0.204f, 0.7f, 0.231f}, kBlueFace);
          EXPECT_GT(p.count(0.1f, 0.75f, 0.9f, 0.84f, white), 100) << "the level and reward labels";
+         // The meter's bands lie along the needle's arc: an "x3" on either side at one height.
+         EXPECT_GT(p.count(0.14f, 0.42f, 0.32f, 0.48f, white), 15) << "the left x3 band";
+         EXPECT_GT(p.count(0.68f, 0.42f, 0.86f, 0.48f, white), 15) << "the right x3 band";
      }},
     {"shop-phone", 720, 1280, 150, "--click Canvas/Home_Screen/Shop_Button@1.5", [](const Picture& p) {
          EXPECT_TRUE(near(p.at(0.01f, 0.01f), kBackdrop, 8)) << "the shop covers the home screen";
@@ -142,6 +172,10 @@ const Shot kShots[] = {
              << "no home Play button behind the shop";
          EXPECT_GT(p.count(0.1f, 0.55f, 0.9f, 0.75f, [](Px q) { return q.r > 200 && q.g < 140; }), 100)
              << "item pictures in the grid";
+         // The two "Coming Soon" lines read light on the dark card.
+         for (float y : {0.21f, 0.15f})
+             EXPECT_GT(p.count(0.3f, y, 0.7f, y + 0.04f, [](Px q) { return q.r > 150 && q.g > 160 && q.b > 200; }), 300)
+                 << "the line at " << y;
      }},
     {"shop-desktop", 1280, 720, 150, "--click Canvas/Home_Screen/Shop_Button@1.5", [](const Picture& p) {
          EXPECT_TRUE(near(p.at(0.01f, 0.01f), kBackdrop, 8)) << "the shop covers the home screen";

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/physics.h"
+#include "platform/ui.h"
 #include "runtime/physics/physics_types.h"
 #include "tests/runtime/desktop/gl_fixture.h"
 
@@ -77,6 +78,20 @@ TEST_F(SceneRenderTest, DrawnSizeFollowsTheColliderOrTheTransform) {
              c.direction = 0;
          },
          true},
+        {"small trigger zone: the mesh shows",
+         [](GameObject& g) {
+             auto& c = g.addComponent<BoxCollider>();
+             c.size = {0.2f, 0.2f, 0.2f};
+             c.isTrigger = true;
+         },
+         true},
+        {"trigger zone moved away: the mesh stays",
+         [](GameObject& g) {
+             auto& c = g.addComponent<BoxCollider>();
+             c.center = {-2, 0, 0};
+             c.isTrigger = true;
+         },
+         true},
     };
     registerPhysicsTypes();
     addCamera();
@@ -104,6 +119,23 @@ TEST_F(SceneRenderTest, NothingButSkyWithoutAMainCameraOrForHiddenShapes) {
     EXPECT_TRUE(isSky(at(kWidth / 2, kHeight / 2))) << "object inactive";
 }
 
+TEST_F(SceneRenderTest, APlaneLiesFlatOnItsOrigin) {
+    addCamera({0, 3, 0}).transform().setEulerAngles({90, 0, 0});  // looking straight down
+    GameObject& pad = addShape("Pad", {0, 0, 0}, red, "Plane");
+    pad.transform().setLocalScale({2, 1, 2});
+    draw();
+    EXPECT_TRUE(isRed(at(kWidth / 2, kHeight / 2))) << "seen from above";
+    // From the side at the pad's own height, a flat pad is a line, not a block.
+    pad.transform().setPosition({0, 0, 5});
+    Camera::main()->transform().setPosition({0, 0.2f, 0});
+    Camera::main()->transform().setEulerAngles({0, 0, 0});
+    draw();
+    int rows = 0;
+    for (int y = 0; y < kHeight; ++y) rows += isRed(at(kWidth / 2, y)) ? 1 : 0;
+    EXPECT_GT(rows, 0) << "the pad's top, seen edge on";
+    EXPECT_LT(rows, 6) << "no taller than a sliver";
+}
+
 TEST_F(SceneRenderTest, NearerShapeHidesFartherOne) {
     Material green = makeMaterial("Green", Color::green());
     addCamera();
@@ -122,6 +154,92 @@ TEST_F(SceneRenderTest, SeeThroughShapeListedFirstStillBlendsOverWhatLiesBehind)
     const Rgba p = at(kWidth / 2, kHeight / 2);
     EXPECT_GT(p.r, 40) << "the box behind";
     EXPECT_GT(p.b, 40) << "the pane in front";
+}
+
+struct WordsCase {
+    const char* name;
+    std::function<GameObject*(GameObject& label)> arrange;  // returns another object it made, if any
+    bool shows;
+};
+
+int yellowPixels(const std::vector<std::uint8_t>& px) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) n += px[i] > 180 && px[i + 1] > 180 && px[i + 2] < 90;
+    return n;
+}
+
+TEST_F(SceneRenderTest, WorldTextShowsInItsColourUnlessHidden) {
+    Material green = makeMaterial("Green", Color::green());
+    Material glass = makeMaterial("Glass", Color(0.7f, 0.9f, 1.0f, 0.5f));
+    const WordsCase cases[] = {
+        {"plain", [](GameObject&) { return nullptr; }, true},
+        {"over a shape behind", [&](GameObject&) { return &addShape("Back", {0, 0, 6}, green); }, true},
+        {"on the camera side of a glass pane",
+         [&](GameObject&) {
+             GameObject& pane = addShape("Pane", {0, 0, 4.1f}, glass);
+             pane.transform().setLocalScale({2, 2, 0.1f});
+             return &pane;
+         },
+         true},
+        {"turned to lie flat",
+         [](GameObject& g) {
+             g.transform().setEulerAngles({60, 0, 0});
+             return nullptr;
+         },
+         true},
+        {"behind a nearer shape", [&](GameObject&) { return &addShape("Front", {0, 0, 2}, green); }, false},
+        {"no words",
+         [](GameObject& g) {
+             g.getComponent<TextMesh>()->text.clear();
+             return nullptr;
+         },
+         false},
+        {"disabled",
+         [](GameObject& g) {
+             g.getComponent<TextMesh>()->setEnabled(false);
+             return nullptr;
+         },
+         false},
+        {"inactive",
+         [](GameObject& g) {
+             g.setActive(false);
+             return nullptr;
+         },
+         false},
+    };
+    addCamera();
+    for (const WordsCase& c : cases) {
+        GameObject& label = world.createObject("Label");
+        label.transform().setPosition({0, 0, 4});
+        auto& words = label.addComponent<TextMesh>();
+        words.text = "88";
+        words.color = Color(1.0f, 0.9f, 0.1f);
+        GameObject* other = c.arrange(label);
+        draw();
+        const int seen = yellowPixels(pixels);
+        if (c.shows)
+            EXPECT_GT(seen, 40) << c.name;
+        else
+            EXPECT_EQ(seen, 0) << c.name;
+        label.setActive(false);
+        if (other) other->setActive(false);
+    }
+}
+
+TEST_F(SceneRenderTest, WorldTextIsRemadeWhenItsWordsChange) {
+    addCamera();
+    GameObject& label = world.createObject("Label");
+    label.transform().setPosition({0, 0, 4});
+    auto& words = label.addComponent<TextMesh>();
+    words.color = Color(1.0f, 0.9f, 0.1f);
+    words.text = "1";
+    draw();
+    const int one = yellowPixels(pixels);
+    words.text = "888";
+    draw();
+    const int three = yellowPixels(pixels);
+    EXPECT_GT(one, 10);
+    EXPECT_GT(three, 3 * one) << "the new words, not the old picture stretched";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <limits>
 
 #include "platform/ui.h"
@@ -259,6 +260,52 @@ TEST_F(UiWindowTest, TextIsDrawnInItsColourInsideItsRect) {
     t.text.clear();
     draw();
     EXPECT_EQ(at(Screen::width() / 2, Screen::height() / 2).r, byte(sky.color.r));
+}
+
+TEST_F(UiWindowTest, APartFilledBarShowsItsRestAsADimTrack) {
+    GameObject& canvas = world.createObject("Canvas");
+    GameObject& bar = world.createObject("Bar", &canvas.transform());
+    Image& fill = bar.addComponent<Image>();
+    fill.color = Color::red();
+    fill.setFillAmount(0.5f);
+    const UiRect r = layoutUi(world, Screen::width(), Screen::height()).front().rect;
+    draw();
+    const int y = static_cast<int>(r.y + r.h * 0.5f);
+    const Rgba filled = at(static_cast<int>(r.x + r.w * 0.25f), y), rest = at(static_cast<int>(r.x + r.w * 0.75f), y);
+    EXPECT_GT(filled.r, 240);
+    EXPECT_LT(rest.r, 150) << "dimmer than the filled part";
+    EXPECT_LT(rest.b, byte(sky.color.b) - 40) << "not the bare sky";
+    EXPECT_GT(rest.r, rest.g) << "tinted by the bar's red (the sky has more green than red)";
+}
+
+TEST_F(UiWindowTest, ATurnedImageSwingsOnItsFoot) {
+    // A needle standing from the screen's centre up; turned, it points the way it was turned.
+    GameObject& canvas = world.createObject("Canvas");
+    GameObject& needle = world.createObject("Needle", &canvas.transform());
+    needle.addComponent<Image>().color = Color::red();
+    auto& place = needle.addComponent<ScreenRect>();
+    place.xMin = 0.47f, place.xMax = 0.53f, place.yMin = 0.5f, place.yMax = 0.8f;
+    const int w = Screen::width(), h = Screen::height();
+    // Whether the pixel a quarter of the screen's height from the foot, `deg` counter-clockwise
+    // from straight up, is the needle's.
+    const auto redToward = [&](float deg) {
+        const float a = deg * Mathf::Deg2Rad, reach = 0.25f * static_cast<float>(h);
+        const Rgba p = at(static_cast<int>(0.5f * w - reach * std::sin(a)), static_cast<int>(0.5f * h + reach * std::cos(a)));
+        return p.r > 150 && p.g < 100;
+    };
+    for (const float turn : {0.0f, 80.0f, -80.0f, 30.0f}) {
+        needle.transform().setLocalEulerAngles({0, 0, turn});
+        const std::vector<UiElement> es = layoutUi(world, w, h);
+        const UiElement* e = find(es, "Needle");
+        ASSERT_TRUE(e);
+        EXPECT_NEAR(e->angle, turn, 1e-3f);
+        draw();
+        EXPECT_TRUE(redToward(turn)) << turn;
+        for (const float other : {0.0f, 80.0f, -80.0f, 30.0f})
+            if (other != turn) {
+                EXPECT_FALSE(redToward(other)) << turn << " is not " << other;
+            }
+    }
 }
 
 }  // namespace
