@@ -192,17 +192,30 @@ public:
     std::uint32_t changeStamp() const;
     // The stamp of the latest change to any transform: unchanged means nothing has moved.
     static std::uint32_t latestStamp();
+    // Bumped by every change of parent anywhere: unchanged means every hierarchy is as it was.
+    static std::uint32_t hierarchyStamp();
+
+    // A mirror that reads this transform's stamp every step says so (and says when it stops):
+    // a move then stamps only the watched part of the subtree below it, instead of all of it,
+    // and the rest read their stamp from their ancestors when asked.
+    void watch();
+    void unwatch();
 
 private:
     friend class World;
     friend class GameObject;
     void touched();
+    void stampWatchedBelow(std::uint32_t stamp);
+    void countWatchedUp(int delta);  // this and every ancestor
+    void detachFromParent();
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint32_t stamp_ = 0;
+    std::uint32_t watchers_ = 0;      // watch() calls on this transform not yet undone
+    std::uint32_t watchedBelow_ = 0;  // watchers_ summed over this transform and its subtree
 };
 
 class GameObject final : public Object {
