@@ -23,6 +23,7 @@ class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btEmptyShape;
 class btVector3;
+class btCollisionObject;
 
 namespace bl {
 
@@ -47,6 +48,7 @@ public:
                  int layerMask);
     bool sphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit,
                     float maxDistance, int layerMask);
+    int raycastPath(const Vector3* points, int count, RaycastHit* hit, int layerMask);
 
     // Bullet objects in the world now (static colliders, triggers and bodies).
     int bulletObjectCount() const;
@@ -112,6 +114,8 @@ private:
     // Creation order, which is also Bullet's insertion order: a run replays exactly.
     std::vector<std::unique_ptr<ColliderBody>> colliders_;
     std::vector<std::unique_ptr<RigidbodyState>> bodies_;
+    // What a path cast may meet: gathered once for a stretch of segments, reused between casts.
+    std::vector<const btCollisionObject*> pathCandidates_;
     ContactTracker contacts_;
 };
 
