@@ -189,7 +189,7 @@ public:
 
     // Bumped by every change to this transform or an ancestor's, so mirrors of it (physics
     // bodies, render caches) can tell cheaply whether to re-read it.
-    std::uint32_t changeStamp() const;
+    std::uint32_t changeStamp() const { return watchedBelow_ || !parent_ ? stamp_ : stampFromAncestors(); }
     // The stamp of the latest change to any transform: unchanged means nothing has moved.
     static std::uint32_t latestStamp();
     // Bumped by every change of parent anywhere: unchanged means every hierarchy is as it was.
@@ -200,12 +200,15 @@ public:
     // and the rest read their stamp from their ancestors when asked.
     void watch();
     void unwatch();
+    // What changeStamp() gives, for a transform that is being watched, without asking.
+    std::uint32_t watchedStamp() const { return stamp_; }
 
 private:
     friend class World;
     friend class GameObject;
     void touched();
     void stampWatchedBelow(std::uint32_t stamp);
+    std::uint32_t stampFromAncestors() const;
     void countWatchedUp(int delta);  // this and every ancestor
     void detachFromParent();
     Vector3 localPosition_{};

@@ -29,7 +29,7 @@ void Transform::stampWatchedBelow(std::uint32_t stamp) {
         }
 }
 
-std::uint32_t Transform::changeStamp() const {
+std::uint32_t Transform::stampFromAncestors() const {
     std::uint32_t s = stamp_;
     for (const Transform* t = this; !t->watchedBelow_ && t->parent_;) {
         t = t->parent_;

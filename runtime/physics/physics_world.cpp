@@ -216,7 +216,7 @@ void PhysicsWorld::syncColliders() {
         ColliderBody& cb = *colliders_[i];
         const Collider& c = *cb.collider;
         const Transform& t = *cb.transform;
-        const std::uint32_t stamp = t.changeStamp();
+        const std::uint32_t stamp = t.watchedStamp();  // watched while in this world
         const bool moved = stamp != cb.stamp;
         if (!cb.needsBuild) {
             if (!sameFields(c, cb.key)) cb.needsBuild = true;
