@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -221,6 +222,17 @@ private:
     std::uint32_t watchedBelow_ = 0;  // watchers_ summed over this transform and its subtree
 };
 
+namespace detail {
+// A component as T, or null. A final T can only be the object's exact type, which one type_info
+// comparison answers; the general cast walks the class hierarchy comparing names, and the
+// per-frame lookups (a rigidbody above a collider, a label on its object) pay for it.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
+}
+}  // namespace detail
+
 class GameObject final : public Object {
 public:
     std::string name;
@@ -241,14 +253,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive objects only when asked.
@@ -297,7 +309,7 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
         for (std::size_t i = 0; i < transform_->childCount(); ++i)
             transform_->child(i).gameObject().collectInChildren<T>(out, includeInactive);
     }
