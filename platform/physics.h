@@ -187,6 +187,12 @@ public:
     static bool Raycast(Vector3 origin, Vector3 direction,
                         float maxDistance = std::numeric_limits<float>::infinity(),
                         int layerMask = DefaultRaycastLayers);
+    // A path of `count` points cast segment by segment, in order, exactly as one Raycast from
+    // each point towards the next (as far as the next) would be; segments of 1e-6 or shorter
+    // are passed over. Answers the index of the first segment that hits, with its hit, or -1.
+    // A long path of short steps costs far less this way than as separate casts.
+    static int RaycastPath(const Vector3* points, int count, RaycastHit& hit,
+                           int layerMask = DefaultRaycastLayers);
     // A sphere swept along the ray; the first solid collider it would touch.
     static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
                            float maxDistance = std::numeric_limits<float>::infinity(),

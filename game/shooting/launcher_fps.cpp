@@ -88,7 +88,15 @@ void LauncherFPS::FixedUpdate() {
     tp->Predict3D(launchPoint->position(), launchPoint->forward() * force, Physics::gravity(),
                   0.0f);
     if (infoText && tp->hitSomething() && tp->hitInfo3D().collider)
-        infoText->text = "Hit Object: " + tp->hitInfo3D().collider->gameObject().name;
+        showHit(infoText->text, tp->hitInfo3D().collider->gameObject().name);
+}
+
+// The label is rewritten every physics step with what is usually the same name: it is built in
+// place, only when it changes, so aiming takes nothing from the heap.
+void LauncherFPS::showHit(std::string& label, const std::string& name) {
+    constexpr std::string_view kPrefix = "Hit Object: ";
+    if (label.size() == kPrefix.size() + name.size() && label.starts_with(kPrefix) && label.ends_with(name)) return;
+    label.assign(kPrefix).append(name);
 }
 
 void LauncherFPS::describe(Fields<LauncherFPS>& f) {

@@ -44,6 +44,9 @@ public:
     static void describe(Fields<LauncherFPS>& f);
     static std::string validate(const LauncherFPS& l);
 
+    // Writes "Hit Object: <name>" into `label`, unless it already says so.
+    static void showHit(std::string& label, const std::string& name);
+
 private:
     void Launch();
     void turnSpinParent();

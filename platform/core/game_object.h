@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -189,21 +190,48 @@ public:
 
     // Bumped by every change to this transform or an ancestor's, so mirrors of it (physics
     // bodies, render caches) can tell cheaply whether to re-read it.
-    std::uint32_t changeStamp() const;
+    std::uint32_t changeStamp() const { return watchedBelow_ || !parent_ ? stamp_ : stampFromAncestors(); }
     // The stamp of the latest change to any transform: unchanged means nothing has moved.
     static std::uint32_t latestStamp();
+    // Bumped by every change of parent anywhere: unchanged means every hierarchy is as it was.
+    static std::uint32_t hierarchyStamp();
+
+    // A mirror that reads this transform's stamp every step says so (and says when it stops):
+    // a move then stamps only the watched part of the subtree below it, instead of all of it,
+    // and the rest read their stamp from their ancestors when asked.
+    void watch();
+    void unwatch();
+    // What changeStamp() gives, for a transform that is being watched, without asking.
+    std::uint32_t watchedStamp() const { return stamp_; }
 
 private:
     friend class World;
     friend class GameObject;
     void touched();
+    void stampWatchedBelow(std::uint32_t stamp);
+    std::uint32_t stampFromAncestors() const;
+    void countWatchedUp(int delta);  // this and every ancestor
+    void detachFromParent();
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint32_t stamp_ = 0;
+    std::uint32_t watchers_ = 0;      // watch() calls on this transform not yet undone
+    std::uint32_t watchedBelow_ = 0;  // watchers_ summed over this transform and its subtree
 };
+
+namespace detail {
+// A component as T, or null. A final T can only be the object's exact type, which one type_info
+// comparison answers; the general cast walks the class hierarchy comparing names, and the
+// per-frame lookups (a rigidbody above a collider, a label on its object) pay for it.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -225,14 +253,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive objects only when asked.
@@ -281,7 +309,7 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
         for (std::size_t i = 0; i < transform_->childCount(); ++i)
             transform_->child(i).gameObject().collectInChildren<T>(out, includeInactive);
     }

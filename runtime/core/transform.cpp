@@ -8,15 +8,65 @@ namespace bl {
 
 namespace {
 std::uint32_t g_stampCounter = 0;
-}
+std::uint32_t g_hierarchyCounter = 0;
+}  // namespace
 
+// A transform with something watched at or below it holds its true stamp (the latest change to
+// it or an ancestor); any other holds only its own, and the ancestors' are read when asked.
+// So a move costs the watched part of the subtree, not the whole of it: a runner carrying a
+// wardrobe of inactive skins stamps its few colliders, not every bone of every skin.
 void Transform::touched() {
     stamp_ = ++g_stampCounter;
-    for (Transform* c : children_) c->touched();
+    stampWatchedBelow(stamp_);
 }
 
-std::uint32_t Transform::changeStamp() const { return stamp_; }
+void Transform::stampWatchedBelow(std::uint32_t stamp) {
+    if (watchedBelow_ == watchers_) return;  // nothing watched below this one
+    for (Transform* c : children_)
+        if (c->watchedBelow_) {
+            c->stamp_ = stamp;
+            c->stampWatchedBelow(stamp);
+        }
+}
+
+std::uint32_t Transform::stampFromAncestors() const {
+    std::uint32_t s = stamp_;
+    for (const Transform* t = this; !t->watchedBelow_ && t->parent_;) {
+        t = t->parent_;
+        s = std::max(s, t->stamp_);
+    }
+    return s;
+}
+
 std::uint32_t Transform::latestStamp() { return g_stampCounter; }
+std::uint32_t Transform::hierarchyStamp() { return g_hierarchyCounter; }
+
+void Transform::countWatchedUp(int delta) {
+    for (Transform* t = this; t; t = t->parent_) {
+        // Becoming watched: take the true stamp first, which its lazy descendants already see.
+        if (t->watchedBelow_ == 0) t->stamp_ = t->changeStamp();
+        t->watchedBelow_ = static_cast<std::uint32_t>(static_cast<int>(t->watchedBelow_) + delta);
+    }
+}
+
+void Transform::watch() {
+    ++watchers_;
+    countWatchedUp(1);
+}
+
+void Transform::unwatch() {
+    if (watchers_ == 0) return;
+    --watchers_;
+    countWatchedUp(-1);
+}
+
+void Transform::detachFromParent() {
+    if (!parent_) return;
+    if (watchedBelow_) parent_->countWatchedUp(-static_cast<int>(watchedBelow_));
+    std::erase(parent_->children_, this);
+    parent_ = nullptr;
+    ++g_hierarchyCounter;
+}
 
 void Transform::setLocalPosition(Vector3 p) {
     localPosition_ = p;
@@ -77,9 +127,13 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
-    if (parent_) std::erase(parent_->children_, this);
+    detachFromParent();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (watchedBelow_) parent_->countWatchedUp(static_cast<int>(watchedBelow_));
+    }
+    ++g_hierarchyCounter;
     if (worldPositionStays) {
         const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };

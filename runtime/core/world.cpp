@@ -296,10 +296,7 @@ void World::destroyNow(GameObject& g) {
         }
     }
     markDestroyed(g);
-    if (Transform* p = g.transform_->parent_) {
-        std::erase(p->children_, g.transform_);
-        g.transform_->parent_ = nullptr;
-    }
+    g.transform_->detachFromParent();
     listsDirty_ = true;
 }
 

@@ -58,7 +58,7 @@ bool parseConstraint(const std::string& name, RigidbodyConstraints& out) {
 // --- Rigidbody ------------------------------------------------------------------------------
 
 Rigidbody::~Rigidbody() {
-    if (state_) state_->world->rigidbodyGone(*this);
+    if (state_) state_->world->rigidbodyGone(*this, true);
 }
 
 void Rigidbody::Awake() {

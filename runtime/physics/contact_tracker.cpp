@@ -251,7 +251,10 @@ void ContactTracker::sendTo(Collider& self, Collider& other, const Event& e, boo
         if (!built) {
             built = true;
             collision.collider = &other;
-            collision.rigidbody = other.attachedRigidbody();
+            // The body it moves with in the world is known; only one outside a body asks the
+            // hierarchy (a disabled rigidbody above it is still its attached one).
+            const ColliderBody* ob = ColliderAccess::body(other);
+            collision.rigidbody = ob && ob->rider ? ob->rider->rigidbody : other.attachedRigidbody();
             collision.gameObject = &other.gameObject();
             collision.relativeVelocity = selfIsA ? e.pair.velocityB - e.pair.velocityA
                                                  : e.pair.velocityA - e.pair.velocityB;

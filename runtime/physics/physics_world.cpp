@@ -62,10 +62,12 @@ PhysicsWorld::~PhysicsWorld() {
     std::erase(installed(), this);
     for (auto& rs : bodies_) {
         removeBody(*rs);
+        if (rs->active) rs->rigidbody->transform().unwatch();
         RigidbodyAccess::state(*rs->rigidbody) = nullptr;
     }
     for (auto& cb : colliders_) {
         removeColliderObject(*cb);
+        cb->collider->transform().unwatch();
         ColliderAccess::body(*cb->collider) = nullptr;
     }
 }
@@ -106,6 +108,7 @@ void PhysicsWorld::colliderEnabled(Collider& c) {
     cb->transform = &c.transform();
     cb->world = this;
     cb->key.shape = c.shape();
+    c.transform().watch();
     ColliderAccess::body(c) = cb.get();
     colliders_.push_back(std::move(cb));
 }
@@ -117,6 +120,9 @@ void PhysicsWorld::colliderDisabled(Collider& c, bool quiet) {
     removeColliderObject(*cb);
     detachFromRider(*cb);
     ColliderAccess::body(c) = nullptr;
+    // In teardown (quiet) the object's transform may already be gone; a watch left behind
+    // costs only eager stamps.
+    if (!quiet) c.transform().unwatch();
     std::erase_if(colliders_, [cb](const auto& p) { return p.get() == cb; });
     contacts_.drop(c, quiet);
 }
@@ -138,17 +144,21 @@ void PhysicsWorld::rigidbodyEnabled(Rigidbody& r) {
     RigidbodyState& rs = stateOf(r);
     if (rs.active) return;
     rs.active = true;
+    r.transform().watch();
     rs.needsBuild = true;
     // Colliders on this object and below now move with it.
     for (Collider* c : r.gameObject().getComponentsInChildren<Collider>())
         if (ColliderBody* cb = ColliderAccess::body(*c)) cb->needsBuild = true;
 }
 
-void PhysicsWorld::rigidbodyDisabled(Rigidbody& r) {
+void PhysicsWorld::rigidbodyDisabled(Rigidbody& r) { leave(r, false); }
+
+void PhysicsWorld::leave(Rigidbody& r, bool teardown) {
     structureChanged_ = true;
     RigidbodyState* rs = RigidbodyAccess::state(r);
     if (!rs || !rs->active) return;
     rs->active = false;
+    if (!teardown) r.transform().unwatch();
     removeBody(*rs);
     // Its colliders turn static, or join another body, at the next sync.
     for (ColliderBody* cb : rs->solids) {
@@ -163,10 +173,10 @@ void PhysicsWorld::rigidbodyDisabled(Rigidbody& r) {
     rs->triggers.clear();
 }
 
-void PhysicsWorld::rigidbodyGone(Rigidbody& r) {
+void PhysicsWorld::rigidbodyGone(Rigidbody& r, bool teardown) {
     RigidbodyState* rs = RigidbodyAccess::state(r);
     if (!rs) return;
-    rigidbodyDisabled(r);
+    leave(r, teardown);
     RigidbodyAccess::state(r) = nullptr;
     std::erase_if(bodies_, [rs](const auto& p) { return p.get() == rs; });
 }
@@ -198,12 +208,15 @@ void PhysicsWorld::syncFields() {
 void PhysicsWorld::syncColliders() {
     // One pass over every collider, so the common case (nothing changed) must stay cheap:
     // the stamp and the fields are compared in place. Index walk: building never adds or
-    // removes colliders.
+    // removes colliders. Only a change of parent can give a moved collider another body
+    // unannounced (enabling or disabling one marks its colliders), so the costly look up the
+    // hierarchy waits for one.
+    const bool reparented = Transform::hierarchyStamp() != syncedHierarchy_;
     for (std::size_t i = 0, n = colliders_.size(); i < n; ++i) {
         ColliderBody& cb = *colliders_[i];
         const Collider& c = *cb.collider;
         const Transform& t = *cb.transform;
-        const std::uint32_t stamp = t.changeStamp();
+        const std::uint32_t stamp = t.watchedStamp();  // watched while in this world
         const bool moved = stamp != cb.stamp;
         if (!cb.needsBuild) {
             if (!sameFields(c, cb.key)) cb.needsBuild = true;
@@ -211,7 +224,7 @@ void PhysicsWorld::syncColliders() {
             else if (!(t.lossyScale() == cb.key.scale)) cb.needsBuild = true;
             // A rigidbody on the collider's own object stays its rigidbody however the
             // hierarchy changes; otherwise a move may have been a change of parent.
-            else if (!(cb.rider && &cb.rider->rigidbody->gameObject() == &c.gameObject()) &&
+            else if (reparented && !(cb.rider && &cb.rider->rigidbody->gameObject() == &c.gameObject()) &&
                      effectiveRigidbody(c) != cb.rider)
                 cb.needsBuild = true;
         }
@@ -311,6 +324,7 @@ void PhysicsWorld::syncAll() {
     syncBodies();
     syncTransforms();
     syncedStamp_ = Transform::latestStamp();
+    syncedHierarchy_ = Transform::hierarchyStamp();
     structureChanged_ = false;
 }
 

@@ -23,6 +23,7 @@ class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btEmptyShape;
 class btVector3;
+class btCollisionObject;
 
 namespace bl {
 
@@ -47,6 +48,7 @@ public:
                  int layerMask);
     bool sphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit,
                     float maxDistance, int layerMask);
+    int raycastPath(const Vector3* points, int count, RaycastHit* hit, int layerMask);
 
     // Bullet objects in the world now (static colliders, triggers and bodies).
     int bulletObjectCount() const;
@@ -59,7 +61,8 @@ public:
     RigidbodyState& stateOf(Rigidbody& r);  // created on first use
     void rigidbodyEnabled(Rigidbody& r);
     void rigidbodyDisabled(Rigidbody& r);
-    void rigidbodyGone(Rigidbody& r);  // frees its state
+    // Frees its state. In `teardown` (the component's destructor) its object may be half gone.
+    void rigidbodyGone(Rigidbody& r, bool teardown = false);
 
     // Reports a non-finite value reaching physics, once per object until it is sound again.
     static void reportNonFinite(const GameObject& object, const char* what);
@@ -83,6 +86,7 @@ private:
     void applyForces();
     void pullBodies();
     void applyProps(RigidbodyState& rs);
+    void leave(Rigidbody& r, bool teardown);
 
     void buildCollider(ColliderBody& cb);
     void removeColliderObject(ColliderBody& cb);
@@ -104,11 +108,14 @@ private:
     Vector3 appliedGravity_;
     float lastDt_ = 0.02f;
     std::uint32_t syncedStamp_ = 0;  // Transform::latestStamp() at the last sync
+    std::uint32_t syncedHierarchy_ = 0;  // Transform::hierarchyStamp() at the last sync
     bool structureChanged_ = true;   // a collider or body came or went since the last sync
 
     // Creation order, which is also Bullet's insertion order: a run replays exactly.
     std::vector<std::unique_ptr<ColliderBody>> colliders_;
     std::vector<std::unique_ptr<RigidbodyState>> bodies_;
+    // What a path cast may meet: gathered once for a stretch of segments, reused between casts.
+    std::vector<const btCollisionObject*> pathCandidates_;
     ContactTracker contacts_;
 };
 

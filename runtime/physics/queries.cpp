@@ -1,5 +1,6 @@
 // Raycasts and sphere casts. Bullet reports every object along the way; these callbacks keep
 // the closest solid collider on an accepted layer, naming compound children by their index.
+#include <algorithm>
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
@@ -97,6 +98,95 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
     return true;
 }
 
+namespace {
+// Every object a stretch of path might reach, in the broadphase's order.
+struct CandidateCollector : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (objectMayHit(proxy)) out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// Segments cast against one gathering of candidates: short enough that the stretch's bounds
+// stay tight around a curving path, long enough that the broadphase is walked rarely.
+constexpr int kPathStretch = 8;
+}  // namespace
+
+// The broadphase's own ray walk, replayed for each segment over the objects gathered for its
+// stretch: the same bounds test on each object's tree leaf, in the same order (both walks go
+// depth first the same way), the same narrow-phase call and callback. So the hit is bit for bit
+// the one a separate cast per segment finds, without walking the whole tree for each.
+int PhysicsWorld::raycastPath(const Vector3* points, int count, RaycastHit* hit, int layerMask) {
+    if (!points || count < 2) return -1;
+    syncForQuery();
+    struct Segment {
+        btVector3 from, to;
+        float maxDistance;
+    };
+    Segment segments[kPathStretch];
+    for (int first = 0; first + 1 < count; first += kPathStretch) {
+        const int last = std::min(first + kPathStretch, count - 1);  // segments [first, last)
+        int n = 0;
+        int index[kPathStretch];
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (int i = first; i < last; ++i) {
+            Vector3 direction = points[i + 1] - points[i];
+            float maxDistance = direction.magnitude();
+            if (!(maxDistance > 1.0e-6f) || !castLine(points[i], direction, maxDistance)) continue;
+            Segment& s = segments[n];
+            s.from = toBt(points[i]);
+            s.to = toBt(points[i] + direction * maxDistance);
+            s.maxDistance = maxDistance;
+            index[n++] = i;
+            lo.setMin(s.from);
+            lo.setMin(s.to);
+            hi.setMax(s.from);
+            hi.setMax(s.to);
+        }
+        if (n == 0) continue;
+        // Loose, so a leaf the exact test below would pass is never left out by rounding.
+        const btVector3 slack(0.01f, 0.01f, 0.01f);
+        pathCandidates_.clear();
+        CandidateCollector collect;
+        collect.out = &pathCandidates_;
+        broadphase_->aabbTest(lo - slack, hi + slack, collect);
+        if (pathCandidates_.empty()) continue;
+        for (int k = 0; k < n; ++k) {
+            const Segment& s = segments[k];
+            // As Bullet's single-ray walk sets itself up.
+            btVector3 dir = s.to - s.from;
+            dir.normalize();
+            btVector3 inverse;
+            unsigned signs[3];
+            for (int a = 0; a < 3; ++a) {
+                inverse[a] = dir[a] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[a];
+                signs[a] = inverse[a] < 0.0;
+            }
+            const btScalar lambdaMax = dir.dot(s.to - s.from);
+            btTransform fromFrame, toFrame;
+            fromFrame.setIdentity();
+            toFrame.setIdentity();
+            fromFrame.setOrigin(s.from);
+            toFrame.setOrigin(s.to);
+            RayCallback cb(s.from, s.to, layerMask);
+            for (const btCollisionObject* o : pathCandidates_) {
+                if (cb.m_closestHitFraction == btScalar(0)) break;
+                const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf;
+                const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+                btScalar tmin = 1.0f;
+                if (!btRayAabb2(s.from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+                btCollisionWorld::rayTestSingle(fromFrame, toFrame, const_cast<btCollisionObject*>(o),
+                                                o->getCollisionShape(), o->getWorldTransform(), cb);
+            }
+            if (!cb.hasHit() || !cb.hit) continue;
+            fill(hit, cb.hit, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, s.maxDistance);
+            return index[k];
+        }
+    }
+    return -1;
+}
+
 bool PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit,
                               float maxDistance, int layerMask) {
     if (!(radius > 0.0f) || !std::isfinite(radius)) return false;
@@ -125,6 +215,11 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask) {
     PhysicsWorld* pw = current();
     return pw && pw->raycast(origin, direction, nullptr, maxDistance, layerMask);
+}
+
+int Physics::RaycastPath(const Vector3* points, int count, RaycastHit& hit, int layerMask) {
+    PhysicsWorld* pw = current();
+    return pw ? pw->raycastPath(points, count, &hit, layerMask) : -1;
 }
 
 bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,

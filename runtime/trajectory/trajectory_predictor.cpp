@@ -27,24 +27,31 @@ void TrajectoryPredictor::Predict3D(Vector3 start, Vector3 velocity, Vector3 gra
 
     const float dt = stepSeconds(accuracy);
     const float damping = linearDrag > 0.0f ? 1.0f / (1.0f + linearDrag * dt) : 1.0f;
-    Vector3 p = start;
+    // The path is stepped a stretch at a time and each stretch cast as one path: the same casts
+    // as one per interval, without a walk of the whole world for each. Points stepped past the
+    // hit are dropped.
+    constexpr int kStretch = 16;
+    Vector3 stretch[kStretch + 1];
+    stretch[0] = start;
+    int n = 0;
     Vector3 v = velocity;
     for (int i = 0; i < iterationLimit; ++i) {
         v = v * damping + gravity * dt;
-        const Vector3 next = p + v * dt;
-        const Vector3 segment = next - p;
-        const float length = segment.magnitude();
-        if (length > 1.0e-6f) {
-            RaycastHit hit;
-            if (Physics::Raycast(p, segment, hit, length, raycastMask)) {
-                hit_ = hit;
-                hitSomething_ = true;
-                points_.push_back(hit.point);
-                break;
-            }
+        stretch[n + 1] = stretch[n] + v * dt;
+        ++n;
+        if (n < kStretch && i + 1 < iterationLimit) continue;
+        RaycastHit hit;
+        const int segment = Physics::RaycastPath(stretch, n + 1, hit, raycastMask);
+        const int reached = segment >= 0 ? segment : n;
+        points_.insert(points_.end(), stretch + 1, stretch + 1 + reached);
+        if (segment >= 0) {
+            hit_ = hit;
+            hitSomething_ = true;
+            points_.push_back(hit.point);
+            break;
         }
-        p = next;
-        points_.push_back(p);
+        stretch[0] = stretch[n];
+        n = 0;
     }
 
     if (drawDebugOnPrediction) {

@@ -221,3 +221,32 @@ INSTANTIATE_TEST_SUITE_P(Yaw, SpinParent,
 
 }  // namespace
 }  // namespace bl::test
+
+namespace bl {
+namespace {
+
+TEST(LauncherInfoLabel, SaysWhatTheAimLineHitsWhateverItSaidBefore) {
+    struct Case {
+        const char* before;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"", "Wall"},
+        {"Hit Object: Wall", "Wall"},
+        {"Hit Object: Wall", "Target"},
+        {"Hit Object: Target", "Wall"},
+        {"Hit Object: Wal", "Wall"},
+        {"Hit Object: Walls", "Wall"},
+        {"Hit Object:  Wall", "Wall"},
+        {"Xit Object: Wall", "Wall"},
+        {"Hit Object: Wall", ""},
+    };
+    for (const Case& c : cases) {
+        std::string label = c.before;
+        LauncherFPS::showHit(label, c.name);
+        EXPECT_EQ(label, std::string("Hit Object: ") + c.name) << "from \"" << c.before << "\"";
+    }
+}
+
+}  // namespace
+}  // namespace bl

@@ -50,3 +50,32 @@ TEST(HandlesDeathTest, DereferencingADeadHandleAbortsWithItsType) {
 
 }  // namespace
 }  // namespace bl
+
+namespace bl {
+namespace {
+
+struct Base : Behaviour {};
+struct Leaf final : Base {};
+struct Other final : Behaviour {};
+
+// Lookups by an exact (final) type and by a base both find what the object holds, and only that.
+TEST(ComponentLookup, FinalAndBaseTypesFindExactlyWhatIsThere) {
+    World world;
+    GameObject& g = world.createObject("G");
+    GameObject& child = world.createObject("Child", &g.transform());
+    Leaf& leaf = child.addComponent<Leaf>();
+    EXPECT_EQ(g.getComponent<Leaf>(), nullptr);
+    EXPECT_EQ(child.getComponent<Leaf>(), &leaf);
+    EXPECT_EQ(child.getComponent<Base>(), &leaf);
+    EXPECT_EQ(child.getComponent<Other>(), nullptr);
+    EXPECT_EQ(child.getComponent<Transform>(), &child.transform());
+    EXPECT_EQ(g.getComponentInChildren<Leaf>(), &leaf);
+    EXPECT_EQ(child.getComponentInParent<Other>(), nullptr);
+    Other& other = g.addComponent<Other>();
+    EXPECT_EQ(child.getComponentInParent<Other>(), &other);
+    EXPECT_EQ(g.getComponentsInChildren<Base>().size(), 1u);
+    EXPECT_TRUE(g.getComponents<Leaf>().empty());
+}
+
+}  // namespace
+}  // namespace bl

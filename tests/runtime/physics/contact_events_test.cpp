@@ -212,6 +212,44 @@ TEST(ContactEvents, ColliderDisabledByAnEnterCallbackIsNotToldLaterEvents) {
     EXPECT_EQ(rig.log, (std::vector<std::string>{"enter Ball", "exit Ball", "Ball trigger exit Zone"}));
 }
 
+// The other side's rigidbody in a report is the one its collider is attached to, wherever on
+// the hierarchy that rigidbody sits, and also when it is disabled (the collider is then static).
+TEST(ContactEvents, CollisionNamesTheRigidbodyTheOtherColliderIsAttachedTo) {
+    struct Seen : Behaviour {
+        Rigidbody* other = nullptr;
+        int enters = 0;
+        void OnCollisionEnter(Collision& c) override {
+            other = c.rigidbody;
+            ++enters;
+        }
+    };
+    for (const bool disabledBody : {false, true}) {
+        SCOPED_TRACE(disabledBody ? "disabled body above a static collider" : "collider on a child of the body");
+        PhysicsRig rig;
+        Rigidbody* dropped = nullptr;
+        Seen* seen = nullptr;
+        if (!disabledBody) {
+            rig.box("Ground", {0, 0, 0}, {10, 1, 10});
+            GameObject& body = rig.object("Body", {0, 2, 0});
+            dropped = &body.addComponent<Rigidbody>();
+            GameObject& shell = rig.world.createObject("Shell", &body.transform());
+            shell.addComponent<SphereCollider>().radius = 0.25f;
+            seen = &FindGameObject("Ground")->addComponent<Seen>();
+        } else {
+            GameObject& holder = rig.object("Holder", {0, 0, 0});
+            dropped = &holder.addComponent<Rigidbody>();
+            dropped->setEnabled(false);
+            GameObject& floor = rig.world.createObject("Floor", &holder.transform());
+            floor.addComponent<BoxCollider>().size = {10, 1, 10};
+            Rigidbody& ball = rig.ball("Ball", {0, 2, 0});
+            seen = &ball.gameObject().addComponent<Seen>();
+        }
+        rig.steps(60);
+        ASSERT_EQ(seen->enters, 1);
+        EXPECT_EQ(seen->other, dropped);
+    }
+}
+
 TEST(ContactEvents, CollisionCarriesOtherSideAndNormalTowardsReceiver) {
     struct Seen : Behaviour {
         Collision last;

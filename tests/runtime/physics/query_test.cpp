@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/physics/physics_picker.h"
 #include "tests/runtime/physics/physics_rig.h"
 
@@ -94,6 +97,72 @@ TEST(Raycast, DegenerateRaysHitNothing) {
     EXPECT_FALSE(Physics::Raycast({NAN, 0, 0}, {0, 0, 1}, hit));
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, -1.0f));
     EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.0f, {0, 0, 1}, hit));
+}
+
+// A path cast must find what one cast per segment finds, to the bit: the same segment, the same
+// collider and point. The world is a track of boxes (a deep enough tree), a resting ball, a thin
+// wall, a trigger and an ignored box; the paths are launcher arcs, many of them grazing the top
+// faces, where the narrow phase reports hits a hair outside an object's bounds.
+TEST(RaycastPath, FindsWhatOneCastPerSegmentFinds) {
+    PhysicsRig rig;
+    for (int i = 0; i < 40; ++i)
+        rig.box("Step" + std::to_string(i), {static_cast<float>(i % 3) - 1.0f, 0.3f * static_cast<float>(i % 4), 4.0f + 3.0f * i},
+                {3.0f, 0.6f, 0.2f});
+    rig.box("Wall", {0, 2, 70}, {8, 4, 0.01f});
+    rig.box("Gate", {0, 1, 20}, {2, 2, 0.5f}, true);
+    rig.box("Ignored", {0, 1, 30}, {2, 2, 0.5f}).gameObject().layer = Physics::IgnoreRaycastLayer;
+    rig.ball("Ball", {0.5f, 3.0f, 40.0f}, 0.5f);
+    rig.steps(3);
+
+    struct Arc {
+        const char* what;
+        Vector3 start, velocity;
+        int points;
+        int mask;
+    };
+    std::vector<Arc> arcs = {
+        {"flat along the track", {0, 1.2f, 0}, {0, 0, 150}, 40, Physics::DefaultRaycastLayers},
+        {"lobbed high", {0, 1, 0}, {0, 20, 60}, 200, Physics::DefaultRaycastLayers},
+        {"straight up and down", {-5, 1, 10}, {0, 10, 0}, 150, Physics::DefaultRaycastLayers},
+        {"standing still", {0, 5, 5}, {0, 0, 0}, 5, Physics::DefaultRaycastLayers},
+        {"no layers", {0, 1.2f, 0}, {0, 0, 150}, 40, 0},
+        {"only what the default skips", {0, 1, 25}, {0, 0, 50}, 20, 1 << Physics::IgnoreRaycastLayer},
+    };
+    for (int k = 0; k < 120; ++k)  // rising through the top faces at many heights and angles
+        arcs.push_back({"grazing", {-0.75f + 0.01f * k, 0.33f + 0.0005f * k, 0.3f * (k % 9)},
+                        {0.02f * k, 5.0f + 0.1f * (k % 7), 150}, 30, Physics::DefaultRaycastLayers});
+
+    const Vector3 g = Physics::gravity();
+    int hits = 0;
+    for (const Arc& a : arcs) {
+        SCOPED_TRACE(a.what);
+        std::vector<Vector3> path{a.start};
+        Vector3 v = a.velocity;
+        for (int i = 1; i < a.points; ++i) {
+            v = v + g * 0.02f;
+            path.push_back(path.back() + v * 0.02f);
+        }
+        int expected = -1;
+        RaycastHit one;
+        for (std::size_t i = 0; i + 1 < path.size() && expected < 0; ++i) {
+            const Vector3 d = path[i + 1] - path[i];
+            if (d.magnitude() > 1.0e-6f && Physics::Raycast(path[i], d, one, d.magnitude(), a.mask))
+                expected = static_cast<int>(i);
+        }
+        RaycastHit got;
+        ASSERT_EQ(Physics::RaycastPath(path.data(), static_cast<int>(path.size()), got, a.mask), expected);
+        if (expected < 0) continue;
+        ++hits;
+        EXPECT_EQ(got.collider, one.collider);
+        EXPECT_EQ(got.point, one.point);
+        EXPECT_EQ(got.normal, one.normal);
+        EXPECT_EQ(got.distance, one.distance);
+    }
+    EXPECT_GT(hits, 100);  // the arcs do reach things
+    RaycastHit none;
+    EXPECT_EQ(Physics::RaycastPath(nullptr, 3, none), -1);
+    const Vector3 single{0, 0, 0};
+    EXPECT_EQ(Physics::RaycastPath(&single, 1, none), -1);
 }
 
 TEST(SphereCast, SweptSphereHitsWhatTheRayMisses) {

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "runtime/core/world.h"
+
+namespace bl {
+namespace {
+
+// root ─ a ─ b ─ c        A change stamp must move exactly when the transform or one of its
+//      └ d ─ e            ancestors moved or changed parent, whichever of them are watched.
+struct Tree {
+    World world;
+    std::map<std::string, Transform*> t;
+    Tree() {
+        auto add = [&](const char* name, const char* parent) {
+            t[name] = &world.createObject(name, parent ? t[parent] : nullptr).transform();
+        };
+        add("root", nullptr);
+        add("a", "root");
+        add("b", "a");
+        add("c", "b");
+        add("d", "root");
+        add("e", "d");
+    }
+    std::map<std::string, std::uint32_t> stamps() const {
+        std::map<std::string, std::uint32_t> s;
+        for (const auto& [name, tr] : t) s[name] = tr->changeStamp();
+        return s;
+    }
+};
+
+struct StampCase {
+    const char* what;
+    std::function<void(Tree&)> before;  // set-up not judged
+    std::function<void(Tree&)> change;
+    std::set<std::string> moved;
+};
+
+TEST(TransformStamps, MoveExactlyWithTheTransformOrAnAncestorWhateverIsWatched) {
+    const std::set<std::string> all{"root", "a", "b", "c", "d", "e"};
+    const Vector3 p{1, 2, 3};
+    const StampCase cases[] = {
+        {"root moves, a leaf watched", [](Tree& x) { x.t["c"]->watch(); },
+         [&](Tree& x) { x.t["root"]->setPosition(p); }, all},
+        {"a middle one moves, a leaf below it watched", [](Tree& x) { x.t["c"]->watch(); },
+         [&](Tree& x) { x.t["a"]->setLocalPosition(p); }, {"a", "b", "c"}},
+        {"a branch with nothing watched moves", [](Tree& x) { x.t["c"]->watch(); },
+         [&](Tree& x) { x.t["d"]->setLocalRotation(Quaternion::Euler({0, 30, 0})); }, {"d", "e"}},
+        {"watched and unwatched again", [](Tree& x) { x.t["c"]->watch(); x.t["c"]->unwatch(); },
+         [&](Tree& x) { x.t["root"]->setLocalScale(p); }, all},
+        {"watched twice, unwatched once", [](Tree& x) { x.t["c"]->watch(); x.t["c"]->watch(); x.t["c"]->unwatch(); },
+         [&](Tree& x) { x.t["b"]->setPosition(p); }, {"b", "c"}},
+        {"an unwatched leaf changes parent", [](Tree& x) { x.t["c"]->watch(); },
+         [](Tree& x) { x.t["e"]->setParent(x.t["b"]); }, {"e"}},
+        {"a watched leaf moved under another branch, which then moves",
+         [](Tree& x) { x.t["c"]->watch(); x.t["c"]->setParent(x.t["d"]); },
+         [&](Tree& x) { x.t["d"]->setPosition(p); }, {"d", "e", "c"}},
+        {"its old branch moves after a watched leaf left it",
+         [](Tree& x) { x.t["c"]->watch(); x.t["c"]->setParent(x.t["d"]); },
+         [&](Tree& x) { x.t["a"]->setPosition(p); }, {"a", "b"}},
+        {"watching after an ancestor moved reads as no move",
+         [&](Tree& x) { x.t["a"]->setPosition(p); },
+         [](Tree& x) { x.t["c"]->watch(); x.t["e"]->watch(); }, {}},
+        {"a watched subtree leaves its parent", [](Tree& x) { x.t["e"]->watch(); },
+         [](Tree& x) { x.t["d"]->setParent(nullptr); }, {"d", "e"}},
+        {"the former parent of a watched subtree moves",
+         [](Tree& x) { x.t["e"]->watch(); x.t["d"]->setParent(nullptr); },
+         [&](Tree& x) { x.t["root"]->setPosition(p); }, {"root", "a", "b", "c"}},
+    };
+    for (const StampCase& k : cases) {
+        Tree x;
+        k.before(x);
+        const auto before = x.stamps();
+        k.change(x);
+        const auto after = x.stamps();
+        for (const std::string& name : all)
+            EXPECT_EQ(after.at(name) != before.at(name), k.moved.count(name) == 1) << k.what << ": " << name;
+    }
+}
+
+TEST(TransformStamps, ChangeOfParentIsCountedAndMovesNothingElse) {
+    Tree x;
+    const std::uint32_t h = Transform::hierarchyStamp();
+    const std::uint32_t latest = Transform::latestStamp();
+    x.t["root"]->setPosition({0, 0, 0});
+    EXPECT_EQ(Transform::hierarchyStamp(), h);
+    EXPECT_NE(Transform::latestStamp(), latest);
+    x.t["e"]->setParent(x.t["a"]);
+    EXPECT_NE(Transform::hierarchyStamp(), h);
+}
+
+}  // namespace
+}  // namespace bl
