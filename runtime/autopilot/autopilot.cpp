@@ -214,12 +214,8 @@ int Autopilot::wantedLane(float, float z) {
     const SceneView& v = view_.view;
     const float lanesPerUnit = 1.0f / std::max(0.5f, speed_ * kLaneChangeSeconds);
 
-    // What a lane costs or earns at a point ahead.
-    struct Event {
-        float z;
-        std::array<float, 3> score{};
-    };
-    std::vector<Event> events;
+    std::vector<Event>& events = events_;
+    events.clear();
 
     // The answer to the question on screen, when there is one.
     std::optional<double> answer;
@@ -253,7 +249,8 @@ int Autopilot::wantedLane(float, float z) {
         i = j;
     }
 
-    std::vector<Event> spots;
+    std::vector<Event>& spots = spots_;
+    spots.clear();
     for (const SceneView::Spot& s : v.spots) {
         if (!s.at || !s.at->gameObject().activeInHierarchy()) continue;
         const Vector3 sp = s.at->position();
@@ -292,7 +289,8 @@ int Autopilot::wantedLane(float, float z) {
     }
 
     // The finish gates, once they are the next thing ahead.
-    std::vector<GateRow> rows;
+    std::vector<GateRow>& rows = gateRows_;
+    rows.clear();
     for (std::size_t i = 0; i < v.gates.size();) {
         GateRow row;
         row.z = v.gates[i].z;
@@ -332,7 +330,10 @@ int Autopilot::wantedLane(float, float z) {
 
     events.insert(events.end(), spots.begin(), spots.end());
     if (events.empty()) return lane_;
-    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.z < b.z; });
+    // In order along the track, ties kept as found; by hand, since std::stable_sort takes a
+    // buffer from the heap each time and this runs every few frames.
+    for (std::size_t i = 1; i < events.size(); ++i)
+        for (std::size_t k = i; k > 0 && events[k].z < events[k - 1].z; --k) std::swap(events[k], events[k - 1]);
 
     // Best total over the events ahead, lane by lane, moving only as fast as the runner can.
     constexpr float kUnreachable = -1e12f;

@@ -19,12 +19,14 @@
 // clock in frames, so the window's frame time changes its pace, not what it can see.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/autopilot/gate_planner.h"
 #include "runtime/autopilot/player_action.h"
 #include "runtime/autopilot/scene_view.h"
 
@@ -68,6 +70,14 @@ private:
     void shoot(std::vector<PlayerAction>& out);
     float nearestRedAhead(float z) const;  // z of the nearest red part in the player's lanes
     int wantedLane(float x, float z);
+    // What a lane costs or earns at a point ahead.
+    struct Event {
+        float z;
+        std::array<float, 3> score{};
+    };
+    // The lane planner's working lists, kept so that planning takes nothing from the heap.
+    std::vector<Event> events_, spots_;
+    std::vector<GateRow> gateRows_;
     void swipe(int direction, std::vector<PlayerAction>& out);
     std::uint64_t draw();
 

@@ -1,9 +1,9 @@
 // The ad SDK's facade. Events are queued under a lock because a real SDK raises them on its
 // own threads; only DeliverPendingEvents, on the main thread, runs the game's handlers.
-#include <deque>
 #include <mutex>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/ads.h"
 
@@ -19,7 +19,10 @@ struct Clicked { AdPlacement placement; };
 using AdEvent = std::variant<Rewarded, ShowFailed, Clicked>;
 
 std::mutex g_queueLock;
-std::deque<AdEvent> g_queue;
+std::vector<AdEvent> g_queue;
+// The batch being handed out. It and the queue trade buffers at each delivery, so after the
+// first few events neither allocates again: delivery runs every frame.
+std::vector<AdEvent> g_delivering;
 
 void post(AdEvent event) {
     std::lock_guard lock(g_queueLock);
@@ -73,11 +76,13 @@ void Ads::PostClicked(AdPlacement placement) { post(Clicked{std::move(placement)
 
 void Ads::DeliverPendingEvents() {
     if (g_ads) g_ads->catchUp();
-    std::deque<AdEvent> pending;
     {
         std::lock_guard lock(g_queueLock);
-        pending.swap(g_queue);
+        if (g_queue.empty()) return;
+        g_delivering.swap(g_queue);
     }
+    std::vector<AdEvent> pending;
+    pending.swap(g_delivering);
     // A handler may unsubscribe or post again; each event reads the handlers as they are now,
     // and anything posted meanwhile waits for the next delivery.
     for (const AdEvent& event : pending) {
@@ -89,6 +94,10 @@ void Ads::DeliverPendingEvents() {
             if (g_handlers.clicked) g_handlers.clicked(c->placement);
         }
     }
+    // Its buffer goes back for the next delivery; a handler that delivered again meanwhile
+    // left one of its own there, which this one replaces.
+    pending.clear();
+    g_delivering.swap(pending);
 }
 
 }  // namespace bl
