@@ -30,15 +30,16 @@ std::uint64_t heapBytesInUse() {
 #endif
 }
 
-std::uint64_t residentKilobytes() {
+Resident residentNow() {
     std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    unsigned long long size = 0, resident = 0;
-    const int read = std::fscanf(f, "%llu %llu", &size, &resident);
+    if (!f) return {};
+    unsigned long long size = 0, resident = 0, fileBacked = 0;
+    const int read = std::fscanf(f, "%llu %llu %llu", &size, &resident, &fileBacked);
     std::fclose(f);
     const long page = sysconf(_SC_PAGESIZE);
-    if (read != 2 || page <= 0) return 0;
-    return resident * static_cast<unsigned long long>(page) / 1024;
+    if (read != 3 || page <= 0 || fileBacked > resident) return {};
+    const auto kb = [&](unsigned long long pages) { return pages * static_cast<unsigned long long>(page) / 1024; };
+    return {kb(resident), kb(resident - fileBacked)};
 }
 
 }  // namespace bl

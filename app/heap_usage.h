@@ -11,8 +11,12 @@ namespace bl {
 // glibc's in-use total (small blocks and mapped ones).
 std::uint64_t heapBytesInUse();
 
-// The process's resident memory in kilobytes, read at the moment of the call (0 when the
-// system does not say).
-std::uint64_t residentKilobytes();
+// The process's resident memory in kilobytes, read at the moment of the call (zeros when the
+// system does not say). `anonymousKb` leaves out pages of mapped files (the program and its
+// libraries), which the system drops and reads again as it likes.
+struct Resident {
+    std::uint64_t totalKb = 0, anonymousKb = 0;
+};
+Resident residentNow();
 
 }  // namespace bl

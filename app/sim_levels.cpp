@@ -36,14 +36,15 @@ constexpr std::uint64_t kMostSeeds = 1000000;
 constexpr int kMostJobs = 512;
 
 struct MemoryNow {
-    std::uint64_t residentKb = 0, heapBytes = 0;
+    Resident resident;
+    std::uint64_t heapBytes = 0;
 };
 
 // `memory`: what the process holds after the level, shown when asked for.
 std::string levelLine(const LevelResult& l, bool json, const std::uint64_t* seed,
                       std::optional<MemoryNow> memory = std::nullopt) {
     char buf[320];
-    char tail[96] = "";
+    char tail[128] = "";
     if (json) {
         std::string s = seed ? "{\"seed\": " + std::to_string(*seed) + ", " : "{";
         std::snprintf(buf, sizeof buf,
@@ -52,8 +53,9 @@ std::string levelLine(const LevelResult& l, bool json, const std::uint64_t* seed
                       l.level, l.slot, l.shown, l.won ? "won" : "lost", l.reward, l.diamonds, l.brain, l.right,
                       l.wrong, l.frames);
         if (memory)
-            std::snprintf(tail, sizeof tail, ", \"rss_kb\": %llu, \"heap_bytes\": %llu",
-                          static_cast<unsigned long long>(memory->residentKb),
+            std::snprintf(tail, sizeof tail, ", \"rss_kb\": %llu, \"anon_kb\": %llu, \"heap_bytes\": %llu",
+                          static_cast<unsigned long long>(memory->resident.totalKb),
+                          static_cast<unsigned long long>(memory->resident.anonymousKb),
                           static_cast<unsigned long long>(memory->heapBytes));
         return s + buf + tail + "}\n";
     }
@@ -62,8 +64,9 @@ std::string levelLine(const LevelResult& l, bool json, const std::uint64_t* seed
                   l.level, l.slot, l.shown, l.won ? "won" : "lost", l.reward, l.diamonds, l.brain, l.right, l.wrong,
                   l.frames);
     if (memory)
-        std::snprintf(tail, sizeof tail, ", resident %llu kB, heap %llu bytes",
-                      static_cast<unsigned long long>(memory->residentKb),
+        std::snprintf(tail, sizeof tail, ", resident %llu kB (%llu kB anonymous), heap %llu bytes",
+                      static_cast<unsigned long long>(memory->resident.totalKb),
+                      static_cast<unsigned long long>(memory->resident.anonymousKb),
                       static_cast<unsigned long long>(memory->heapBytes));
     return (seed ? "seed " + std::to_string(*seed) + " " : std::string()) + buf + tail + "\n";
 }
@@ -374,7 +377,7 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
         diamonds = l.diamonds;
         if (o.report) report.add(l);
         out << levelLine(l, o.json, nullptr,
-                         o.memory ? std::optional(MemoryNow{residentKilobytes(), heapBytesInUse()}) : std::nullopt);
+                         o.memory ? std::optional(MemoryNow{residentNow(), heapBytesInUse()}) : std::nullopt);
     };
     const LevelRunOutcome r = runLevels(setup);
     const double wall = secondsSince(t0);

@@ -163,12 +163,13 @@ TEST_F(LevelRuns, MemoryFiguresAreAddedToEachLevelLineAndChangeNothingElse) {
     ASSERT_EQ(b.size(), a.size()) << measured.out;
     for (std::size_t i = 0; i + 1 < a.size(); ++i) {
         SCOPED_TRACE(b[i].dump());
-        EXPECT_FALSE(a[i].contains("rss_kb") || a[i].contains("heap_bytes")) << "only when asked for";
-        ASSERT_TRUE(b[i].contains("rss_kb") && b[i].contains("heap_bytes"));
-        EXPECT_GT(b[i]["rss_kb"].get<long long>(), 0);
-        EXPECT_GT(b[i]["heap_bytes"].get<long long>(), 0);
-        b[i].erase("rss_kb");
-        b[i].erase("heap_bytes");
+        for (const char* field : {"rss_kb", "anon_kb", "heap_bytes"}) {
+            EXPECT_FALSE(a[i].contains(field)) << field << " only when asked for";
+            ASSERT_TRUE(b[i].contains(field)) << field;
+            EXPECT_GT(b[i][field].get<long long>(), 0) << field;
+        }
+        EXPECT_LE(b[i]["anon_kb"].get<long long>(), b[i]["rss_kb"].get<long long>());
+        for (const char* field : {"rss_kb", "anon_kb", "heap_bytes"}) b[i].erase(field);
         EXPECT_EQ(b[i], a[i]);
     }
 }
