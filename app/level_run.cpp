@@ -94,18 +94,21 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
         const int balance = setup.store->getInt(keys::TOTAL_DIAMOND);
         level.result.reward = balance - level.balanceBefore;
         level.result.diamonds = balance;
-        outcome.levels.push_back(level.result);
+        ++outcome.played;
+        if (setup.keepLevels) outcome.levels.push_back(level.result);
         if (setup.onLevel) setup.onLevel(level.result);
     };
     world.onSceneLoaded = [&](const std::string& scene) {
         pilot.sceneChanged();
         closeLevel();
+        // What the stand-in heard belongs to the scene that has gone; a long run keeps none.
+        audio.clear();
         runners = findRunners(world);
         if (trace) trace->sceneLoaded(world, scene, static_cast<double>(frame) * setup.frameSeconds);
         if (scene != kLevelScene) return;
         level = LevelAccount{};
         level.open = true;
-        level.result.level = static_cast<int>(outcome.levels.size()) + 1;
+        level.result.level = outcome.played + 1;
     };
     world.onLoadRefused = [&](const std::string& error) { refused = error; };
 
@@ -123,7 +126,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
     std::vector<PlayerAction> actions;
     const auto done = [&] {
         if (setup.replay) return frame >= setup.replayFrames;
-        return static_cast<int>(outcome.levels.size()) >= setup.levels;
+        return outcome.played >= setup.levels;
     };
     while (!done()) {
         world.step(static_cast<float>(setup.frameSeconds));

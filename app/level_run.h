@@ -51,12 +51,15 @@ struct LevelRunSetup {
     int checkEvery = 10;            // frames between two state checks
     // Off when nothing will write the actions out, so a long run's memory stays flat.
     bool keepActions = true;
+    // Off when `onLevel` hears each level, so a long run keeps no record per level.
+    bool keepLevels = true;
     std::function<void(const LevelResult&)> onLevel;
     std::ostream* trace = nullptr;  // race events, when asked for
 };
 
 struct LevelRunOutcome {
-    std::vector<LevelResult> levels;
+    std::vector<LevelResult> levels;                // when kept
+    int played = 0;                                 // levels finished
     std::vector<TimedAction> actions;              // what was done, by frame
     std::vector<std::pair<std::uint64_t, std::uint64_t>> checks;  // frame, state hash
     std::uint64_t frames = 0;

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     simCmd->add_flag("--json", levels.json, "One JSON object per level, then a summary object");
     simCmd->add_flag("--trace", levels.trace, "Print the race as it happens");
     simCmd->add_flag("--video-bonus", levels.videoBonus, "The skilled autopilot collects through the video");
+    simCmd->add_flag("--memory", levels.memory, "Each level's line also gives resident memory and heap bytes after it");
     simCmd->add_option("--record", levels.record, "Write a replay of the run to this file");
     simCmd->add_option("--report", levels.report, "Write win rates and reward histograms to this JSON file");
     simCmd->add_option("--seeds", levels.seeds, "Play every seed from A to B, A-B, on all cores");
@@ -221,8 +222,8 @@ int main(int argc, char** argv) {
 
     if (simCmd->parsed()) {
         const bool levelRun = simCmd->count("--levels") > 0;
-        for (const char* only : {"--autopilot", "--json", "--trace", "--video-bonus", "--record", "--report",
-                                 "--seeds", "--jobs"})
+        for (const char* only : {"--autopilot", "--json", "--trace", "--video-bonus", "--memory", "--record",
+                                 "--report", "--seeds", "--jobs"})
             if (!levelRun && simCmd->count(only) > 0) {
                 std::cerr << "brainlane sim: " << only << " goes with --levels\n";
                 return 2;

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "app/balance_report.h"
+#include "app/heap_usage.h"
 #include "app/level_run.h"
 #include "app/memory_store.h"
 #include "app/replay_file.h"
@@ -34,22 +35,40 @@ constexpr int kMostLevels = 100000;
 constexpr std::uint64_t kMostSeeds = 1000000;
 constexpr int kMostJobs = 512;
 
-std::string levelLine(const LevelResult& l, bool json, const std::uint64_t* seed) {
+struct MemoryNow {
+    Resident resident;
+    std::uint64_t heapBytes = 0;
+};
+
+// `memory`: what the process holds after the level, shown when asked for.
+std::string levelLine(const LevelResult& l, bool json, const std::uint64_t* seed,
+                      std::optional<MemoryNow> memory = std::nullopt) {
     char buf[320];
+    char tail[128] = "";
     if (json) {
         std::string s = seed ? "{\"seed\": " + std::to_string(*seed) + ", " : "{";
         std::snprintf(buf, sizeof buf,
                       "\"level\": %d, \"slot\": %d, \"shown\": %d, \"result\": \"%s\", \"reward\": %d, "
-                      "\"diamonds\": %d, \"brain\": %d, \"right\": %d, \"wrong\": %d, \"frames\": %ld}",
+                      "\"diamonds\": %d, \"brain\": %d, \"right\": %d, \"wrong\": %d, \"frames\": %ld",
                       l.level, l.slot, l.shown, l.won ? "won" : "lost", l.reward, l.diamonds, l.brain, l.right,
                       l.wrong, l.frames);
-        return s + buf + "\n";
+        if (memory)
+            std::snprintf(tail, sizeof tail, ", \"rss_kb\": %llu, \"anon_kb\": %llu, \"heap_bytes\": %llu",
+                          static_cast<unsigned long long>(memory->resident.totalKb),
+                          static_cast<unsigned long long>(memory->resident.anonymousKb),
+                          static_cast<unsigned long long>(memory->heapBytes));
+        return s + buf + tail + "}\n";
     }
     std::snprintf(buf, sizeof buf, "level %d (slot %d, shown L %d): %s, reward %d, diamonds %d, brain %d, "
                   "right %d, wrong %d, %ld frames",
                   l.level, l.slot, l.shown, l.won ? "won" : "lost", l.reward, l.diamonds, l.brain, l.right, l.wrong,
                   l.frames);
-    return (seed ? "seed " + std::to_string(*seed) + " " : std::string()) + buf + "\n";
+    if (memory)
+        std::snprintf(tail, sizeof tail, ", resident %llu kB (%llu kB anonymous), heap %llu bytes",
+                      static_cast<unsigned long long>(memory->resident.totalKb),
+                      static_cast<unsigned long long>(memory->resident.anonymousKb),
+                      static_cast<unsigned long long>(memory->heapBytes));
+    return (seed ? "seed " + std::to_string(*seed) + " " : std::string()) + buf + tail + "\n";
 }
 
 std::string summaryLine(long won, long lost, long diamonds, double sim, double wall, bool json) {
@@ -295,9 +314,9 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
                 << *o.seeds << "\"\n";
             return 2;
         }
-        if (o.record || o.trace || o.dataDir) {
-            err << "brainlane sim: --seeds plays each seed from a fresh store; --record, --trace and --data-dir "
-                   "are for one seed\n";
+        if (o.record || o.trace || o.dataDir || o.memory) {
+            err << "brainlane sim: --seeds plays each seed from a fresh store; --record, --trace, --data-dir "
+                   "and --memory are for one seed\n";
             return 2;
         }
         return runSeeds(o, *kind, a, b, out, err);
@@ -339,6 +358,9 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
     replay.store = store->entries();
 
     long won = 0, lost = 0;
+    std::optional<int> diamonds;
+    BalanceReport report;
+    report.addRun();
     LevelRunSetup setup;
     setup.assets = assets.source.get();
     setup.store = store.get();
@@ -349,9 +371,13 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
     setup.trace = o.trace ? &out : nullptr;
     setup.checkEvery = o.record ? 10 : 0;
     setup.keepActions = o.record.has_value();
+    setup.keepLevels = false;
     setup.onLevel = [&](const LevelResult& l) {
         (l.won ? won : lost) += 1;
-        out << levelLine(l, o.json, nullptr);
+        diamonds = l.diamonds;
+        if (o.report) report.add(l);
+        out << levelLine(l, o.json, nullptr,
+                         o.memory ? std::optional(MemoryNow{residentNow(), heapBytesInUse()}) : std::nullopt);
     };
     const LevelRunOutcome r = runLevels(setup);
     const double wall = secondsSince(t0);
@@ -360,8 +386,8 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
         err << "brainlane sim: " << r.error << '\n';
         return 1;
     }
-    out << summaryLine(won, lost, r.levels.empty() ? store->getInt("TOTAL_DIAMOND") : r.levels.back().diamonds,
-                       r.simSeconds, wall, o.json);
+    out << summaryLine(won, lost, diamonds ? *diamonds : store->getInt("TOTAL_DIAMOND"), r.simSeconds, wall,
+                       o.json);
     int status = 0;
     if (o.record) {
         replay.actions = r.actions;
@@ -375,9 +401,6 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
         }
     }
     if (o.report) {
-        BalanceReport report;
-        report.addRun();
-        for (const LevelResult& l : r.levels) report.add(l);
         std::string error;
         if (!writeFileWhole(*o.report, report.json(o.autopilot), error)) {
             err << "brainlane sim: " << error << '\n';

@@ -19,6 +19,7 @@ struct SimLevelsOptions {
     bool json = false;
     bool trace = false;
     bool videoBonus = false;
+    bool memory = false;  // each level's line also gives resident memory and heap bytes after it
     std::optional<std::string> record;
     std::optional<std::string> report;
     std::optional<std::string> seeds;  // "A-B"

@@ -1,15 +1,16 @@
 #include "runtime/services/headless_app.h"
 
+#include "runtime/services/recent_log.h"
 #include "runtime/services/url_check.h"
 
 namespace bl {
 
 bool HeadlessApp::openURL(std::string_view url) {
     if (!isSafeHttpsUrl(url)) {
-        refusedUrls.emplace_back(url);
+        keepRecent(refusedUrls, std::string(url), urlsDropped);
         return false;
     }
-    openedUrls.emplace_back(url);
+    keepRecent(openedUrls, std::string(url), urlsDropped);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The app backend of headless runs and tests: records quits, keep-awake and opened addresses
-// instead of acting on them.
+// instead of acting on them (the most recent addresses; `urlsDropped` counts older ones).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     RuntimePlatform runningPlatform = RuntimePlatform::LinuxPlayer;
     std::vector<std::string> openedUrls;
     std::vector<std::string> refusedUrls;
+    std::uint64_t urlsDropped = 0;
 
 private:
     std::string dataPath_;

@@ -3,35 +3,35 @@
 namespace bl {
 
 std::string NullAds::advertiserId() {
-    calls.push_back(AdCall::AdvertiserId);
+    record(AdCall::AdvertiserId);
     return "00000000-0000-0000-0000-000000000000";  // what a device with ad tracking off reports
 }
 
 void NullAds::init(std::string_view appKey) {
-    calls.push_back(AdCall::Init);
+    record(AdCall::Init);
     initKey = std::string(appKey);
     ++initCount;
 }
 
 void NullAds::loadBanner(BannerPosition position) {
-    calls.push_back(AdCall::LoadBanner);
+    record(AdCall::LoadBanner);
     bannerPosition = position;
 }
 
 void NullAds::loadInterstitial() {
-    calls.push_back(AdCall::LoadInterstitial);
+    record(AdCall::LoadInterstitial);
     if (fillsInterstitials) interstitialReady = true;
 }
 
 void NullAds::showInterstitial() {
-    calls.push_back(AdCall::ShowInterstitial);
+    record(AdCall::ShowInterstitial);
     if (!interstitialReady) return;
     interstitialReady = false;  // an interstitial is shown once
     ++interstitialsShown;
 }
 
 void NullAds::showRewardedVideo() {
-    calls.push_back(AdCall::ShowRewardedVideo);
+    record(AdCall::ShowRewardedVideo);
     if (!videoAvailable) {
         Ads::PostShowFailed(failure);
         return;

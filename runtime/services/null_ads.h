@@ -1,13 +1,15 @@
 // The desktop stand-in for the ad network. Tests and the simulator script what the network
 // does (whether an interstitial fills, whether a video is on offer and how it ends); every
-// request is recorded in order.
+// request is recorded in order (the most recent ones; `dropped` counts older ones).
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/ads.h"
+#include "runtime/services/recent_log.h"
 
 namespace bl {
 
@@ -22,20 +24,21 @@ enum class VideoEnding { Rewarded, ShowFailed, ClosedEarly };
 class NullAds final : public AdsBackend {
 public:
     std::string advertiserId() override;
-    void validateIntegration() override { calls.push_back(AdCall::ValidateIntegration); }
+    void validateIntegration() override { record(AdCall::ValidateIntegration); }
     void init(std::string_view appKey) override;
     void loadBanner(BannerPosition position) override;
-    void displayBanner() override { calls.push_back(AdCall::DisplayBanner); }
-    void hideBanner() override { calls.push_back(AdCall::HideBanner); }
+    void displayBanner() override { record(AdCall::DisplayBanner); }
+    void hideBanner() override { record(AdCall::HideBanner); }
     void loadInterstitial() override;
     bool isInterstitialReady() override { return interstitialReady; }
     void showInterstitial() override;
     bool isRewardedVideoAvailable() override { return videoAvailable; }
     void showRewardedVideo() override;
     void onApplicationPause(bool paused) override {
-        calls.push_back(paused ? AdCall::Pause : AdCall::Resume);
+        record(paused ? AdCall::Pause : AdCall::Resume);
     }
 
+    // Among the calls still kept.
     int count(AdCall call) const {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
@@ -51,11 +54,15 @@ public:
 
     // The record.
     std::vector<AdCall> calls;
+    std::uint64_t dropped = 0;
     std::string initKey;
     int initCount = 0;
     BannerPosition bannerPosition = BannerPosition::Top;
     int interstitialsShown = 0;
     int videosShown = 0;
+
+private:
+    void record(AdCall call) { keepRecent(calls, call, dropped); }
 };
 
 }  // namespace bl

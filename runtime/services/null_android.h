@@ -1,12 +1,15 @@
 // The desktop stand-in for the Android bridge: the UI thread runs each posted task at once,
-// and toasts and shares are recorded, with whether a toast came from the UI thread.
+// and toasts and shares are recorded, with whether a toast came from the UI thread (the most
+// recent ones; `dropped` counts older ones).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/android.h"
 #include "platform/core/time.h"
+#include "runtime/services/recent_log.h"
 
 namespace bl {
 
@@ -27,15 +30,16 @@ public:
     }
     // A desktop run has no toast, so the player reads it in the log instead.
     void showToast(std::string_view message, ToastLength length) override {
-        toasts.push_back({std::string(message), length, onUiThread_});
+        keepRecent(toasts, Toast{std::string(message), length, onUiThread_}, dropped);
         Debug::Log("toast: " + std::string(message));
     }
-    void shareText(std::string_view text) override { shares.emplace_back(text); }
+    void shareText(std::string_view text) override { keepRecent(shares, std::string(text), dropped); }
 
     bool hasActivity = true;
     int uiTasks = 0;
     std::vector<Toast> toasts;
     std::vector<std::string> shares;
+    std::uint64_t dropped = 0;
 
 private:
     bool onUiThread_ = false;

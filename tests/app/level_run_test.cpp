@@ -131,8 +131,14 @@ TEST_F(LevelRuns, OptionsOutOfRangeAreRefusedBeforeAnythingRuns) {
              o.seeds = "1-2";
              o.record = "x";
          }),
-         "brainlane sim: --seeds plays each seed from a fresh store; --record, --trace and --data-dir are for one "
-         "seed\n"},
+         "brainlane sim: --seeds plays each seed from a fresh store; --record, --trace, --data-dir and --memory are "
+         "for one seed\n"},
+        {"seeds with memory figures", with([](SimLevelsOptions& o) {
+             o.seeds = "1-2";
+             o.memory = true;
+         }),
+         "brainlane sim: --seeds plays each seed from a fresh store; --record, --trace, --data-dir and --memory are "
+         "for one seed\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,6 +148,44 @@ TEST_F(LevelRuns, OptionsOutOfRangeAreRefusedBeforeAnythingRuns) {
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(std::filesystem::exists(dir / "report.json")) << "nothing ran";
     }
+}
+
+TEST_F(LevelRuns, MemoryFiguresAreAddedToEachLevelLineAndChangeNothingElse) {
+    SimLevelsOptions o = options(2, "random", 4);
+    o.json = true;
+    const Run plain = sim(o);
+    o.memory = true;
+    const Run measured = sim(o);
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    ASSERT_EQ(measured.code, 0) << measured.err;
+    std::vector<nlohmann::json> a = jsonLines(plain.out), b = jsonLines(measured.out);
+    ASSERT_EQ(a.size(), 3u) << plain.out;
+    ASSERT_EQ(b.size(), a.size()) << measured.out;
+    for (std::size_t i = 0; i + 1 < a.size(); ++i) {
+        SCOPED_TRACE(b[i].dump());
+        for (const char* field : {"rss_kb", "anon_kb", "heap_bytes"}) {
+            EXPECT_FALSE(a[i].contains(field)) << field << " only when asked for";
+            ASSERT_TRUE(b[i].contains(field)) << field;
+            EXPECT_GT(b[i][field].get<long long>(), 0) << field;
+        }
+        EXPECT_LE(b[i]["anon_kb"].get<long long>(), b[i]["rss_kb"].get<long long>());
+        for (const char* field : {"rss_kb", "anon_kb", "heap_bytes"}) b[i].erase(field);
+        EXPECT_EQ(b[i], a[i]);
+    }
+}
+
+TEST_F(LevelRuns, OneSeedGivesTheSameReportAloneAsInARangeOfSeeds) {
+    SimLevelsOptions alone = options(4, "random", 3);
+    alone.report = (dir / "alone.json").string();
+    SimLevelsOptions range = alone;
+    range.report = (dir / "range.json").string();
+    range.seeds = "3-3";
+    range.jobs = 1;
+    ASSERT_EQ(sim(alone).code, 0);
+    ASSERT_EQ(sim(range).code, 0);
+    const std::string report = read(*alone.report);
+    EXPECT_NE(report.find("\"runs\": 1"), std::string::npos) << report;
+    EXPECT_EQ(report, read(*range.report));
 }
 
 TEST_F(LevelRuns, ARecordedRunPlaysAgainTheSameAndADamagedOneIsRefused) {
