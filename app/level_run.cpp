@@ -72,6 +72,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
     LevelRunOutcome outcome;
     NullAudio audio;
     StandInServices services(audio, setup.dataDir, *setup.store);
+    audio.keepEvents(false);  // nothing here listens back
     World world;
     world.random().seed_(setup.seed);
     world.setSceneSource(setup.assets);
@@ -101,8 +102,6 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
     world.onSceneLoaded = [&](const std::string& scene) {
         pilot.sceneChanged();
         closeLevel();
-        // What the stand-in heard belongs to the scene that has gone; a long run keeps none.
-        audio.clear();
         runners = findRunners(world);
         if (trace) trace->sceneLoaded(world, scene, static_cast<double>(frame) * setup.frameSeconds);
         if (scene != kLevelScene) return;

@@ -19,6 +19,7 @@ const NullAudio::Voice* NullAudio::voice(const AudioSource& s) const {
 }
 
 void NullAudio::record(What w, const AudioSource& s) {
+    if (!keepEvents_) return;
     events_.push_back({w, s.gameObject().name, s.clip() ? s.clip()->name : std::string(), s.volume()});
 }
 

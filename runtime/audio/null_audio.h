@@ -29,6 +29,12 @@ public:
 
     const std::vector<Event>& events() const { return events_; }
     void clear() { events_.clear(); }
+    // A run that never reads the log (the simulator) keeps none: a level with more sounds than
+    // any before would otherwise step its memory up, hundreds of levels in.
+    void keepEvents(bool keep) {
+        keepEvents_ = keep;
+        if (!keep) events_ = {};
+    }
     // Plays of the source on the object with this name.
     int plays(const std::string& sourceObject) const;
     // The level a listener would hear from this source now (0 when it is not playing).
@@ -45,6 +51,7 @@ private:
     void record(What w, const AudioSource& s);
     std::vector<Voice> voices_;
     std::vector<Event> events_;
+    bool keepEvents_ = true;
 };
 
 }  // namespace bl

@@ -33,6 +33,22 @@ btDefaultCollisionConstructionInfo poolSizes() {
     return info;
 }
 
+// The solver's working pools keep the most room any step has needed. Grown on demand they step
+// up now and then over a long session, whenever one frame holds more contacts than any before;
+// with room for more than a level's busiest moment made at the start, memory stays flat.
+class RoomySolver final : public btSequentialImpulseConstraintSolver {
+public:
+    RoomySolver() {
+        m_tmpSolverBodyPool.reserve(256);
+        m_tmpSolverContactConstraintPool.reserve(512);
+        m_tmpSolverContactFrictionConstraintPool.reserve(1024);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(256);
+        m_tmpSolverNonContactConstraintPool.reserve(64);
+        m_orderTmpConstraintPool.reserve(512);
+        m_orderFrictionConstraintPool.reserve(1024);
+    }
+};
+
 std::vector<PhysicsWorld*>& installed() {
     static std::vector<PhysicsWorld*> list;
     return list;
@@ -44,7 +60,7 @@ PhysicsWorld::PhysicsWorld(World& world)
       config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<RoomySolver>()),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                           solver_.get(), config_.get())),
       emptyShape_(std::make_unique<btEmptyShape>()) {

@@ -97,6 +97,16 @@ TEST_F(Sounds, VariantSoundsDrawFromTheirArrayAndAnEmptyArrayPlaysNothing) {
     EXPECT_EQ(playCount(), 0);
 }
 
+TEST_F(Sounds, AStandInThatKeepsNoLogStillKnowsWhatIsPlaying) {
+    g.audio.keepEvents(false);
+    sm->Glass_Break_Sound();
+    EXPECT_TRUE(g.audio.events().empty());
+    EXPECT_TRUE(sm->Glass_Break->isPlaying());
+    g.audio.keepEvents(true);
+    sm->Glass_Break_Sound();
+    EXPECT_EQ(g.audio.plays("Glass"), 1);
+}
+
 TEST_F(Sounds, ALaterCopyRemovesItselfAndTheFirstOutlivesSceneLoads) {
     GameObject& copy = g.world.createObject("SoundManager2");
     copy.addComponent<Sound_Manager>();
