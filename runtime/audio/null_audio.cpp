@@ -43,7 +43,7 @@ void NullAudio::volumeChanged(AudioSource& s) { record(What::Volume, s); }
 void NullAudio::clipChanged(AudioSource& s) { record(What::Clip, s); }
 
 void NullAudio::listenerVolumeChanged(float volume) {
-    events_.push_back({What::ListenerVolume, "", "", volume});
+    if (keepEvents_) events_.push_back({What::ListenerVolume, "", "", volume});
 }
 
 bool NullAudio::isPlaying(const AudioSource& s) const {

@@ -100,6 +100,7 @@ TEST_F(Sounds, VariantSoundsDrawFromTheirArrayAndAnEmptyArrayPlaysNothing) {
 TEST_F(Sounds, AStandInThatKeepsNoLogStillKnowsWhatIsPlaying) {
     g.audio.keepEvents(false);
     sm->Glass_Break_Sound();
+    g.audio.listenerVolumeChanged(0.5f);
     EXPECT_TRUE(g.audio.events().empty());
     EXPECT_TRUE(sm->Glass_Break->isPlaying());
     g.audio.keepEvents(true);
