@@ -18,10 +18,6 @@ class PinGlDriver : public ::testing::Environment {
 public:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        // The software renderer draws on the calling thread instead of starting workers, so
-        // the leak checker has fewer threads to stop at exit (its tracer now and then crashes
-        // there, see scripts/ci/ctest-asan). The pictures are small; one thread draws them.
-        setenv("LP_NUM_THREADS", "0", 0);
         WindowOptions o;
         o.width = o.height = 8;
         o.hidden = true;
