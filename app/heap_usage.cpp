@@ -24,6 +24,9 @@ namespace bl {
 std::uint64_t heapBytesInUse() {
 #ifdef BL_ASAN_HEAP
     return __sanitizer_get_current_allocated_bytes();
+#elif defined(__EMSCRIPTEN__)
+    const struct mallinfo m = mallinfo();  // the browser build's C library has no mallinfo2
+    return static_cast<std::uint64_t>(m.uordblks) + static_cast<std::uint64_t>(m.hblkhd);
 #else
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;

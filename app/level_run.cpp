@@ -3,12 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/level_referee.h"
 #include "app/race_trace.h"
 #include "app/run_services.h"
-#include "game/arithmetic/math_door_glass.h"
-#include "game/common/keys.h"
-#include "game/level/play_area.h"
-#include "game/race/ui_manager.h"
 #include "platform/core/scene.h"
 #include "runtime/audio/null_audio.h"
 #include "runtime/core/log.h"
@@ -33,7 +30,6 @@ std::uint64_t storeHash(const SettingsStore& store, std::uint64_t h) {
 
 namespace {
 
-constexpr const char* kLevelScene = "PlayArea";
 
 // The runners of the scene: the root objects tagged as either runner, in scene order.
 std::vector<Ref<Transform>> findRunners(World& world) {
@@ -55,17 +51,6 @@ std::uint64_t runnersHash(const std::vector<Ref<Transform>>& runners, std::uint6
     return h;
 }
 
-// One level as the run keeps account of it; the game's own objects are read here (this is
-// the referee, not the player).
-struct LevelAccount {
-    bool open = false;
-    bool settled = false;  // slot and balance read after the level's first frame
-    LevelResult result;
-    int balanceBefore = 0;
-    bool decided = false;
-    std::vector<std::pair<Ref<Math_Door_Glass>, bool>> panes;
-};
-
 }  // namespace
 
 LevelRunOutcome runLevels(const LevelRunSetup& setup) {
@@ -84,30 +69,22 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
     std::optional<RaceTrace> trace;
     if (setup.trace) trace.emplace(*setup.trace);
 
-    LevelAccount level;
+    LevelReferee level;
     std::vector<Ref<Transform>> runners;
     std::uint64_t frame = 0;
     std::uint64_t runnerState = 0xcbf29ce484222325ull;
     std::string refused;
-    auto closeLevel = [&] {
-        if (!level.open) return;
-        level.open = false;
-        const int balance = setup.store->getInt(keys::TOTAL_DIAMOND);
-        level.result.reward = balance - level.balanceBefore;
-        level.result.diamonds = balance;
-        ++outcome.played;
-        if (setup.keepLevels) outcome.levels.push_back(level.result);
-        if (setup.onLevel) setup.onLevel(level.result);
+    auto levelClosed = [&](const LevelResult& result) {
+        outcome.played = level.played();
+        if (setup.keepLevels) outcome.levels.push_back(result);
+        if (setup.onLevel) setup.onLevel(result);
     };
     world.onSceneLoaded = [&](const std::string& scene) {
         pilot.sceneChanged();
-        closeLevel();
+        LevelResult closed;
+        if (level.sceneLoaded(scene, *setup.store, closed)) levelClosed(closed);
         runners = findRunners(world);
         if (trace) trace->sceneLoaded(world, scene, static_cast<double>(frame) * setup.frameSeconds);
-        if (scene != kLevelScene) return;
-        level = LevelAccount{};
-        level.open = true;
-        level.result.level = outcome.played + 1;
     };
     world.onLoadRefused = [&](const std::string& error) { refused = error; };
 
@@ -138,39 +115,12 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
             outcome.quit = true;
             break;
         }
-        if (level.open) {
-            ++level.result.frames;
-            // The level's set-up settles the slot and the first-run balance in its first frames.
-            if (!level.settled && level.result.frames >= 2) {
-                level.settled = true;
-                level.result.slot = setup.store->getInt(keys::GAME_LEVEL);
-                level.result.shown = setup.store->getInt(keys::DISPLAY_LVL_NUMBER);
-                level.balanceBefore = setup.store->getInt(keys::TOTAL_DIAMOND);
-                for (Math_Door_Glass* g : FindObjectsOfType<Math_Door_Glass>()) level.panes.push_back({g, g->IS_answer});
-            }
-            for (auto it = level.panes.begin(); it != level.panes.end();) {
-                if (!it->first) {
-                    (it->second ? level.result.right : level.result.wrong) += 1;
-                    it = level.panes.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-            if (!level.decided && UIManager::instance) {
-                const UIManager& ui = *UIManager::instance;
-                const bool won = ui.LevelWin_Obj && ui.LevelWin_Obj->activeSelf();
-                const bool lost = ui.restartButton && ui.restartButton->activeSelf();
-                if (won || lost) {
-                    level.decided = true;
-                    level.result.won = won;
-                    if (playArea::instance)
-                        level.result.brain = static_cast<int>(std::lround(playArea::instance->Cur_Brain_Power));
-                }
-            }
+        if (level.open()) {
+            const long levelFrames = level.frame(*setup.store);
             runnerState = runnersHash(runners, 0xcbf29ce484222325ull);
-            if (level.result.frames > levelFrameLimit) {
+            if (levelFrames > levelFrameLimit) {
                 char buf[96];
-                std::snprintf(buf, sizeof buf, "level %d did not end within %.0f s of game time", level.result.level,
+                std::snprintf(buf, sizeof buf, "level %d did not end within %.0f s of game time", level.levelNumber(),
                               setup.levelTimeLimit);
                 outcome.error = buf;
                 break;
@@ -197,7 +147,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
             if (setup.keepActions) outcome.actions.push_back({frame, a});
         }
     }
-    closeLevel();
+    if (LevelResult closed; level.close(*setup.store, closed)) levelClosed(closed);
     outcome.frames = frame;
     outcome.simSeconds = static_cast<double>(frame) * setup.frameSeconds;
     outcome.digest = storeHash(*setup.store, runnerState);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/desktop_systems.h"
 #include "app/label_watch.h"
 #include "app/run_services.h"
 #include "app/sim_levels.h"
@@ -33,46 +34,6 @@
 namespace bl {
 
 namespace {
-
-// Systems join the world in frame order: physics (on construction), input, widget presses,
-// then the picture; they leave before the world goes.
-struct DesktopSystems {
-    World& world;
-    PhysicsWorld physics;
-    PhysicsPicker picker{physics};
-    SdlInput input;
-    ScriptedInput scripted;  // the autopilot's hands, when it plays
-    InputSystem inputSystem;
-    UiPointer uiPointer;
-    DesktopView& view;
-
-    DesktopSystems(World& w, DesktopView& v, bool autopilot) : world(w), physics(w), view(v) {
-        if (autopilot)
-            inputSystem.setBackend(&scripted);
-        else
-            inputSystem.setBackend(&input);
-        inputSystem.setPicker(&picker);
-        world.addSystem(&inputSystem);
-        world.addSystem(&uiPointer);
-        world.addSystem(&view);
-    }
-    ~DesktopSystems() {
-        world.removeSystem(&view);
-        world.removeSystem(&uiPointer);
-        world.removeSystem(&inputSystem);
-    }
-    DesktopSystems(const DesktopSystems&) = delete;
-    DesktopSystems& operator=(const DesktopSystems&) = delete;
-};
-
-// A window shrunk to nothing keeps the last real size for the game and draws nothing.
-void fitScreen(const DesktopWindow& window, SdlInput& input, DesktopView& view) {
-    const int w = window.drawableWidth(), h = window.drawableHeight();
-    const bool drawable = w > 0 && h > 0;
-    if (drawable) Screen::setSize(w, h);
-    view.setDrawing(drawable);
-    input.setSizes(window.windowWidth(), window.windowHeight(), w, h);
-}
 
 // The active button whose object sits at `path`, or null.
 Button* buttonAt(World& world, const std::string& path) {

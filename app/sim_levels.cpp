@@ -18,6 +18,7 @@
 
 #include "app/balance_report.h"
 #include "app/heap_usage.h"
+#include "app/level_referee.h"
 #include "app/level_run.h"
 #include "app/memory_store.h"
 #include "app/replay_file.h"
@@ -59,16 +60,13 @@ std::string levelLine(const LevelResult& l, bool json, const std::uint64_t* seed
                           static_cast<unsigned long long>(memory->heapBytes));
         return s + buf + tail + "}\n";
     }
-    std::snprintf(buf, sizeof buf, "level %d (slot %d, shown L %d): %s, reward %d, diamonds %d, brain %d, "
-                  "right %d, wrong %d, %ld frames",
-                  l.level, l.slot, l.shown, l.won ? "won" : "lost", l.reward, l.diamonds, l.brain, l.right, l.wrong,
-                  l.frames);
+    const std::string text = levelText(l);
     if (memory)
         std::snprintf(tail, sizeof tail, ", resident %llu kB (%llu kB anonymous), heap %llu bytes",
                       static_cast<unsigned long long>(memory->resident.totalKb),
                       static_cast<unsigned long long>(memory->resident.anonymousKb),
                       static_cast<unsigned long long>(memory->heapBytes));
-    return (seed ? "seed " + std::to_string(*seed) + " " : std::string()) + buf + tail + "\n";
+    return (seed ? "seed " + std::to_string(*seed) + " " : std::string()) + text + tail + "\n";
 }
 
 std::string summaryLine(long won, long lost, long diamonds, double sim, double wall, bool json) {

@@ -54,6 +54,9 @@ void suspendSequenceFrame(std::uint32_t job);
 
 // Kept trivially destructible: g++ 12 destroys non-trivial temporaries in a co_await twice.
 struct Seconds {
+    // Spelled out for compilers without C++20's parenthesised aggregate initialisation (the
+    // browser build's clang 14).
+    constexpr explicit Seconds(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept {

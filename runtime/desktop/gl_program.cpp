@@ -2,11 +2,25 @@
 
 #include <epoxy/gl.h>
 
+#include <string_view>
 #include <vector>
 
 namespace bl {
 
 namespace {
+
+// Every shader is written once, for GL 3.3 core. GLES 3.0 (WebGL 2) reads the same language
+// but for its first line, and wants default precisions stated.
+std::string sourceForContext(const char* source) {
+#ifdef __EMSCRIPTEN__
+    constexpr std::string_view kDesktop = "#version 330 core\n";
+    const std::string_view s(source);
+    if (s.substr(0, kDesktop.size()) == kDesktop)
+        return "#version 300 es\nprecision highp float;\nprecision highp int;\n" +
+               std::string(s.substr(kDesktop.size()));
+#endif
+    return source;
+}
 
 std::string infoLog(GLuint object, bool isProgram) {
     GLint length = 0;
@@ -26,7 +40,9 @@ std::string infoLog(GLuint object, bool isProgram) {
 
 GLuint compileStage(GLenum stage, const char* source, std::string& error) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = sourceForContext(source);
+    const char* lines = text.c_str();
+    glShaderSource(shader, 1, &lines, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -34,7 +34,9 @@ SimulatedAdNetwork::SimulatedAdNetwork() : SimulatedAdNetwork(AdNetworkSettings{
 SimulatedAdNetwork::SimulatedAdNetwork(const AdNetworkSettings& settings)
     : settings_(adNetworkOverride().over(settings)), draws_(settings_.seed) {
     g_installed = this;
+#ifndef BRAINLANE_ONE_THREAD
     worker_ = std::thread([this] { run(); });
+#endif
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
@@ -169,9 +171,24 @@ void SimulatedAdNetwork::advanceTo(double at) {
     // Most frames nothing is due; handing the worker a turn anyway costs two thread switches
     // a frame, which was half of a headless run's time.
     if (pending_.empty() || pending_.front().due > clock_) return;
+#ifdef BRAINLANE_ONE_THREAD
+    // A build without threads (the browser page) answers in the asker's turn: the same answers
+    // in the same order, since the asker waits for the worker anyway.
+    answerDue(lock);
+#else
     const std::uint64_t ticket = ++asked_;
     wake_.notify_one();
     answered_.wait(lock, [&] { return stop_ || done_ >= ticket; });
+#endif
+}
+
+void SimulatedAdNetwork::answerDue(std::unique_lock<std::mutex>& lock) {
+    while (!stop_ && !pending_.empty() && pending_.front().due <= clock_) {
+        std::pop_heap(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) { return earlier(a, b); });
+        const Pending p = pending_.back();
+        pending_.pop_back();
+        answer(p, lock);
+    }
 }
 
 void SimulatedAdNetwork::run() {
@@ -180,12 +197,7 @@ void SimulatedAdNetwork::run() {
         wake_.wait(lock, [&] { return stop_ || done_ < asked_; });
         if (stop_) return;
         const std::uint64_t ticket = asked_;
-        while (!stop_ && !pending_.empty() && pending_.front().due <= clock_) {
-            std::pop_heap(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) { return earlier(a, b); });
-            const Pending p = pending_.back();
-            pending_.pop_back();
-            answer(p, lock);
-        }
+        answerDue(lock);
         done_ = ticket;
         answered_.notify_all();
     }

@@ -80,6 +80,7 @@ private:
     double now() const;
     void schedule(double due, Job job);  // lock held
     void run();                          // the worker
+    void answerDue(std::unique_lock<std::mutex>& lock);  // lock held
     void answer(const Pending& p, std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex lock_;

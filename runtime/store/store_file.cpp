@@ -58,11 +58,31 @@ bool syncPath(const std::string& path, int flags) {
 
 // rename() that fails rather than replace what is at `to`.
 bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has neither the flag nor hard links. The page has one thread and
+    // one writer per origin, so nothing can appear at `to` between the look and the move.
+    struct stat seen {};
+    if (::lstat(to.c_str(), &seen) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system without the flag: link() also refuses to replace (files only).
     if (::link(from.c_str(), to.c_str()) != 0) return false;
     return ::unlink(from.c_str()) == 0;
+#endif
+}
+
+// A second name for a finished file, refused when the name is taken.
+bool linkNoReplace(const std::string& from, const std::string& to) {
+#ifdef __EMSCRIPTEN__
+    return renameNoReplace(from, to);  // no hard links there; the temporary name goes anyway
+#else
+    return ::link(from.c_str(), to.c_str()) == 0;
+#endif
 }
 
 std::string utcStamp() {
@@ -205,7 +225,7 @@ bool create(const std::string& path, std::string& error) {
         ok = false;
     }
     // link() refuses to replace, so a file that appeared meanwhile is kept and checked.
-    if (ok && ::link(tmp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+    if (ok && !linkNoReplace(tmp, path) && errno != EEXIST) {
         error = errnoText();
         ok = false;
     }
