@@ -65,11 +65,18 @@ function serve(root) {
 const flags = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
   "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
 
-async function launch(profile) {
+async function launch(profile, { touch = false } = {}) {
   return chromium.launchPersistentContext(profile, {
     executablePath: findBrowser(), headless: true, args: flags,
-    viewport: { width: 720, height: 1280 }, deviceScaleFactor: 1,
+    viewport: { width: 720, height: 1280 }, deviceScaleFactor: 1, hasTouch: touch, isMobile: touch,
   });
+}
+
+// The colour at one point of a screenshot.
+function pixel(png, x, y) {
+  const img = decodePng(png);
+  const o = (y * img.width + x) * img.channels;
+  return [img.px[o], img.px[o + 1], img.px[o + 2]];
 }
 
 // Closes the browser, and ends its process by id if closing did not.
@@ -187,6 +194,29 @@ test("a second tab of the game plays without saving and says so", async () => {
     assert.equal(await second.page.evaluate(() => Module.brainlaneWriter), false);
     assert.equal(await first.page.evaluate(() => Module.brainlaneWriter), true);
     assert.ok(!first.lines.some((l) => /another tab/.test(l.t)), "the first tab was told it is the second");
+  } finally {
+    await shut(context);
+  }
+});
+
+test("a tap on a touch screen presses the home screen's Play button", async () => {
+  const context = await launch(await mkdtemp(path.join(tmpdir(), "brainlane-web-touch-")), { touch: true });
+  try {
+    const run = await open(context, base);
+    await run.waitFor(/^scene PlayArea$/, 60_000);
+    await new Promise((r) => setTimeout(r, 1500));
+    // The Play button sits low in the middle of the home screen, green.
+    const [r0, g0, b0] = pixel(await run.page.screenshot(), 290, 1045);
+    assert.ok(g0 > 150 && g0 > r0 + 60 && g0 > b0 + 60, `no green Play button at (290, 1045): ${[r0, g0, b0]}`);
+    await run.page.touchscreen.tap(290, 1045);
+    await run.page.waitForFunction(() => true, null, { timeout: 1000 });
+    let gone = false;
+    for (let i = 0; i < 20 && !gone; i++) {
+      await new Promise((r) => setTimeout(r, 250));
+      const [r, g, b] = pixel(await run.page.screenshot(), 290, 1045);
+      gone = !(g > 150 && g > r + 60 && g > b + 60);
+    }
+    assert.ok(gone, "the home screen's Play button was still there after the tap");
   } finally {
     await shut(context);
   }
