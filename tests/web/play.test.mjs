@@ -65,9 +65,9 @@ function serve(root) {
 const flags = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
   "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
 
-async function launch(profile, { touch = false } = {}) {
+async function launch(profile, { touch = false, extra = [] } = {}) {
   return chromium.launchPersistentContext(profile, {
-    executablePath: findBrowser(), headless: true, args: flags,
+    executablePath: findBrowser(), headless: true, args: [...flags, ...extra],
     viewport: { width: 720, height: 1280 }, deviceScaleFactor: 1, hasTouch: touch, isMobile: touch,
   });
 }
@@ -287,6 +287,27 @@ test("a damaged store in IndexedDB is kept aside, the page says so, and the game
   } finally {
     await shut(context);
     await rm(damagedProfile, { recursive: true, force: true });
+  }
+});
+
+test("a page that cannot run the game says why instead of showing a blank canvas", async () => {
+  const cases = [
+    { why: "opened from a file", url: "file://" + path.join(webDir, "brainlane.html"), extra: [],
+      says: /cannot start from a file on disk/ },
+    { why: "without WebGL 2", url: base, extra: ["--disable-webgl2"], says: /needs WebGL 2/ },
+  ];
+  for (const c of cases) {
+    const context = await launch(await mkdtemp(path.join(tmpdir(), "brainlane-web-refused-")), { extra: c.extra });
+    try {
+      const page = context.pages()[0] || (await context.newPage());
+      await page.goto(c.url);
+      await page.waitForFunction(() => !document.getElementById("unsupported").hidden, null, { timeout: 20_000 });
+      const text = await page.evaluate(() => document.getElementById("unsupported").textContent);
+      assert.match(text, c.says, c.why);
+      assert.equal(await page.evaluate(() => typeof Module === "undefined" || !Module.calledRun), true, c.why);
+    } finally {
+      await shut(context);
+    }
   }
 });
 
