@@ -65,10 +65,10 @@ function serve(root) {
 const flags = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
   "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
 
-async function launch(profile, { touch = false, extra = [] } = {}) {
+async function launch(profile, { touch = false, extra = [], viewport = { width: 720, height: 1280 }, scale = 1 } = {}) {
   return chromium.launchPersistentContext(profile, {
     executablePath: findBrowser(), headless: true, args: [...flags, ...extra],
-    viewport: { width: 720, height: 1280 }, deviceScaleFactor: 1, hasTouch: touch, isMobile: touch,
+    viewport, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch,
   });
 }
 
@@ -287,6 +287,30 @@ test("a damaged store in IndexedDB is kept aside, the page says so, and the game
   } finally {
     await shut(context);
     await rm(damagedProfile, { recursive: true, force: true });
+  }
+});
+
+test("the canvas is a phone-shaped column that follows the window and its pixel ratio", async () => {
+  const context = await launch(await mkdtemp(path.join(tmpdir(), "brainlane-web-size-")),
+    { viewport: { width: 400, height: 800 }, scale: 2 });
+  try {
+    const run = await open(context, base + "?autopilot=idle");
+    await run.waitFor(/^scene PlayArea$/, 60_000);
+    const size = () => run.page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return [c.width, c.height, Math.round(c.getBoundingClientRect().left)];
+    });
+    // A phone: the whole width, drawn at two pixels a point.
+    await run.page.waitForFunction(() => document.getElementById("canvas").width === 800, null, { timeout: 10_000 });
+    assert.deepEqual(await size(), [800, 1600, 0]);
+    // A wide window: a 9:16 column in the middle.
+    await run.page.setViewportSize({ width: 1200, height: 800 });
+    await run.page.waitForFunction(() => document.getElementById("canvas").width === 900, null, { timeout: 10_000 });
+    assert.deepEqual(await size(), [900, 1600, 375]);
+    await new Promise((r) => setTimeout(r, 500));
+    await run.page.screenshot({ path: path.join(outDir, "wide.png") });
+  } finally {
+    await shut(context);
   }
 });
 
