@@ -290,7 +290,7 @@ test("a damaged store in IndexedDB is kept aside, the page says so, and the game
   }
 });
 
-test("the canvas is a phone-shaped column that follows the window and its pixel ratio", async () => {
+test("the canvas is a phone-shaped column that follows the window and its pixel ratio, and goes full screen", async () => {
   const context = await launch(await mkdtemp(path.join(tmpdir(), "brainlane-web-size-")),
     { viewport: { width: 400, height: 800 }, scale: 2 });
   try {
@@ -309,6 +309,11 @@ test("the canvas is a phone-shaped column that follows the window and its pixel 
     assert.deepEqual(await size(), [900, 1600, 375]);
     await new Promise((r) => setTimeout(r, 500));
     await run.page.screenshot({ path: path.join(outDir, "wide.png") });
+    // The control at the top right puts the column on the whole screen, and takes it back.
+    await run.page.click("#fullscreen");
+    await run.page.waitForFunction(() => document.fullscreenElement?.id === "column", null, { timeout: 5_000 });
+    await run.page.click("#fullscreen");
+    await run.page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5_000 });
   } finally {
     await shut(context);
   }
