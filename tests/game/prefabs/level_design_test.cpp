@@ -17,6 +17,7 @@
 #include "game/level/play_area.h"
 #include "game/level/zone_payout.h"
 #include "game/race/level_manager.h"
+#include "game/route/test_dist.h"
 #include "game/runner/player.h"
 #include "platform/animation.h"
 #include "platform/settings.h"
@@ -47,6 +48,16 @@ TEST(ShippedLevelDesign, RunToTheWinFoldsTheTakenGatesIntoThePaidReward) {
     const LevelOutcome run = level.play(Style::Skilled);
     ASSERT_TRUE(run.won) << run.how;
     EXPECT_FALSE(level.named("LevelFail_Dialog"));
+
+    // Both routes end at the finish line: the winner's bar is full, the opponent's behind it.
+    const TEST_Dist* mine = nullptr;
+    const TEST_Dist* theirs = nullptr;
+    for (const TEST_Dist* t : FindObjectsOfType<TEST_Dist>()) (t->gameObject().name == "Player" ? mine : theirs) = t;
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_TRUE(mine->Target_Reached) << mine->Remain_Distance << " left of " << mine->ROUTE_KM_TOTAL;
+    EXPECT_FALSE(theirs->Target_Reached);
+    EXPECT_LT(mine->Remain_Distance / mine->ROUTE_KM_TOTAL, theirs->Remain_Distance / theirs->ROUTE_KM_TOTAL);
+    EXPECT_NEAR(mine->ROUTE_KM_TOTAL, theirs->ROUTE_KM_TOTAL, 1.0f) << "the two routes are one race long";
 
     // One gate of each row, in the order of the rows: a number, an operator, then a number or
     // the brain power as it stood then.
