@@ -15,6 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/arithmetic/door_answer_manage.h"
+#include "game/common/vocabulary.h"
+#include "game/track/door_reach.h"
 #include "game/track/footprint.h"
 #include "game/track/level_invariants.h"
 #include "platform/core/scene.h"
@@ -45,6 +48,22 @@ std::string number(float v) {
 }
 
 // --- level files ---------------------------------------------------------------------------
+// Door sets a runner can answer: on the side lanes until a centring trigger, on the centre
+// line after it.
+void checkDoorSets(const std::string& file, const Json& children, GameObject& built, std::vector<std::string>& faults) {
+    bool centred = false;
+    for (std::size_t i = 0; i < children.size() && i < built.transform().childCount(); ++i) {
+        const Json& child = children[i];
+        if (!child.is_object() || !child.contains("prefab") || !child["prefab"].is_string()) continue;
+        GameObject& piece = built.transform().child(i).gameObject();
+        if (piece.compareTag(tags::IS_CENTER)) centred = true;
+        if (!piece.getComponent<Door_Answer_Manage>()) continue;
+        for (const std::string& f : doorSetReachFaults(piece, reachableLanes(centred)))
+            faults.push_back(file + ": /children/" + std::to_string(i) + ": " + child["prefab"].get<std::string>() +
+                             " at z " + number(piece.transform().position().z) + ": " + f);
+    }
+}
+
 void checkLevelFile(const std::string& name, const std::string& assetDir, std::vector<std::string>& faults) {
     const std::string file = "prefabs/" + name + ".json";
     const Json doc = readJson(std::filesystem::path(assetDir) / file);
@@ -84,6 +103,7 @@ void checkLevelFile(const std::string& name, const std::string& assetDir, std::v
         }
         if (overlapped) break;
     }
+    checkDoorSets(file, children, built, faults);
     Destroy(built);
 }
 
