@@ -75,7 +75,9 @@ void RaceTrace::sceneLoaded(World& world, const std::string& scene, double) {
             System sys;
             sys.system = s;
             sys.z = o.transform().position().z;
-            sys.opponents = o.name == "Enemy_Side";
+            // "Player_Side of Door_Obstacle_System": which runner's side, of which group.
+            sys.name = o.name;
+            if (const Transform* group = o.transform().parent()) sys.name += " of " + group->gameObject().name;
             sys.red = s->GetIsCurrentlyRed();
             systems_.push_back(sys);
         }
@@ -167,8 +169,7 @@ void RaceTrace::frame(World& world, double now) {
         if (red == s.red) continue;
         s.red = red;
         if (!out_ || !s.system->isActiveAndEnabled()) continue;
-        const std::string side = std::string(s.opponents ? "the opponent's side" : "the player's side") + " at z " +
-                                 at(s.z) + " turns " + (red ? "red" : "green");
+        const std::string side = s.name + " at z " + at(s.z) + " turns " + (red ? "red" : "green");
         const std::string who = hitBy(world, s);
         if (who.empty()) line(now, "obstacle", side);
         else line(now, who, "hits a target: " + side);

@@ -58,7 +58,7 @@ private:
         Ref<ObstacleSystem> system;
         std::vector<Vector3> targets;  // where they stood: a one-hit target is gone after its hit
         float z = 0.0f;
-        bool opponents = false;  // the side in the opponent's lane
+        std::string name;
         bool red = false;
     };
     void line(double now, const std::string& who, const std::string& what);

@@ -267,10 +267,10 @@ void Autopilot::steer(World& world, std::vector<PlayerAction>& out) {
 
 int Autopilot::wantedLane(float, float z) {
     const SceneView& v = view_.view;
-    // A casual player's hands come later: it plans with its slowest reaction on top.
+    // A casual player's hands come later: it plans with its slowest usual reaction on top, so
+    // only a swipe later still (a late swipe) can come too late.
     float changeSeconds = kLaneChangeSeconds;
-    if (settings_.kind == AutopilotKind::Casual)
-        changeSeconds += style_.reactionMaxSeconds + style_.lateSwipeSeconds;
+    if (settings_.kind == AutopilotKind::Casual) changeSeconds += style_.reactionMaxSeconds;
     const float lanesPerUnit = 1.0f / std::max(0.5f, speed_ * changeSeconds);
 
     std::vector<Event>& events = events_;
@@ -346,7 +346,8 @@ int Autopilot::wantedLane(float, float z) {
         // Only a target off the centre line makes one side lane better than the other.
         const float tx = best ? best->at.x : 0.0f;
         if (best && std::fabs(best->at.z - redZ) < 4.0f && std::fabs(tx) > 0.3f) {
-            Event e{std::min(redZ, z + 2.0f), {}};
+            // Just far enough ahead for a lane change to reach it, so it never pins the runner.
+            Event e{std::min(redZ, z + std::max(2.0f, 1.0f / lanesPerUnit + 0.1f)), {}};
             e.score[tx < 0.0f ? 0 : 2] = 3.0f;
             events.push_back(e);
         }

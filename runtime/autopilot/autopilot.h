@@ -40,10 +40,10 @@ enum class AutopilotKind : std::uint8_t { Skilled, Random, Idle, Casual };
 
 // How the casual autopilot falls short of the skilled one; every draw comes from its seed.
 struct CasualStyle {
-    float reactionMinSeconds = 0.25f;  // from seeing what to do to the swipe or the tap
-    float reactionMaxSeconds = 0.45f;
+    float reactionMinSeconds = 0.3f;  // from seeing what to do to the swipe or the tap
+    float reactionMaxSeconds = 0.55f;
     float wrongPaneChance = 0.12f;     // a door set answered with a wrong pane
-    float earlyShotChance = 0.25f;     // each look at a target in sight: fire before it is lined up
+    float earlyShotChance = 0.4f;      // each look at a target in sight: fire before it is lined up
     float lateSwipeChance = 0.15f;     // a swipe that comes later still
     float lateSwipeSeconds = 0.35f;
     std::uint64_t pressAfterFrames = 45;  // a button on screen this long before it is pressed

@@ -187,8 +187,8 @@ TEST_F(LevelRuns, ASlotPlayedDirectlyShowsTheWholeRace) {
     const auto has = [&](const std::string& start) {
         return std::any_of(trace.begin(), trace.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
     };
-    for (const char* event : {"player hits a target: the player's side", "opponent held at z",
-                              "opponent moves on from z", "opponent hits a target: the opponent's side",
+    for (const char* event : {"player hits a target: Player_Side of ", "opponent held at z",
+                              "opponent moves on from z", "opponent hits a target: Enemy_Side of ",
                               "player crosses the finish line", "opponent stops for good"})
         EXPECT_TRUE(has(event)) << event;
     ASSERT_EQ(level["result"], "won");
