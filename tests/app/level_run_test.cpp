@@ -165,10 +165,11 @@ TEST_F(LevelRuns, OptionsOutOfRangeAreRefusedBeforeAnythingRuns) {
 }
 
 // One level at a slot other than the first, watched as a referee: the trace tells both runners'
-// holds, hits and crossings, and the level line and the report agree with it.
+// holds, hits, deaths (a ball drops on the opponent's lane) and crossings, and the level line
+// and the report agree with it.
 TEST_F(LevelRuns, ASlotPlayedDirectlyShowsTheWholeRace) {
     SimLevelsOptions o = options(1, "skilled", 1);
-    o.slot = 3;
+    o.slot = 5;
     o.json = true;
     o.trace = true;
     o.report = (dir / "report.json").string();
@@ -182,14 +183,15 @@ TEST_F(LevelRuns, ASlotPlayedDirectlyShowsTheWholeRace) {
         else if (line.find("\"level\"") != std::string::npos) level = nlohmann::json::parse(line);
     }
     SCOPED_TRACE(r.out);
-    EXPECT_EQ(level["slot"], 3);
-    EXPECT_EQ(level["shown"], 3);
+    EXPECT_EQ(level["slot"], 5);
+    EXPECT_EQ(level["shown"], 5);
     const auto has = [&](const std::string& start) {
         return std::any_of(trace.begin(), trace.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
     };
     for (const char* event : {"player hits a target: Player_Side of ", "opponent held at z",
                               "opponent moves on from z", "opponent hits a target: Enemy_Side of ",
-                              "player crosses the finish line", "opponent stops for good"})
+                              "opponent dies at z", "opponent revives at z", "player crosses the finish line",
+                              "opponent stops for good"})
         EXPECT_TRUE(has(event)) << event;
     ASSERT_EQ(level["result"], "won");
     ASSERT_TRUE(level["finish_s"].is_number());
@@ -202,7 +204,7 @@ TEST_F(LevelRuns, ASlotPlayedDirectlyShowsTheWholeRace) {
               level["diamonds"].get<int>() - 500);
     const nlohmann::json report = nlohmann::json::parse(read(*o.report));
     ASSERT_EQ(report["by_slot"].size(), 1u);
-    EXPECT_EQ(report["by_slot"][0]["slot"], 3);
+    EXPECT_EQ(report["by_slot"][0]["slot"], 5);
     EXPECT_EQ(report["by_slot"][0]["win_rate"], 1.0);
     EXPECT_NEAR(report["by_slot"][0]["lead_s_median"].get<double>(), lead, 0.001);
 }
