@@ -26,8 +26,8 @@
 namespace bl::test {
 namespace {
 
-// Door group at z = 8 (stopper at 7), pad over z 14..20 under the player's lanes only, finish
-// at 26, win volume at 32. The opponent runs at x = 2.2, clear of the pad; its shooter is off,
+// Door group at z = 8 (the player's stopper at 5.5, the opponent's at 7), pad over z 14..20
+// under the player's lanes only, finish at 26, win volume at 32. The opponent runs at x = 2.2, clear of the pad; its shooter is off,
 // so the test decides when its ball is thrown.
 const char* kRace = R"({ "scene": "Race", "objects": [
   { "name": "Track", "transform": { "position": [0, -0.5, 20] },
@@ -107,13 +107,14 @@ TEST_P(PrefabRace, StartHoldReleasePadAndFinish) {
     EXPECT_TRUE(enemy.enabled());
     ASSERT_TRUE(enemy.GetHaveBallNow()) << "the opponent's template carries its ball";
 
-    // Each reaches the red doors of its own side and stands at that side's stopper.
+    // Each reaches the red doors of its own side and stands at that side's stopper: the
+    // player's stands further out, where its target first comes into the aim line.
     level.g.seconds(3.0f);
     const float heldPlayer = player.transform().position().z;
     const float heldEnemy = enemy.transform().position().z;
-    EXPECT_GT(heldPlayer, 6.0f);
-    EXPECT_LT(heldPlayer, 7.0f);
-    EXPECT_NEAR(heldEnemy, heldPlayer, 0.1f);
+    EXPECT_GT(heldPlayer, 4.5f);
+    EXPECT_LT(heldPlayer, 5.5f);
+    EXPECT_NEAR(heldEnemy, heldPlayer + 1.5f, 0.1f);
     level.g.seconds(1.0f);
     EXPECT_FLOAT_EQ(player.transform().position().z, heldPlayer);
     EXPECT_FLOAT_EQ(enemy.transform().position().z, heldEnemy);
