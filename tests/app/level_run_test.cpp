@@ -307,6 +307,7 @@ TEST_F(LevelRuns, SeedsSplitAmongWorkersGiveTheSameReport) {
     for (int jobs : {1, 2}) {
         SimLevelsOptions o = options(1, "skilled", 1);
         o.seeds = "1-2";
+        o.slot = 2;  // each worker's fresh store starts there
         o.jobs = jobs;
         o.json = true;
         o.report = (dir / ("report-" + std::to_string(jobs) + ".json")).string();
@@ -315,12 +316,21 @@ TEST_F(LevelRuns, SeedsSplitAmongWorkersGiveTheSameReport) {
         reports[jobs == 1 ? 0 : 1] = read(*o.report);
         const std::vector<nlohmann::json> lines = jsonLines(r.out);
         ASSERT_EQ(lines.size(), 3u) << r.out;
-        for (int i = 0; i < 2; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)]["seed"], i + 1);
+        for (int i = 0; i < 2; ++i) {
+            const nlohmann::json& l = lines[static_cast<std::size_t>(i)];
+            EXPECT_EQ(l["seed"], i + 1);
+            EXPECT_EQ(l["slot"], 2);
+            // Finish times come back from the workers as they were measured.
+            EXPECT_NEAR(l["lead_s"].get<double>(), l["opponent_finish_s"].get<double>() - l["finish_s"].get<double>(),
+                        0.002);
+        }
     }
     EXPECT_EQ(reports[0], reports[1]);
     const nlohmann::json report = nlohmann::json::parse(reports[0]);
     EXPECT_EQ(report["runs"], 2);
     EXPECT_EQ(report["by_level"][0]["played"], 2);
+    EXPECT_EQ(report["by_slot"][0]["slot"], 2);
+    EXPECT_TRUE(report["by_slot"][0]["lead_s_median"].is_number());
     long paid = 0;
     for (const auto& [reward, n] : report["by_level"][0]["reward_histogram"].items()) paid += n.get<long>();
     EXPECT_EQ(paid, 2);
