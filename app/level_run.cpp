@@ -1,11 +1,16 @@
 #include "app/level_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "app/level_referee.h"
 #include "app/race_trace.h"
 #include "app/run_services.h"
+#include "game/arithmetic/math_door_glass.h"
+#include "game/common/keys.h"
+#include "game/level/play_area.h"
+#include "game/race/ui_manager.h"
 #include "platform/core/scene.h"
 #include "runtime/audio/null_audio.h"
 #include "runtime/core/log.h"
@@ -26,6 +31,13 @@ std::uint64_t storeHash(const SettingsStore& store, std::uint64_t h) {
         else h = fnv1a(&e.intValue, sizeof e.intValue, h);
     }
     return h;
+}
+
+void startAtSlot(SettingsStore& store, int slot) {
+    store.setInt(keys::GAME_LEVEL, slot);
+    store.setInt(keys::DISPLAY_LVL_NUMBER, slot);
+    // Past the first-run reset to slot 1, which would undo the slot asked for.
+    store.setInt(keys::GAME_LEVEL_Direct1, keys::kOneTimeDone);
 }
 
 namespace {
@@ -66,8 +78,9 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
     PhysicsPicker picker(physics);
     HeadlessInput input(world, &picker);
     Autopilot pilot(setup.pilot);
-    std::optional<RaceTrace> trace;
-    if (setup.trace) trace.emplace(*setup.trace);
+    // Always on: it keeps the race clock the level lines report; it prints only when asked.
+    RaceTrace race(setup.trace);
+    if (setup.slot) startAtSlot(*setup.store, *setup.slot);
 
     LevelReferee level;
     std::vector<Ref<Transform>> runners;
@@ -82,9 +95,9 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
     world.onSceneLoaded = [&](const std::string& scene) {
         pilot.sceneChanged();
         LevelResult closed;
-        if (level.sceneLoaded(scene, *setup.store, closed)) levelClosed(closed);
+        if (level.sceneLoaded(scene, *setup.store, race, closed)) levelClosed(closed);
         runners = findRunners(world);
-        if (trace) trace->sceneLoaded(world, scene, static_cast<double>(frame) * setup.frameSeconds);
+        race.sceneLoaded(world, scene, static_cast<double>(frame) * setup.frameSeconds);
     };
     world.onLoadRefused = [&](const std::string& error) { refused = error; };
 
@@ -105,6 +118,8 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
         return outcome.played >= setup.levels;
     };
     while (!done()) {
+        // The video request as it stood before this frame: a reward that arrives in it answers it.
+        const int request = setup.store->getInt(keys::REWARD_ADS_CALL);
         world.step(static_cast<float>(setup.frameSeconds));
         ++frame;
         if (!refused.empty()) {
@@ -116,7 +131,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
             break;
         }
         if (level.open()) {
-            const long levelFrames = level.frame(*setup.store);
+            const long levelFrames = level.frame(*setup.store, request);
             runnerState = runnersHash(runners, 0xcbf29ce484222325ull);
             if (levelFrames > levelFrameLimit) {
                 char buf[96];
@@ -126,7 +141,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
                 break;
             }
         }
-        if (trace) trace->frame(world, static_cast<double>(frame) * setup.frameSeconds);
+        race.frame(world, static_cast<double>(frame) * setup.frameSeconds);
         if (setup.checkEvery > 0 && frame % static_cast<std::uint64_t>(setup.checkEvery) == 0) {
             std::uint64_t h = storeHash(*setup.store);
             h = runnersHash(runners, h);
@@ -147,7 +162,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
             if (setup.keepActions) outcome.actions.push_back({frame, a});
         }
     }
-    if (LevelResult closed; level.close(*setup.store, closed)) levelClosed(closed);
+    if (LevelResult closed; level.close(*setup.store, race, closed)) levelClosed(closed);
     outcome.frames = frame;
     outcome.simSeconds = static_cast<double>(frame) * setup.frameSeconds;
     outcome.digest = storeHash(*setup.store, runnerState);

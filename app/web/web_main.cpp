@@ -15,8 +15,10 @@
 
 #include "app/desktop_systems.h"
 #include "app/level_referee.h"
+#include "app/race_trace.h"
 #include "app/run_services.h"
 #include "app/web/page_options.h"
+#include "game/common/keys.h"
 #include "runtime/autopilot/autopilot.h"
 #include "runtime/core/log.h"
 #include "runtime/desktop/app_focus.h"
@@ -57,6 +59,7 @@ struct Page {
     std::vector<PlayerAction> actions;
     FrameClock clock{FramePacing{}};
     LevelReferee referee;
+    RaceTrace race{nullptr};  // the race clock of the level lines; prints nothing
     long frame = 0;
     bool inBackground = false;
     bool finished = false;
@@ -67,6 +70,11 @@ Page* g_page = nullptr;
 
 double wallSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The race clock: frames times the fixed step when the step is fixed, as the headless run counts.
+double raceTime(const Page& p) {
+    return p.options.fixedStep ? static_cast<double>(p.frame) * FrameClock::kFixedStepSeconds : p.world->unscaledTime();
 }
 
 void printLevel(const LevelResult& l) { std::cout << levelText(l) << std::endl; }
@@ -92,6 +100,8 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) 
 
 // One world step with everything a frame of the window does around it.
 void step(Page& p, double dt) {
+    // The video request as it stood before this frame: a reward that arrives in it answers it.
+    const int request = p.run.store->getInt(keys::REWARD_ADS_CALL);
     p.world->step(static_cast<float>(dt));
     if (p.pilot) {
         p.actions.clear();
@@ -102,14 +112,15 @@ void step(Page& p, double dt) {
                 std::cerr << "brainlane: autopilot: " << error << '\n';
     }
     ++p.frame;
-    p.referee.frame(*p.run.store);
+    p.referee.frame(*p.run.store, request);
+    p.race.frame(*p.world, raceTime(p));
     if (p.options.levels > 0 && p.referee.played() >= p.options.levels) p.finished = true;
     if (p.options.frames > 0 && p.frame >= p.options.frames) p.finished = true;
 }
 
 void finish(Page& p) {
     emscripten_cancel_main_loop();
-    if (LevelResult closed; p.referee.close(*p.run.store, closed)) printLevel(closed);
+    if (LevelResult closed; p.referee.close(*p.run.store, p.race, closed)) printLevel(closed);
     Settings::Save();
     p.run.store->checkpoint();
     web::flushStore();
@@ -192,7 +203,8 @@ int start() {
     p->world->onSceneLoaded = [p](const std::string& scene) {
         std::cout << "scene " << scene << std::endl;
         if (p->pilot) p->pilot->sceneChanged();
-        if (LevelResult closed; p->referee.sceneLoaded(scene, *p->run.store, closed)) printLevel(closed);
+        if (LevelResult closed; p->referee.sceneLoaded(scene, *p->run.store, p->race, closed)) printLevel(closed);
+        p->race.sceneLoaded(*p->world, scene, raceTime(*p));
     };
     p->world->onLoadRefused = [](const std::string& e) { web::showMessage("A scene did not load: " + e); };
     if (p->run.assets->sceneCount() == 0 || !p->world->loadSceneNow(p->run.assets->sceneName(0), error)) {
