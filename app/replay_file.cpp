@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/store/safe_write.h"
+
 namespace bl {
 
 // Here rather than with the level runs, so the replay reader builds on its own (its fuzz
@@ -289,27 +291,7 @@ bool parseReplay(const std::string& text, Replay& r, std::string& error) {
 }
 
 bool writeFileWhole(const std::string& path, const std::string& text, std::string& error) {
-    const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = path + ": cannot write: " + std::strerror(errno);
-            return false;
-        }
-        out << text;
-        out.flush();
-        if (!out) {
-            error = path + ": cannot write: " + std::strerror(errno);
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = path + ": cannot write: " + std::strerror(errno);
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return writeFileSafely(path, text, error);
 }
 
 }  // namespace bl

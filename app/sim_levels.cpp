@@ -340,6 +340,8 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
             err << "brainlane sim: " << opened.error << '\n';
             return 1;
         }
+        // The player is told once what became of the file, as every front end does.
+        if (!opened.notice.empty()) err << "brainlane sim: " << opened.notice << '\n';
         dataDir = dir.path;
         store = std::move(opened.store);
     } else {
@@ -381,14 +383,20 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
     };
     const LevelRunOutcome r = runLevels(setup);
     const double wall = secondsSince(t0);
-    if (auto* file = dynamic_cast<SqliteSettingsStore*>(store.get())) file->checkpoint();
+    int status = 0;
+    if (auto* file = dynamic_cast<SqliteSettingsStore*>(store.get())) {
+        file->checkpoint();
+        if (file->unsaved()) {
+            err << "brainlane sim: " << unsavedLine(*file) << '\n';
+            status = 1;
+        }
+    }
     if (!r.error.empty()) {
         err << "brainlane sim: " << r.error << '\n';
         return 1;
     }
     out << summaryLine(won, lost, diamonds ? *diamonds : store->getInt("TOTAL_DIAMOND"), r.simSeconds, wall,
                        o.json);
-    int status = 0;
     if (o.record) {
         replay.actions = r.actions;
         replay.checks = r.checks;

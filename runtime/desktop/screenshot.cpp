@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#include "runtime/store/safe_write.h"
+
 namespace bl {
 
 std::vector<std::uint8_t> readPixels(int width, int height) {
@@ -18,15 +20,20 @@ bool writeScreenshot(const std::string& path, int width, int height, std::string
         return false;
     }
     std::vector<std::uint8_t> px = readPixels(width, height);
+    // Encoded in memory first, so the file is written whole through a temporary or not at all.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
     // GL's first row is the bottom one; a PNG starts at the top.
     stbi_flip_vertically_on_write(1);
-    const int ok = stbi_write_png(path.c_str(), width, height, 4, px.data(), width * 4);
+    const int ok = stbi_write_png_to_func(append, &png, width, height, 4, px.data(), width * 4);
     stbi_flip_vertically_on_write(0);
     if (!ok) {
-        error = path + ": cannot write the screenshot";
+        error = path + ": cannot encode the screenshot";
         return false;
     }
-    return true;
+    return writeFileSafely(path, png, error);
 }
 
 }  // namespace bl
