@@ -252,6 +252,7 @@ std::string versionNotice(const std::string& path, int version, const std::strin
 
 std::string unsavedLine(const SqliteSettingsStore& store) {
     if (store.detached()) return oneLine(store.path() + ": this run's progress was not saved (the store was not ours to write)");
+    if (store.readOnly()) return oneLine(store.path() + ": this run's progress was not saved (the store is read-only)");
     return oneLine("this run's last progress is not saved (" + store.lastError() + ")");
 }
 
@@ -426,6 +427,7 @@ std::vector<SettingsStore::Entry> SqliteSettingsStore::entries() const {
 bool SqliteSettingsStore::write(std::string_view key, const Value& value) {
     if (readOnly_) {
         lastError_ = kReadOnlyFault;
+        refusedWrites_ = true;
         return false;
     }
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {

@@ -73,9 +73,9 @@ public:
     // Playing on a copy in memory: the file could not be read or another copy of the game
     // holds it. Writes change the copy; nothing goes to disk.
     bool detached() const { return detached_; }
-    // Writes this run made that are not on disk: pending after a failed commit, or any write
-    // to a detached store.
-    bool unsaved() const { return !pending_.empty() || (detached_ && detachedWrites_); }
+    // Writes this run made that are not on disk: pending after a failed commit, refused by a
+    // read-only store, or any write to a detached store.
+    bool unsaved() const { return !pending_.empty() || refusedWrites_ || (detached_ && detachedWrites_); }
     // The file behind the store: the path asked for, or the one beside it that a newer
     // version's store made this build use. Empty in memory.
     const std::string& path() const { return path_; }
@@ -112,6 +112,7 @@ private:
     bool readOnly_ = false;
     bool detached_ = false;
     bool detachedWrites_ = false;
+    bool refusedWrites_ = false;
     // The single-writer lock beside the store, held while this store is open; -1 when none.
     int lockFd_ = -1;
     std::string lockName_;
