@@ -25,6 +25,7 @@
 #include "runtime/scene/json_scene_source.h"
 #include "runtime/services/runtime_types.h"
 #include "runtime/store/data_dir.h"
+#include "runtime/store/safe_write.h"
 #include "runtime/store/sqlite_settings_store.h"
 
 namespace bl {
@@ -305,6 +306,11 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
         if ((**file).empty() || (!parent.empty() && !std::filesystem::is_directory(parent, ec))) {
             err << "brainlane sim: " << **file << ": no such folder to write it in\n";
             return 2;
+        }
+        const std::string fault = checkWriteTarget(**file);
+        if (!fault.empty()) {
+            err << "brainlane sim: " << fault << '\n';
+            return 1;
         }
     }
     if (o.seeds) {

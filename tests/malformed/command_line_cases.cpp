@@ -86,6 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "brainlane: A subcommand is required (see brainlane --help)"},
         CommandCase{"negative seconds", {"sim", "--seconds", "-1"}, 2,
                     "brainlane: --seconds: expected a number, 0 or more, found \"-1\" (see brainlane --help)"},
+        CommandCase{"seconds past what a run can count", {"sim", "--seconds", "1e19"}, 2,
+                    "brainlane: --seconds: expected a number from 0 to 1000000000, found \"1e19\" (see brainlane "
+                    "--help)"},
+        CommandCase{"report onto a device", {"sim", "--autopilot", "skilled", "--levels", "1", "--report", "/dev/full"}, 1,
+                    "brainlane sim: /dev/full: exists and is not a regular file; refused"},
+        CommandCase{"replay onto a folder", {"sim", "--autopilot", "skilled", "--levels", "1", "--record", "/tmp"}, 1,
+                    "brainlane sim: /tmp: exists and is not a regular file; refused"},
         CommandCase{"seconds that are not a number", {"sim", "--seconds", "ten"}, 2,
                     "brainlane: --seconds: expected a number, 0 or more, found \"ten\" (see brainlane --help)"},
         CommandCase{"seed past 64 bits", {"sim", "--seed", "18446744073709551616"}, 2,
