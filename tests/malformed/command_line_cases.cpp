@@ -112,6 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "brainlane: A subcommand is required (see brainlane --help)"},
         CommandCase{"prefs set without a value", {"prefs", "set", "TOTAL_DIAMOND"}, 2,
                     "brainlane: VALUE is required (see brainlane --help)"},
+        CommandCase{"a float for a key the game reads as a whole number", {"prefs", "set", "TOTAL_DIAMOND", "2000."},
+                    2, "prefs set TOTAL_DIAMOND: '2000.' is not a whole number, and the game reads TOTAL_DIAMOND as one"},
+        CommandCase{"a negative infinity after the end of the options", {"prefs", "set", "MUSIC_VOLUME", "--", "-inf"},
+                    2, "prefs set MUSIC_VOLUME: '-inf' is not a finite number"},
         CommandCase{"ad network setting that is not a setting", {"sim", "--ads", "fill"}, 2,
                     "brainlane: --ads: expected NAME=VALUE pairs joined by commas (latency, fill, failures, "
                     "cooldown, seed), found \"fill\" (see brainlane --help)"},
