@@ -425,16 +425,13 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
 }
 
 int runReplay(const std::string& file, const std::string& assetDir, std::ostream& out, std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << "brainlane replay: " << file << ": cannot read: " << std::strerror(errno) << '\n';
+    std::string text, error;
+    if (!readReplayFile(file, text, error)) {
+        err << "brainlane replay: " << error << '\n';
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     Replay replay;
-    std::string error;
-    if (!parseReplay(text.str(), replay, error)) {
+    if (!parseReplay(text, replay, error)) {
         err << "brainlane replay: " << file << ": " << error << '\n';
         return 1;
     }

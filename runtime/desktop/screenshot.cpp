@@ -3,6 +3,9 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#include <new>
+#include <string>
+
 #include "runtime/store/safe_write.h"
 
 namespace bl {
@@ -19,7 +22,14 @@ bool writeScreenshot(const std::string& path, int width, int height, std::string
         error = path + ": nothing drawn to write";
         return false;
     }
-    std::vector<std::uint8_t> px = readPixels(width, height);
+    std::vector<std::uint8_t> px;
+    try {
+        px = readPixels(width, height);
+    } catch (const std::bad_alloc&) {
+        error = path + ": a " + std::to_string(width) + "x" + std::to_string(height) +
+                " screenshot does not fit in memory";
+        return false;
+    }
     // Encoded in memory first, so the file is written whole through a temporary or not at all.
     std::string png;
     auto append = [](void* context, void* data, int size) {
@@ -27,7 +37,12 @@ bool writeScreenshot(const std::string& path, int width, int height, std::string
     };
     // GL's first row is the bottom one; a PNG starts at the top.
     stbi_flip_vertically_on_write(1);
-    const int ok = stbi_write_png_to_func(append, &png, width, height, 4, px.data(), width * 4);
+    int ok = 0;
+    try {
+        ok = stbi_write_png_to_func(append, &png, width, height, 4, px.data(), width * 4);
+    } catch (const std::bad_alloc&) {
+        ok = 0;
+    }
     stbi_flip_vertically_on_write(0);
     if (!ok) {
         error = path + ": cannot encode the screenshot";

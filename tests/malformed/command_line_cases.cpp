@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "brainlane sim: /dev/full: exists and is not a regular file; refused"},
         CommandCase{"replay onto a folder", {"sim", "--autopilot", "skilled", "--levels", "1", "--record", "/tmp"}, 1,
                     "brainlane sim: /tmp: exists and is not a regular file; refused"},
+        CommandCase{"replay of a device that never ends", {"replay", "/dev/zero"}, 1,
+                    "brainlane replay: /dev/zero: not a replay file (not a regular file)"},
         CommandCase{"seconds that are not a number", {"sim", "--seconds", "ten"}, 2,
                     "brainlane: --seconds: expected a number, 0 or more, found \"ten\" (see brainlane --help)"},
         CommandCase{"seed past 64 bits", {"sim", "--seed", "18446744073709551616"}, 2,
