@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "runtime/store/sqlite_settings_store.h"
 #include "tests/runtime/store/temp_dir.h"
 
@@ -135,6 +137,35 @@ TEST(UnreadableStore, IsLeftInPlaceAndTheGamePlaysWithoutSaving) {
     EXPECT_EQ(listing(dir.path()), std::set<std::string>{"settings.db"}) << "nothing kept aside or made";
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     EXPECT_EQ(readBytes(path), before);
+}
+
+}  // namespace
+}  // namespace bl
+
+namespace bl {
+namespace {
+
+// A store that is a link: one inside the folder is followed; one that leads outside it is
+// refused in one line and neither file is touched.
+TEST(LinkedStore, ALinkLeadingOutsideTheFolderIsRefused) {
+    test::TempDir dir, elsewhere;
+    const std::string outside = elsewhere.file("settings.db");
+    {
+        StoreOpenResult made = SqliteSettingsStore::open(outside);
+        ASSERT_NE(made.store, nullptr) << made.error;
+        ASSERT_TRUE(made.store->setInt("TOTAL_DIAMOND", 777));
+    }
+    const std::string before = test::readBytes(outside);
+    const std::string path = dir.file("settings.db");
+    std::filesystem::create_symlink(outside, path);
+    for (StoreUse use : {StoreUse::Game, StoreUse::Read, StoreUse::Write}) {
+        StoreOpenResult opened = SqliteSettingsStore::open(path, use);
+        EXPECT_EQ(opened.store, nullptr);
+        EXPECT_EQ(opened.error, path + ": a link to " + std::filesystem::canonical(outside).string() +
+                                    ", outside the data folder; refused");
+    }
+    EXPECT_EQ(test::readBytes(outside), before);
+    EXPECT_EQ(test::listing(dir.path()), std::set<std::string>{"settings.db"});
 }
 
 }  // namespace
