@@ -121,6 +121,9 @@ struct Connection {
     int formatVersion = 0;
     // Why a read-write connection failed, when the file was opened read-only instead.
     std::string writeFault;
+    // The -wal and -shm files this connection made beside a file no one here may write: a
+    // read-only connection cannot remove them as it closes, so the store does afterwards.
+    bool madeCompanions = false;
 };
 
 // Only our one table belongs in a store: a trigger, view or index another program left would
@@ -196,6 +199,9 @@ Checked connect(const std::string& path, StoreUse use, Connection& out, std::str
         }
     }
     if (checked != Checked::Ok) undo();
+    if (checked == Checked::Ok && out.readOnly && !hadWal && !hadShm && ::access(path.c_str(), W_OK) != 0) {
+        out.madeCompanions = true;
+    }
     return checked;
 }
 
@@ -264,6 +270,13 @@ SqliteSettingsStore::~SqliteSettingsStore() {
     // The connection closes before the lock goes, so the next writer finds the file at rest.
     upsert_.reset();
     db_.reset();
+    if (removeCompanions_) {
+        // Only an empty log: nothing can have been written through a file no one may write.
+        struct stat st {};
+        const std::string wal = path_ + "-wal";
+        if (::lstat(wal.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(wal.c_str());
+        if (!exists(wal)) ::unlink((path_ + "-shm").c_str());
+    }
     store_file::WriterLock::drop(lockName_, lockFd_);
 }
 
@@ -375,6 +388,7 @@ StoreOpenResult SqliteSettingsStore::openUnlocked(const std::string& path, Store
         }
         std::unique_ptr<SqliteSettingsStore> store(
             new SqliteSettingsStore(std::move(c.db), std::move(values), target, c.readOnly));
+        store->removeCompanions_ = c.madeCompanions;
         if (!c.readOnly) {
             store->upsert_ = sqlite::prepare(store->db_.get(), kUpsertSql, fault);
             if (!store->upsert_) return refuse("cannot open settings store (" + fault + ")");

@@ -113,6 +113,7 @@ private:
     bool detached_ = false;
     bool detachedWrites_ = false;
     bool refusedWrites_ = false;
+    bool removeCompanions_ = false;
     // The single-writer lock beside the store, held while this store is open; -1 when none.
     int lockFd_ = -1;
     std::string lockName_;

@@ -139,6 +139,28 @@ TEST(UnreadableStore, IsLeftInPlaceAndTheGamePlaysWithoutSaving) {
     EXPECT_EQ(readBytes(path), before);
 }
 
+// A store the user may not write (mode 0444, the folder writable) is read, and leaves no -wal
+// or -shm file behind it.
+TEST(UnreadableStore, AReadOnlyStoreLeavesNothingBesideIt) {
+    TempDir dir;
+    const std::string path = dir.file("settings.db");
+    {
+        StoreOpenResult made = SqliteSettingsStore::open(path);
+        ASSERT_NE(made.store, nullptr) << made.error;
+        ASSERT_TRUE(made.store->setInt("TOTAL_DIAMOND", 777));
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    asUnprivilegedUser(dir.path(), [&] {
+        int failed = 0;
+        for (StoreUse use : {StoreUse::Game, StoreUse::Read}) {
+            StoreOpenResult opened = SqliteSettingsStore::open(path, use);
+            failed += !opened.store || opened.store->getInt("TOTAL_DIAMOND") != 777 || !opened.store->readOnly();
+        }
+        return failed;
+    });
+    EXPECT_EQ(listing(dir.path()), std::set<std::string>{"settings.db"});
+}
+
 }  // namespace
 }  // namespace bl
 
