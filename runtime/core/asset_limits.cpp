@@ -36,7 +36,7 @@ std::string pictureFault(const std::string& path, int maxWidth, int maxHeight) {
     in.read(reinterpret_cast<char*>(header), sizeof header);
     if (in.gcount() != static_cast<std::streamsize>(sizeof header) ||
         !std::equal(std::begin(kSignature), std::end(kSignature), header) || std::string(header + 12, header + 16) != "IHDR") {
-        return "not a PNG picture";
+        return "not a readable picture (not a PNG file)";
     }
     const std::uint32_t width = bigEndian32(header + 16), height = bigEndian32(header + 20);
     if (width == 0 || height == 0) return "a picture of no size";
