@@ -60,6 +60,8 @@ const CLI::Validator kNonNegative(
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0)
             return "expected a number, 0 or more, found \"" + text + "\"";
+        // Past this a count of frames no longer fits, and the run would end before it began.
+        if (v > 1e9) return "expected a number from 0 to 1000000000, found \"" + text + "\"";
         return {};
     },
     "NUMBER >= 0");

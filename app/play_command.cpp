@@ -147,6 +147,8 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         demo.seed = options.seed;
         demo.dataDir = options.dataDir;
         demo.assetDir = options.assetDir;
+        // The demo opens the store itself; this run lets go of it first, so the demo is its writer.
+        run.reset();
         return runSimLevels(demo, out, err);
     }
 

@@ -25,6 +25,7 @@
 #include "runtime/scene/json_scene_source.h"
 #include "runtime/services/runtime_types.h"
 #include "runtime/store/data_dir.h"
+#include "runtime/store/safe_write.h"
 #include "runtime/store/sqlite_settings_store.h"
 
 namespace bl {
@@ -344,6 +345,11 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
             err << "brainlane sim: " << **file << ": no such folder to write it in\n";
             return 2;
         }
+        const std::string fault = checkWriteTarget(**file);
+        if (!fault.empty()) {
+            err << "brainlane sim: " << fault << '\n';
+            return 1;
+        }
     }
     if (o.seeds) {
         std::uint64_t a = 0, b = 0;
@@ -378,6 +384,8 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
             err << "brainlane sim: " << opened.error << '\n';
             return 1;
         }
+        // The player is told once what became of the file, as every front end does.
+        if (!opened.notice.empty()) err << "brainlane sim: " << opened.notice << '\n';
         dataDir = dir.path;
         store = std::move(opened.store);
     } else {
@@ -420,14 +428,20 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
     };
     const LevelRunOutcome r = runLevels(setup);
     const double wall = secondsSince(t0);
-    if (auto* file = dynamic_cast<SqliteSettingsStore*>(store.get())) file->checkpoint();
+    int status = 0;
+    if (auto* file = dynamic_cast<SqliteSettingsStore*>(store.get())) {
+        file->checkpoint();
+        if (file->unsaved()) {
+            err << "brainlane sim: " << unsavedLine(*file) << '\n';
+            status = 1;
+        }
+    }
     if (!r.error.empty()) {
         err << "brainlane sim: " << r.error << '\n';
         return 1;
     }
     out << summaryLine(won, lost, diamonds ? *diamonds : store->getInt("TOTAL_DIAMOND"), r.simSeconds, wall,
                        o.json);
-    int status = 0;
     if (o.record) {
         replay.actions = r.actions;
         replay.checks = r.checks;
@@ -450,16 +464,13 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
 }
 
 int runReplay(const std::string& file, const std::string& assetDir, std::ostream& out, std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << "brainlane replay: " << file << ": cannot read: " << std::strerror(errno) << '\n';
+    std::string text, error;
+    if (!readReplayFile(file, text, error)) {
+        err << "brainlane replay: " << error << '\n';
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     Replay replay;
-    std::string error;
-    if (!parseReplay(text.str(), replay, error)) {
+    if (!parseReplay(text, replay, error)) {
         err << "brainlane replay: " << file << ": " << error << '\n';
         return 1;
     }
