@@ -2,6 +2,7 @@
 // brain power or the level's trophy total, chosen by the name of the object it sits on.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,17 @@ public:
 
     void Update() override;
     static void describe(Fields<TEXT_Update_Label>&) {}
+
+private:
+    // What the label was last built from. The values change a few times a level while the
+    // label is refreshed every frame, so the text is formatted only when they differ.
+    struct Shown {
+        bool valid = false;
+        std::uint32_t a = 0, b = 0;  // the values' bits: NaN compares equal to itself
+        std::string text;
+    };
+    Shown shown_;
+    std::string& textFor(std::uint32_t a, std::uint32_t b, bool& stale);
 };
 
 // A float as the labels write it: general format, up to 7 significant digits, so a whole
