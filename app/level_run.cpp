@@ -80,7 +80,9 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
     PhysicsWorld physics(world);
     PhysicsPicker picker(physics);
     HeadlessInput input(world, &picker);
-    Autopilot pilot(setup.pilot);
+    AutopilotSettings pilotSettings = setup.pilot;
+    pilotSettings.onlyReader = true;  // no window here: the autopilot is all that looks
+    Autopilot pilot(pilotSettings);
     std::optional<RaceTrace> trace;
     if (setup.trace) trace.emplace(*setup.trace);
 
