@@ -113,15 +113,28 @@ double secondsSince(std::chrono::steady_clock::time_point t0) {
 }
 
 // One seed, from a fresh store and freshly read assets, so no seed's run depends on another's.
-LevelRunOutcome playSeed(const SimLevelsOptions& o, AutopilotKind kind, std::uint64_t seed, std::string& error) {
+// The assets every worker plays from, read once before the workers start (every prefab
+// included) so that they share them instead of each reading them again for every seed. Null
+// when the folder cannot be opened: each seed then reports why, as it would alone.
+std::unique_ptr<JsonSceneSource> sharedAssets(const SimLevelsOptions& o) {
     SceneSourceOpenResult assets = JsonSceneSource::open(o.assetDir);
-    if (!assets.source) {
-        error = assets.error;
-        return {};
+    if (assets.source) (void)assets.source->checkAll();
+    return std::move(assets.source);
+}
+
+LevelRunOutcome playSeed(const SimLevelsOptions& o, AutopilotKind kind, std::uint64_t seed, std::string& error,
+                         JsonSceneSource* shared) {
+    SceneSourceOpenResult assets;
+    if (!shared) {
+        assets = JsonSceneSource::open(o.assetDir);
+        if (!assets.source) {
+            error = assets.error;
+            return {};
+        }
     }
     MemoryStore store;
     LevelRunSetup setup;
-    setup.assets = assets.source.get();
+    setup.assets = shared ? shared : assets.source.get();
     setup.store = &store;
     setup.seed = seed;
     setup.levels = o.levels;
@@ -197,6 +210,7 @@ int runSeeds(const SimLevelsOptions& o, AutopilotKind kind, std::uint64_t first,
     jobs = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(jobs), count));
     registerRuntimeTypes();
     registerGameTypes();
+    const std::unique_ptr<JsonSceneSource> assets = sharedAssets(o);
     out.flush();
     err.flush();
     std::fflush(nullptr);
@@ -222,7 +236,7 @@ int runSeeds(const SimLevelsOptions& o, AutopilotKind kind, std::uint64_t first,
             for (std::uint64_t k = static_cast<std::uint64_t>(w); k < count; k += static_cast<std::uint64_t>(jobs)) {
                 const std::uint64_t s = first + k;
                 std::string error;
-                const LevelRunOutcome r = playSeed(o, kind, s, error);
+                const LevelRunOutcome r = playSeed(o, kind, s, error, assets.get());
                 const std::string text = encodeSeed(s, r, error);
                 for (std::size_t done = 0; done < text.size();) {
                     const ssize_t n = write(p[1], text.data() + done, text.size() - done);

@@ -101,16 +101,20 @@ bool moveCompanions(const std::string& path, const std::string& aside, std::stri
 }
 
 // Builds the whole store under a name nobody else uses; only a finished file is linked in.
+// Nothing reads the temporary file until it is finished, synced whole and linked in, and a
+// crash before that leaves only a leftover that is cleared: so it is built with no syncs of its
+// own, and create() makes the two a new store needs (the finished file, then the folder that
+// names it), where building it with the store's own durability made nine more.
 bool build(const std::string& tmp, std::string& error) {
     sqlite::Db db = sqlite::open(tmp, SQLITE_OPEN_READWRITE, error);
     if (!db) return false;
+    if (!sqlite::exec(db.get(), "PRAGMA synchronous=OFF", error)) return false;
     std::optional<std::string> mode = sqlite::queryText(db.get(), "PRAGMA journal_mode=WAL", error);
     if (!mode) return false;
     if (*mode != "wal") {
         error = "the folder does not support WAL journaling (got " + *mode + ")";
         return false;
     }
-    if (!sqlite::exec(db.get(), "PRAGMA synchronous=FULL", error)) return false;
     if (!applySchema(db.get(), error)) return false;
     // Leaves the .db self-contained, so the -wal file of the temporary name is not needed.
     if (!sqlite::queryText(db.get(), "PRAGMA wal_checkpoint(TRUNCATE)", error)) return false;
