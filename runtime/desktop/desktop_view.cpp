@@ -26,6 +26,8 @@ DesktopView::~DesktopView() {
 
 void DesktopView::render() { drawNow(); }
 
+const std::vector<DrawnLabel>& DesktopView::drawnLabels() const { return ui_->drawnLabels(); }
+
 void DesktopView::drawNow() {
     World* world = World::current();
     const int w = Screen::width(), h = Screen::height();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/core/world.h"
+#include "runtime/desktop/ui_dump.h"
 
 namespace bl {
 
@@ -26,6 +27,8 @@ public:
     void drawNow();
     // Off while the window has no area to draw in (minimised, or sized to nothing).
     void setDrawing(bool on) { drawing_ = on; }
+    // The labels left visible by the last picture drawn.
+    const std::vector<DrawnLabel>& drawnLabels() const;
 
 private:
     DesktopView() = default;

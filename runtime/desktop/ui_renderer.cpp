@@ -134,7 +134,16 @@ void UiRenderer::text(const UiRect& r, const std::string& s, const Color& c, flo
     if (!t || t->width <= 0 || t->height <= 0) return;
     const float scale = std::min(r.h * heightShare / static_cast<float>(t->height), r.w / static_cast<float>(t->width));
     const float w = static_cast<float>(t->width) * scale, h = static_cast<float>(t->height) * scale;
-    quad({{r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h}, c, t->id});
+    const UiRect box{r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
+    quad({box, c, t->id});
+    if (c.a > 0.0f && w > 0.0f && h > 0.0f) drawn_.push_back({s, box});
+}
+
+void UiRenderer::covered(const UiRect& cover) {
+    std::erase_if(drawn_, [&](const DrawnLabel& l) {
+        return l.rect.x < cover.x + cover.w && cover.x < l.rect.x + l.rect.w && l.rect.y < cover.y + cover.h &&
+               cover.y < l.rect.y + l.rect.h;
+    });
 }
 
 void UiRenderer::buttonFace(const UiElement& e) {
@@ -191,6 +200,7 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
     glUniform1i(textureLoc_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
+    drawn_.clear();
     const UiRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     const UiRect canvas = canvasArea(width, height);
     for (const UiElement& e : elements) {
@@ -206,6 +216,7 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
                     // One covering most of the screen is a screen of its own: nothing shows behind it.
                     const bool isScreen = e.rect.w * e.rect.h > 0.6f * canvas.w * canvas.h;
                     quad({screen, isScreen ? kScreenBackdrop : kScrim});
+                    covered(isScreen ? screen : e.rect);
                     const Color card = isWhite(e.color) && e.picture.empty() ? kPanelCard : e.color;
                     quad({e.rect, card, textures_.get(e.picture).id, std::min(e.rect.w, e.rect.h) * 0.06f});
                     break;

@@ -277,6 +277,34 @@ Canvas skin(Rgba colour) {
     return c;
 }
 
+// The shop cells' overlays, drawn over an item's picture: a locked item's padlock on a dark
+// veil, the selected item's gold frame, and the random unlock's running light.
+Canvas cellLock() {
+    Canvas c(128, 128);
+    c.fill(box(0, 0, 128, 128, 24), rgb(0x0B1030, 0.62f));
+    c.fill(ring(64, 50, 18, 8), rgb(0xE6E9F5));
+    c.fill(box(38, 56, 90, 100, 8), rgb(0xE6E9F5));
+    c.fill(circle(64, 74, 7), rgb(0x2B2E4A));
+    c.fill(box(61, 76, 67, 90, 2), rgb(0x2B2E4A));
+    return c;
+}
+
+Canvas cellFrame() {
+    Canvas c(128, 128);
+    c.fill(cut(box(0, 0, 128, 128, 24), box(9, 9, 119, 119, 17)), rgb(0xFFD23F));
+    return c;
+}
+
+Canvas cellLight() {
+    Canvas c(128, 128);
+    c.paint([](float x, float y) {
+        const float d = std::hypot(x - 64, y - 64) / 64.0f;
+        return rgb(0xFFF6B0, std::clamp(0.85f - d * 0.6f, 0.0f, 1.0f));
+    });
+    c.fill(cut(box(0, 0, 128, 128, 24), box(7, 7, 121, 121, 19)), rgb(0xFFFFFF));
+    return c;
+}
+
 Canvas gift(bool open) {
     Canvas c(256, 256);
     const Rgba red = rgb(0xE8413C), ribbon = rgb(0xFFD23F);
@@ -394,6 +422,9 @@ int main(int argc, char** argv) {
     put("Shop_Tab_Bats", tab(rgb(0xF5A623)));
     put("Shop_Tab_Balls", tab(rgb(0x35C759)));
     put("Shop_Tab_Skins", tab(rgb(0x5B7CFA)));
+    put("Cell_Lock", cellLock());
+    put("Cell_Frame", cellFrame());
+    put("Cell_Light", cellLight());
     // The item colours follow the catalogue's Item_* materials: hues a tenth of a turn apart.
     for (int i = 1; i <= 10; ++i) {
         const float hue = (i - 1) / 10.0f;
