@@ -2,7 +2,8 @@
 // on the software renderer with no display, a screenshot after a known number of frames, and
 // checks that the picture is not blank, that known places have the expected colours, that
 // the buttons carry their labels (white glyph pixels on the button's face) and that the glass
-// panes carry their answers.
+// panes carry their answers. Each run also writes the labels its last frame shows
+// (`--ui-dump`): none may leave the window, none may overlap another, none is a placeholder.
 //
 // The pictures stay in the build tree for a person to look at:
 //   <build>/render-checks/<name>.png
@@ -11,6 +12,7 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/runtime/desktop/gl_fixture.h"
 
@@ -110,7 +114,35 @@ struct Shot {
     long frames;
     std::string extra;  // more options for play
     std::function<void(const Picture&)> check;
+    std::vector<std::string> says = {};  // labels the frame must show
 };
+
+struct Label {
+    std::string text;
+    int x, y, w, h;
+};
+
+// What the label dump says about a screen a player reads.
+void expectReadableLabels(const std::vector<Label>& labels, int width, int height, const std::vector<std::string>& says) {
+    for (const Label& l : labels) {
+        EXPECT_TRUE(l.x >= 0 && l.y >= 0 && l.x + l.w <= width && l.y + l.h <= height)
+            << "\"" << l.text << "\" leaves the window";
+        std::string lower = l.text;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(lower.find("coming soon"), std::string::npos) << "placeholder \"" << l.text << "\"";
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t k = i + 1; k < labels.size(); ++k) {
+            const Label &a = labels[i], &b = labels[k];
+            const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+            EXPECT_FALSE(overlap) << "\"" << a.text << "\" overlaps \"" << b.text << "\"";
+        }
+    for (const std::string& want : says) {
+        bool found = false;
+        for (const Label& l : labels) found = found || l.text == want;
+        EXPECT_TRUE(found) << "no label reads \"" << want << "\"";
+    }
+}
 
 constexpr const char* kPlay = "Canvas/Home_Screen/Play_Button@1.5";
 
@@ -129,9 +161,9 @@ const Shot kShots[] = {
          EXPECT_GT(p.count(0.15f, 0.82f, 0.85f, 0.9f, dark), 300) << "the sum to solve";
          EXPECT_TRUE(skyBlue(p.at(0.5f, 0.995f))) << "sky";
          // The brain bar is marked by its brain and framed by a dark track where it is empty.
-         EXPECT_GT(p.count(0.2f, 0.92f, 0.28f, 0.97f, [](Px q) { return q.r > 200 && q.g < 170 && q.b > 150; }), 30)
+         EXPECT_GT(p.count(0.02f, 0.925f, 0.08f, 0.975f, [](Px q) { return q.r > 200 && q.g < 170 && q.b > 150; }), 30)
              << "the brain mark";
-         EXPECT_GT(p.count(0.29f, 0.925f, 0.71f, 0.965f, [](Px q) { return q.r < 90 && q.g < 100 && q.b < 140; }), 100)
+         EXPECT_GT(p.count(0.19f, 0.935f, 0.55f, 0.965f, [](Px q) { return q.r < 90 && q.g < 100 && q.b < 140; }), 100)
              << "the bar's track";
          // The three glass panes ahead, each carrying an answer to choose.
          for (const Rect& pane : {Rect{0.27f, 0.48f, 0.42f, 0.63f}, Rect{0.43f, 0.48f, 0.57f, 0.63f},
@@ -146,7 +178,7 @@ const Shot kShots[] = {
              << "the swipe hint";
          EXPECT_EQ(p.count(0.27f, 0.125f, 0.73f, 0.195f, [](Px q) { return near(q, kGreenFace, 20); }), 0)
              << "no Play button during the run";
-     }},
+     }, {"YOU", "RIVAL", "500"}},
     {"past-the-finish", 360, 640, 1500, "--autopilot skilled", [](const Picture& p) {
          // Just past the finish line the camera rides under the banner: the track and the
          // gates ahead show, not a flat grey face across the lower screen.
@@ -159,29 +191,26 @@ const Shot kShots[] = {
     {"win-dialog", 360, 640, 2000, "--autopilot skilled", [](const Picture& p) {
          EXPECT_TRUE(near(p.at(0.1f, 0.8f), kCard, 12)) << "the dialog's card";
          // Its buttons sit at the bottom of the dialog: blue faces with white words.
-         expectLabelledButton(p, "collect", {0.3f, 0.247f, 0.7f, 0.275f}, kBlueFace);
-         expectLabelledButton(p, "video", {0.3f, 0.204f, 0.7f, 0.231f}, kBlueFace);
-         EXPECT_GT(p.count(0.1f, 0.75f, 0.9f, 0.84f, white), 100) << "the level and reward labels";
+         expectLabelledButton(p, "collect", {0.3f, 0.25f, 0.7f, 0.3f}, kBlueFace);
+         expectLabelledButton(p, "video", {0.3f, 0.17f, 0.7f, 0.22f}, kBlueFace);
+         EXPECT_GT(p.count(0.1f, 0.75f, 0.9f, 0.84f, [](Px q) { return q.r > 200 && q.g > 180; }), 100)
+             << "the title and the reward";
          // The meter's bands lie along the needle's arc: an "x3" on either side at one height.
          EXPECT_GT(p.count(0.14f, 0.42f, 0.32f, 0.48f, white), 15) << "the left x3 band";
          EXPECT_GT(p.count(0.68f, 0.42f, 0.86f, 0.48f, white), 15) << "the right x3 band";
-     }},
+     }, {"LEVEL 1 COMPLETE", "REWARD", "COLLECT"}},
     {"shop-phone", 720, 1280, 150, "--click Canvas/Home_Screen/Shop_Button@1.5", [](const Picture& p) {
          EXPECT_TRUE(near(p.at(0.01f, 0.01f), kBackdrop, 8)) << "the shop covers the home screen";
          EXPECT_EQ(p.count(0.0f, 0.0f, 1.0f, 1.0f, [](Px q) { return near(q, kGreenFace, 12); }), 0)
              << "no home Play button behind the shop";
          EXPECT_GT(p.count(0.1f, 0.55f, 0.9f, 0.75f, [](Px q) { return q.r > 200 && q.g < 140; }), 100)
              << "item pictures in the grid";
-         // The two "Coming Soon" lines read light on the dark card.
-         for (float y : {0.21f, 0.15f})
-             EXPECT_GT(p.count(0.3f, y, 0.7f, y + 0.04f, [](Px q) { return q.r > 150 && q.g > 160 && q.b > 200; }), 300)
-                 << "the line at " << y;
-     }},
+     }, {"500"}},
     {"shop-desktop", 1280, 720, 150, "--click Canvas/Home_Screen/Shop_Button@1.5", [](const Picture& p) {
          EXPECT_TRUE(near(p.at(0.01f, 0.01f), kBackdrop, 8)) << "the shop covers the home screen";
          EXPECT_GT(p.count(0.1f, 0.55f, 0.9f, 0.75f, [](Px q) { return q.r > 200 && q.g < 140; }), 30)
              << "item pictures in the grid";
-     }},
+     }, {"500"}},
     {"settings-phone", 720, 1280, 150, "--click Canvas/Home_Screen/Setting_Panel/Setting_Button@1.5",
      [](const Picture& p) {
          EXPECT_TRUE(near(p.at(0.12f, 0.5f), kCard, 12)) << "the dialog's card";
@@ -207,12 +236,14 @@ TEST_P(RenderCheckTest, PictureShowsWhatAPlayerShouldSee) {
     fs::create_directories(folder);
     const fs::path png = folder / (std::string(shot.name) + ".png");
     const fs::path data = folder / (std::string(shot.name) + "-data");
+    const fs::path labels = folder / (std::string(shot.name) + ".json");
     fs::remove(png);
+    fs::remove(labels);
     fs::remove_all(data);
     // The child's GL driver is unloaded before exit, which hides its one-time allocations
     // from the suppressions by name; the child still stops at any memory error.
     const std::string cmd = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_AUDIODRIVER=dummy '" BRAINLANE_EXE
-                            "' play --fixed-step --fps 0 --data-dir '" + data.string() + "' --width " +
+                            "' play --fixed-step --fps 0 --data-dir '" + data.string() + "' --ui-dump '" + labels.string() + "' --width " +
                             std::to_string(shot.width) + " --height " + std::to_string(shot.height) + " --frames " +
                             std::to_string(shot.frames) + " " + shot.extra + " --screenshot '" + png.string() +
                             "' > '" + (folder / (std::string(shot.name) + ".out")).string() + "' 2>&1";
@@ -227,6 +258,14 @@ TEST_P(RenderCheckTest, PictureShowsWhatAPlayerShouldSee) {
     ASSERT_TRUE(p.load(png)) << png;
     EXPECT_GT(p.distinctColours(), 40u) << "not blank";
     shot.check(p);
+
+    std::ifstream dumpFile(labels);
+    const nlohmann::json dump = nlohmann::json::parse(dumpFile, nullptr, false);
+    ASSERT_TRUE(dump.is_object() && dump["labels"].is_array()) << labels;
+    std::vector<Label> shown;
+    for (const auto& l : dump["labels"])
+        shown.push_back({l["text"].get<std::string>(), l["rect"][0], l["rect"][1], l["rect"][2], l["rect"][3]});
+    expectReadableLabels(shown, shot.width, shot.height, shot.says);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, RenderCheckTest, ::testing::ValuesIn(kShots),
