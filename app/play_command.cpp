@@ -13,6 +13,8 @@
 #include "app/label_watch.h"
 #include "app/run_services.h"
 #include "app/sim_levels.h"
+#include "platform/android.h"
+#include "platform/app.h"
 #include "platform/camera.h"
 #include "platform/ui.h"
 #include "runtime/autopilot/autopilot.h"
@@ -28,6 +30,7 @@
 #include "runtime/desktop/stderr_hush.h"
 #include "runtime/desktop/ui_dump.h"
 #include "runtime/desktop/ui_pointer.h"
+#include "runtime/desktop/window_services.h"
 #include "runtime/input/input_system.h"
 #include "runtime/input/scripted_input.h"
 #include "runtime/physics/physics_picker.h"
@@ -191,6 +194,11 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     }
     if (!audio->deviceOpen()) err << "brainlane play: " << audio->deviceError() << " (playing silently)\n";
     StandInServices services(*audio, run->dataDir, *run->store);
+    // Toasts, shares and addresses reach the window (the notice line, the clipboard, the browser).
+    WindowApp windowApp(services.app, view->notice());
+    WindowAndroid windowAndroid(services.android, view->notice());
+    Application::install(&windowApp);
+    Android::install(&windowAndroid);
     const bool verbose = options.verbose;
     LogSink previousSink = setLogSink([&err, verbose](std::string_view line) {
         if (verbose) err << "log: " << line << '\n';
@@ -300,6 +308,8 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         out << "end after " << frame << " frames in scene " << sceneAtEnd
             << (services.app.quitRequested ? " (the game quit)" : "") << '\n';
     setLogSink(std::move(previousSink));
+    Application::install(&services.app);
+    Android::install(&services.android);
     Screen::setSize(headlessWidth, headlessHeight);
     run->store->checkpoint();
     return status;

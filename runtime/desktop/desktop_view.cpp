@@ -24,7 +24,10 @@ DesktopView::~DesktopView() {
     scene_.reset();
 }
 
-void DesktopView::render() { drawNow(); }
+void DesktopView::render() {
+    notice_.frame();
+    drawNow();
+}
 
 const std::vector<DrawnLabel>& DesktopView::drawnLabels() const { return ui_->drawnLabels(); }
 
@@ -33,7 +36,7 @@ void DesktopView::drawNow() {
     const int w = Screen::width(), h = Screen::height();
     if (world && drawing_) {
         scene_->draw(*world, w, h);
-        ui_->draw(layoutUi(*world, w, h), w, h);
+        ui_->draw(layoutUi(*world, w, h), w, h, notice_.text());
     }
 }
 

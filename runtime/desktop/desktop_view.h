@@ -8,6 +8,7 @@
 
 #include "runtime/core/world.h"
 #include "runtime/desktop/ui_dump.h"
+#include "runtime/desktop/window_services.h"
 
 namespace bl {
 
@@ -29,6 +30,8 @@ public:
     void setDrawing(bool on) { drawing_ = on; }
     // The labels left visible by the last picture drawn.
     const std::vector<DrawnLabel>& drawnLabels() const;
+    // The line shown over the widgets for a while (toasts, shares, addresses opened).
+    ScreenNotice& notice() { return notice_; }
 
 private:
     DesktopView() = default;
@@ -36,6 +39,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     bool drawing_ = true;
+    ScreenNotice notice_;
 };
 
 }  // namespace bl

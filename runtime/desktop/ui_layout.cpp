@@ -251,7 +251,9 @@ struct Layout {
     void placeExactly(GameObject& g, const UiRect& rect) {
         const std::size_t first = out.size();
         emit(g, rect);
-        if (!isLeaf(g) && !hasWidget(g) && holdsButton(g) && rect.w * rect.h < screenWidth * screenHeight * 0.999f) {
+        // A dialog's card to come; a placed group inside a dialog is only a region of it.
+        if (layer == 0 && !isLeaf(g) && !hasWidget(g) && holdsButton(g) &&
+            rect.w * rect.h < screenWidth * screenHeight * 0.999f) {
             UiElement e;
             e.object = &g;
             e.rect = rect;

@@ -22,6 +22,7 @@ const Color kPanelCard{0.13f, 0.19f, 0.36f, 0.97f};
 const Color kScrim{0.02f, 0.03f, 0.08f, 0.55f};
 const Color kScreenBackdrop{0.08f, 0.11f, 0.22f, 1.0f};
 const Color kSwitchRow{0.22f, 0.29f, 0.50f, 1.0f};
+const Color kToastPill{0.05f, 0.06f, 0.12f, 0.9f};
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
@@ -190,7 +191,7 @@ void UiRenderer::buttonFace(const UiElement& e) {
     text({x, r.y, r.x + r.w - pad - x, r.h}, e.label, white, kLabelHeightShare);
 }
 
-void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int height) {
+void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int height, const std::string& notice) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -247,6 +248,13 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
                 text(e.rect, e.text, e.color, kTextHeightShare);
                 break;
         }
+    }
+    if (!notice.empty()) {
+        // A toast's pill, along the bottom edge, below every dialog's card.
+        const UiRect pill{canvas.x + canvas.w * 0.06f, canvas.y + canvas.h * 0.012f, canvas.w * 0.88f, canvas.h * 0.06f};
+        quad({pill, kToastPill, 0, pill.h * 0.5f});
+        covered(pill);
+        text({pill.x + pill.h * 0.4f, pill.y, pill.w - pill.h * 0.8f, pill.h}, notice, {1, 1, 1, 1}, kLabelHeightShare);
     }
     glBindVertexArray(0);
     glUseProgram(0);

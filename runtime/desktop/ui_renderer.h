@@ -26,7 +26,8 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    void draw(const std::vector<UiElement>& elements, int width, int height);
+    // `notice`, when not empty, is a line drawn over everything near the bottom of the canvas.
+    void draw(const std::vector<UiElement>& elements, int width, int height, const std::string& notice = {});
     // The font file text is drawn with; empty for the built-in bitmap font.
     const std::string& fontPath() const { return texts_->fontPath(); }
     // The labels the last draw left visible: a dialog's card or a screen of its own hides
