@@ -9,6 +9,7 @@
 #include "game/frontend/fill_circle.h"
 #include "game/frontend/loading_fill.h"
 #include "game/frontend/captions.h"
+#include "game/frontend/feedback.h"
 #include "game/frontend/ui_animators.h"
 #include "game/home/register_home.h"
 #include "game/level/play_area.h"
@@ -37,6 +38,9 @@ void registerGameTypes() {
     registerType<Number_Caption>("Number_Caption");
     registerType<Multiplier_Caption>("Multiplier_Caption");
     registerType<Fail_Reason_Caption>("Fail_Reason_Caption");
+    registerType<Brain_Change_Feedback>("Brain_Change_Feedback");
+    registerType<Finish_Banner>("Finish_Banner");
+    registerType<Diamond_Count_Label>("Diamond_Count_Label");
     registerType<ObstacleSystem>("ObstacleSystem");
     registerType<Obstacle>("Obstacle");
     registerType<TwoStateObstacle>("TwoStateObstacle");
