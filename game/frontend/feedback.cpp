@@ -70,23 +70,32 @@ void Finish_Banner::describe(Fields<Finish_Banner>& f) {
     f.field("words", &Finish_Banner::words).field("showFor", &Finish_Banner::showFor);
 }
 
-long long countTowards(long long shown, long long target) {
-    if (shown == target) return shown;
+long long countStep(long long from, long long target) {
+    const long long gap = std::llabs(target - from);
+    return std::max<long long>(1, (gap + 29) / 30);
+}
+
+long long countTowards(long long shown, long long target, long long step) {
     const long long gap = target - shown;
-    const long long step = std::max<long long>(1, std::llabs(gap) / 30 + 1);
-    return std::llabs(gap) <= step ? target : shown + (gap > 0 ? step : -step);
+    if (std::llabs(gap) <= step) return target;
+    return shown + (gap > 0 ? step : -step);
 }
 
 void Diamond_Count_Label::Start() {
-    shown_ = playArea::instance ? playArea::instance->ShownDiamonds() : Settings::GetInt(keys::TOTAL_DIAMOND);
+    shown_ = target_ = playArea::instance ? playArea::instance->ShownDiamonds() : Settings::GetInt(keys::TOTAL_DIAMOND);
     known_ = true;
     setText(gameObject(), std::to_string(shown_));
 }
 
 void Diamond_Count_Label::LateUpdate() {
     const long long target = playArea::instance ? playArea::instance->ShownDiamonds() : Settings::GetInt(keys::TOTAL_DIAMOND);
-    shown_ = known_ ? countTowards(shown_, target) : target;
+    if (!known_) shown_ = target_ = target;
     known_ = true;
+    if (target != target_) {
+        target_ = target;
+        step_ = countStep(shown_, target);
+    }
+    shown_ = countTowards(shown_, target_, step_);
     setText(gameObject(), std::to_string(shown_));
 }
 

@@ -59,10 +59,15 @@ public:
 
 private:
     long long shown_ = 0;
+    long long target_ = 0;
+    long long step_ = 1;
     bool known_ = false;
 };
 
-// One step of the count: at least 1, about a thirtieth of the way.
-long long countTowards(long long shown, long long target);
+// How far the count moves each frame towards a new target: a thirtieth of the way, at least 1,
+// so any change lands in about 30 frames.
+long long countStep(long long from, long long target);
+// One frame of the count, landing exactly on the target.
+long long countTowards(long long shown, long long target, long long step);
 
 }  // namespace bl

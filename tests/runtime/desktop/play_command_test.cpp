@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/play_command.h"
+#include "runtime/desktop/ui_dump.h"
 #include "tests/runtime/desktop/gl_fixture.h"
 
 namespace bl::test {
@@ -185,6 +186,18 @@ TEST_F(PlayCommandTest, RunInProcessLeavesTheHeadlessScreenAndRefusesBadInput) {
         EXPECT_NE(line.find(b.says), std::string::npos) << b.what << ": " << line;
         EXPECT_EQ(line.find("brainlane play: "), 0u) << b.what << ": " << line;
     }
+}
+
+TEST(UiDumpTest, RectanglesAreWindowPixelsFromTheTopLeftAndAnyBytesAreWritten) {
+    // A 100-pixel-high window: a label drawn 10..30 up from the bottom sits 70..90 down from the top.
+    const std::vector<DrawnLabel> labels = {{"PLAY", {5.4f, 10.0f, 40.2f, 20.0f}}, {"bad \xff byte", {0, 80, 10, 20}}};
+    const nlohmann::json dump = nlohmann::json::parse(uiDumpJson(labels, 200, 100));
+    EXPECT_EQ(dump["window"], nlohmann::json::array({200, 100}));
+    ASSERT_EQ(dump["labels"].size(), 2u);
+    EXPECT_EQ(dump["labels"][0]["text"], "PLAY");
+    EXPECT_EQ(dump["labels"][0]["rect"], nlohmann::json::array({5, 70, 41, 20}));
+    EXPECT_EQ(dump["labels"][1]["rect"], nlohmann::json::array({0, 0, 10, 20}));
+    EXPECT_NE(dump["labels"][1]["text"].get<std::string>().find("byte"), std::string::npos);
 }
 
 TEST(PlayFrameFileTest, TakesFrameColonFileAndRefusesTheRest) {
