@@ -233,6 +233,8 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
                 if (fill < 1.0f)
                     quad({e.rect, {e.color.r * 0.3f, e.color.g * 0.3f, e.color.b * 0.3f, e.color.a * 0.6f}, tex});
                 quad({{e.rect.x, e.rect.y, e.rect.w * fill, e.rect.h}, e.color, tex, 0.0f, fill, e.angle});
+                // A plain opaque card (a popup's background) hides the words drawn before it.
+                if (!tex && e.color.a >= 0.9f && fill >= 1.0f && e.angle == 0.0f) covered(e.rect);
                 break;
             }
             case UiKind::Button:

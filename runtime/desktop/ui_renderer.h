@@ -30,7 +30,8 @@ public:
     void draw(const std::vector<UiElement>& elements, int width, int height, const std::string& notice = {});
     // The font file text is drawn with; empty for the built-in bitmap font.
     const std::string& fontPath() const { return texts_->fontPath(); }
-    // The labels the last draw left visible: a dialog's card or a screen of its own hides
+    // The labels the last draw left visible: a dialog's card, a screen of its own or a plain
+    // opaque card (a popup's background) hides
     // the labels drawn before it under it.
     const std::vector<DrawnLabel>& drawnLabels() const { return drawn_; }
 

@@ -233,11 +233,15 @@ void settingsPhone(const Picture& p) {
     EXPECT_GT(p.count(0.2f, 0.6f, 0.55f, 0.75f, white), 800) << "row words and icons";
 }
 
-// The menus, without a race: home, the swipe tutorial, the shop's three tabs and settings.
+// The menus, without a race: home, the swipe tutorial, the shop's three tabs, a skin the
+// balance cannot pay for, and settings.
 const std::string kMenuClicks =
     "--click Canvas/Home_Screen/Swipe_Info_Button@1.7 --click Canvas/Swipe_Info_Dialog/Swipe_Info_Close_Button@1.9 "
     "--click Canvas/Home_Screen/Shop_Button@2.0 --click Shop/Shop_Panel/BT_Bats@2.3 --click Shop/Shop_Panel/BT_Balls@2.6 "
-    "--click Shop/Shop_Panel/BT_Close_Shop@2.9 --click Canvas/Home_Screen/Setting_Panel/Setting_Button@3.1";
+    "--click Shop/Shop_Panel/BT_Skins@2.75 --click Shop/Shop_Panel/Model_Main_Obj/Skin_Preview/C_NextBT@2.8 "
+    "--click Shop/Shop_Panel/Model_Main_Obj/Skin_Preview/C_NextBT@2.85 --click Shop/Shop_Panel/Buy_BTN@2.9 "
+    "--click Shop/Shop_Panel/Not_Enough_Can/BT_Close@3.1 --click Shop/Shop_Panel/BT_Close_Shop@3.2 "
+    "--click Canvas/Home_Screen/Setting_Panel/Setting_Button@3.4";
 
 void failDialog(const Picture& p) {
     EXPECT_TRUE(near(p.at(0.1f, 0.5f), kCard, 12)) << "the dialog's card";
@@ -255,15 +259,17 @@ const PlayRun kRuns[] = {
       {"swipe-info-phone", 110, nullptr, {"HOW TO PLAY", "SWIPE TO CHANGE LANE", "AIM AT A TARGET"}},
       {"shop-skins-phone", 135, shopPhone, {"500", "BROWSE THE SKINS WITH THE ARROWS"}},
       {"shop-bats-phone", 155, shopPhone, {"500", "BUY", "250"}},
-      {"shop-balls-phone", 172, shopPhone, {"500", "BUY"}},
-      {"settings-phone", 200, settingsPhone}}},
+      {"shop-balls-phone", 162, shopPhone, {"500", "BUY"}},
+      {"not-enough-phone", 182, nullptr, {"NOT ENOUGH DIAMONDS", "CLOSE", "600", "500"}},
+      {"settings-phone", 215, settingsPhone}}},
     {"menus-desktop", 1280, 720, kMenuClicks,
      {{"home-desktop", 100, homeDesktop, {"L 1", "PLAY", "500"}},
       {"swipe-info-desktop", 110, nullptr, {"HOW TO PLAY"}},
       {"shop-skins-desktop", 135, shopDesktop, {"500"}},
       {"shop-bats-desktop", 155, shopDesktop, {"500", "BUY"}},
-      {"shop-balls-desktop", 172, shopDesktop, {"500"}},
-      {"settings-desktop", 200, nullptr}}},
+      {"shop-balls-desktop", 162, shopDesktop, {"500"}},
+      {"not-enough-desktop", 182, nullptr, {"NOT ENOUGH DIAMONDS", "CLOSE", "600", "500"}},
+      {"settings-desktop", 215, nullptr}}},
     {"race-phone", 720, 1280, "--autopilot skilled",
      {{"mid-race-phone", 720, midRacePhone, {"YOU", "RIVAL", "500"}},
       {"finish-phone", 1500, pastTheFinish},
