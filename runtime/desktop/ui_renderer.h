@@ -31,8 +31,7 @@ public:
     // The font file text is drawn with; empty for the built-in bitmap font.
     const std::string& fontPath() const { return texts_->fontPath(); }
     // The labels the last draw left visible: a dialog's card, a screen of its own or a plain
-    // opaque card (a popup's background) hides
-    // the labels drawn before it under it.
+    // opaque card (a popup's background) hides the labels drawn before it under it.
     const std::vector<DrawnLabel>& drawnLabels() const { return drawn_; }
 
 private:
