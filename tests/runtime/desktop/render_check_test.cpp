@@ -248,8 +248,12 @@ void failDialog(const Picture& p) {
     expectLabelledButton(p, "restart", {0.3f, 0.36f, 0.7f, 0.4f}, kBlueFace);
 }
 
-// Play pressed and nothing more: the rival finishes first and the fail dialog opens.
-const std::string kPlayOnly = "--click Canvas/Home_Screen/Play_Button@1.5";
+// Play pressed, a pause on the way, and nothing more: the rival finishes first and the fail
+// dialog opens.
+const std::string kPlayOnly =
+    "--click Canvas/Home_Screen/Play_Button@1.5 --click Canvas/Gameplay_Overlay/Pause_Button@3.0 "
+    "--click Canvas/Pause_Dialog/Resume_Button@3.4";
+const std::vector<std::string> kPauseSays = {"LEVEL 1 PAUSED", "THE RACE WAITS FOR YOU", "RESUME"};
 const std::vector<std::string> kFailSays = {"LEVEL 1 LOST", "THE RIVAL FINISHED FIRST", "RESTARTS IN", "RESTART",
                                             "SKIP LEVEL"};
 
@@ -278,8 +282,10 @@ const PlayRun kRuns[] = {
      {{"mid-race-desktop", 720, nullptr, {"YOU", "RIVAL", "500"}},
       {"finish-desktop", 1500, nullptr},
       {"win-desktop", 2000, nullptr, {"LEVEL 1 COMPLETE", "REWARD", "COLLECT"}}}},
-    {"lost-phone", 720, 1280, kPlayOnly, {{"fail-phone", 2250, failDialog, kFailSays}}},
-    {"lost-desktop", 1280, 720, kPlayOnly, {{"fail-desktop", 2250, nullptr, kFailSays}}},
+    {"lost-phone", 720, 1280, kPlayOnly,
+     {{"pause-phone", 196, nullptr, kPauseSays}, {"fail-phone", 2250, failDialog, kFailSays}}},
+    {"lost-desktop", 1280, 720, kPlayOnly,
+     {{"pause-desktop", 196, nullptr, kPauseSays}, {"fail-desktop", 2250, nullptr, kFailSays}}},
 };
 
 class RenderCheckTest : public ::testing::TestWithParam<PlayRun> {};
