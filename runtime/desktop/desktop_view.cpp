@@ -24,14 +24,19 @@ DesktopView::~DesktopView() {
     scene_.reset();
 }
 
-void DesktopView::render() { drawNow(); }
+void DesktopView::render() {
+    notice_.frame();
+    drawNow();
+}
+
+const std::vector<DrawnLabel>& DesktopView::drawnLabels() const { return ui_->drawnLabels(); }
 
 void DesktopView::drawNow() {
     World* world = World::current();
     const int w = Screen::width(), h = Screen::height();
     if (world && drawing_) {
         scene_->draw(*world, w, h);
-        ui_->draw(layoutUi(*world, w, h), w, h);
+        ui_->draw(layoutUi(*world, w, h), w, h, notice_.text());
     }
 }
 

@@ -142,7 +142,7 @@ TEST(LevelCheck, EachBrokenFileIsRefusedWithItsOwnLine) {
                      b["components"][1]["onClick"][0] = {{"target", "sound"}, {"component", "Sound_Manager"},
                                                          {"method", "BT_CLICK_Sound"}};
          },
-         "scenes/PlayArea.json: /objects/5/children/3/children/2/components/1/onClick/0: target \"sound\" is this "
+         "scenes/PlayArea.json: /objects/5/children/3/children/6/components/1/onClick/0: target \"sound\" is this "
          "scene's own Sound_Manager, which destroys itself as the scene loads"},
     };
     for (const Broken& c : cases) {

@@ -184,7 +184,9 @@ TEST(ScreenLook, AFlyingRewardTravelsToItsTargetWithItsLabel) {
         int frames;          // frames since shown
         float x, y, height;  // where the gem is then (canvas 125..875)
     };
-    const Moment moments[] = {{6, 500, 500, 200}, {60, 800, 950, 100}};
+    // Half a second in, the flight (0.2 s late, 0.5 s long) is at t = 0.6, eased by 3t^2 - 2t^3.
+    const float p = 0.6f * 0.6f * (3.0f - 2.0f * 0.6f);
+    const Moment moments[] = {{6, 500, 500, 200}, {30, 500 + 300 * p, 500 + 450 * p, 200 - 100 * p}};
     int shown = 0;
     for (const Moment& m : moments) {
         for (; shown < m.frames; ++shown) world.step(1.0f / 60.0f);
@@ -193,6 +195,13 @@ TEST(ScreenLook, AFlyingRewardTravelsToItsTargetWithItsLabel) {
         EXPECT_NEAR(g.y, m.y, 1.0f) << m.frames;
         EXPECT_NEAR(g.z, m.height, 1.0f) << m.frames;
         EXPECT_NEAR(a.x, g.x, 1.0f) << "the label goes with it";
+    }
+    // Landed: it has gone into the total, and neither it nor its label is drawn any more.
+    for (; shown < 60; ++shown) world.step(1.0f / 60.0f);
+    for (const char* name : {"Gem", "Amount"}) {
+        const auto es = layoutUi(world, 1000, 1000);
+        const UiElement* e = find(es, name);
+        EXPECT_TRUE(!e || e->rect.w <= 0.0f) << name << " still drawn after landing";
     }
     const Vector3 midway = [&] {
         gem.setActive(false);
@@ -203,7 +212,7 @@ TEST(ScreenLook, AFlyingRewardTravelsToItsTargetWithItsLabel) {
     EXPECT_GT(midway.x, 500.0f);
     EXPECT_LT(midway.x, 800.0f);
     total.setActive(false);
-    for (int i = 0; i < 60; ++i) world.step(1.0f / 60.0f);
+    for (int i = 0; i < 6; ++i) world.step(1.0f / 60.0f);  // most of the way, not yet landed
     EXPECT_GT(centre("Gem").y, 1000.0f) << "with no target on screen it leaves over the top";
 }
 
