@@ -298,7 +298,9 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Mat4 viewProj;
     if (camera) viewProj = viewProjection(*camera);
-    if (theme) {
+    // A theme's sky is drawn after everything solid, only where nothing stands: on the software
+    // renderer a full-screen pass under the scene cost as much as the scene.
+    auto drawThemeSky = [&] {
         // The horizon's height on screen: a point far ahead at the eye's height.
         const Transform& eye = camera->transform();
         Vector3 flat = eye.forward();
@@ -308,14 +310,20 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         const Vector3 far = eye.position() + flat * 1000.0f;
         const float y = v[1] * far.x + v[5] * far.y + v[9] * far.z + v[13];
         const float w = v[3] * far.x + v[7] * far.y + v[11] * far.z + v[15];
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
         glUseProgram(gradientProgram_);
         glUniform3f(glGetUniformLocation(gradientProgram_, "uTop"), theme->skyTop.r, theme->skyTop.g, theme->skyTop.b);
         glUniform3f(glGetUniformLocation(gradientProgram_, "uHorizon"), sky.r, sky.g, sky.b);
         glUniform1f(glGetUniformLocation(gradientProgram_, "uHorizonY"), w > 1e-4f ? y / w : -1.0f);
         glBindVertexArray(skyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glUseProgram(program_);
+    };
+    if (theme) {
+        // drawn after the solid scene, below
     } else if (const Material* m = RenderSettings::skybox(); m && m->mainTexture) {
         if (const GlTexture& t = textures_.get(m->mainTexture->name); t.id) {
             glDisable(GL_DEPTH_TEST);
@@ -392,12 +400,6 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         meshes_->draw(primitive);
     };
 
-    if (theme) {
-        // The ground on both sides of the road, just under it, following the camera.
-        const Mat4 ground = Mat4::translation({eyePos.x, kGroundTop - 0.05f, eyePos.z + kGroundLength * 0.3f}) *
-                            Mat4::scale({kGroundWidth, 0.1f, kGroundLength});
-        drawPrimitive(ground, Primitive::Box, theme->groundTexture, {}, false, theme->groundColor);
-    }
 
     // Models are gathered by name and drawn a batch each: opaque ones before the first
     // see-through item, since those must blend over everything solid.
@@ -410,6 +412,13 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         Batch& b = batches[name];
         b.model = m;
         return b.copies;
+    };
+    // The ground on both sides of the road, just under it, following the camera; drawn after
+    // the solid scene so the depth test spares it where the road and the rest cover it.
+    auto drawGround = [&] {
+        const Mat4 ground = Mat4::translation({eyePos.x, kGroundTop - 0.05f, eyePos.z + kGroundLength * 0.3f}) *
+                            Mat4::scale({kGroundWidth, 0.1f, kGroundLength});
+        drawPrimitive(ground, Primitive::Box, theme->groundTexture, {}, false, theme->groundColor);
     };
     auto flushModels = [&] {
         if (batches.empty()) return;
@@ -428,16 +437,22 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         }
         std::vector<ModelInstance>* last = nullptr;
         const std::string* lastName = nullptr;
+        float radius = 0, height = 0;
         for (const SceneryPiece& p : places_->pieces) {
             if (p.model != lastName) {
                 lastName = p.model;
                 const GlModel* m = models_->get(*p.model);
                 last = m ? &batchOf(*p.model, m) : nullptr;
+                if (m) {
+                    const float dx = m->boundsMax[0] - m->boundsMin[0], dy = m->boundsMax[1] - m->boundsMin[1],
+                                dz = m->boundsMax[2] - m->boundsMin[2];
+                    radius = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
+                    height = 0.5f * (m->boundsMax[1] + m->boundsMin[1]);
+                }
             }
             if (!last) continue;  // a missing model has been named; its row is left out
-            // Pieces stand on their origin, most of them a few metres high and wide.
-            const float r = 6.0f * p.scale;
-            if (outsideSphere(p.position + Vector3{0, r * 0.5f, 0}, r)) continue;
+            const float r = radius * p.scale;
+            if (outsideSphere(p.position + Vector3{0, height * p.scale, 0}, r)) continue;
             last->push_back({p.transform, p.paint});
         }
     }
@@ -447,6 +462,10 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         const bool seeThrough = !item.text.empty() || item.color.a < 1.0f;
         if (seeThrough && !flushed) {
             flushModels();
+            if (theme) {
+                drawGround();
+                drawThemeSky();
+            }
             flushed = true;
         }
         if (!item.text.empty()) {
@@ -469,7 +488,13 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         }
         drawPrimitive(item.model, item.primitive, item.texture, item.textureOffset, item.striped, item.color);
     }
-    flushModels();
+    if (!flushed) {
+        flushModels();
+        if (theme) {
+            drawGround();
+            drawThemeSky();
+        }
+    }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glUseProgram(0);
