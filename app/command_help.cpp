@@ -31,7 +31,12 @@ const std::map<std::string, std::string>& footers() {
              "found no button, a level never ended or a file could not be written; 2 bad\n"
              "command line (an option out of range, or options that do not go together).\n") +
              kAssets + kData +
-             "Example: brainlane sim --seconds 40 --click Canvas/Home_Screen/Play_Button@2\n"},
+             "Levels: each line gives the payout (reward, 0 on a loss), the video bonus, free\n"
+             "diamonds and what the shop took, and when each runner crossed the finish line\n"
+             "(seconds from the start of the race; the runner that the first crossing stopped\n"
+             "is timed at its own speed from where it stood) with the player's lead.\n"
+             "Example: brainlane sim --seconds 40 --click Canvas/Home_Screen/Play_Button@2\n"
+             "Example: brainlane sim --slot 10 --levels 1 --autopilot casual --seeds 1-100 --report r.json\n"},
         // `replay`, the check of a recorded run, in builds that have it.
         {"replay",
          std::string(

@@ -15,6 +15,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/arithmetic/door_answer_manage.h"
+#include "game/common/vocabulary.h"
+#include "game/arithmetic/win_math_q.h"
+#include "game/track/door_reach.h"
+#include "game/track/gate_paths.h"
 #include "game/track/footprint.h"
 #include "game/track/level_invariants.h"
 #include "platform/core/scene.h"
@@ -45,6 +50,60 @@ std::string number(float v) {
 }
 
 // --- level files ---------------------------------------------------------------------------
+// Finish gates that cannot leave a good player with nothing: rows of gates at one depth, the
+// brain-power gate at the start value of 1 (a runner that gained nothing and lost nothing).
+void checkGatePaths(const std::string& file, const Json& children, GameObject& built, std::vector<std::string>& faults) {
+    constexpr float kRowDepth = 0.6f;
+    std::vector<std::vector<GateChoice>> rows;
+    float rowZ = 0.0f;
+    std::size_t firstIndex = 0;
+    float firstZ = 0.0f;
+    for (std::size_t i = 0; i < children.size() && i < built.transform().childCount(); ++i) {
+        const Json& child = children[i];
+        if (!child.is_object() || !child.contains("prefab") || !child["prefab"].is_string()) continue;
+        GameObject& piece = built.transform().child(i).gameObject();
+        const Win_Math_Q* gate = piece.getComponent<Win_Math_Q>();
+        if (!gate) continue;
+        const float z = piece.transform().position().z;
+        if (rows.empty() || z - rowZ > kRowDepth) {
+            if (rows.empty()) {
+                firstIndex = i;
+                firstZ = z;
+            }
+            rows.emplace_back();
+            rowZ = z;
+        }
+        GateChoice c;
+        if (gate->IS_OPERATOR) {
+            c.kind = GateChoice::Kind::Operator;
+            c.operators = gate->All_Operator;
+        } else if (gate->IS_MIND_NUM) {
+            c.kind = GateChoice::Kind::Brain;
+        }
+        rows.back().push_back(c);
+    }
+    if (const std::optional<int> best = worstDrawBestTotal(rows, 1))
+        faults.push_back(file + ": /children/" + std::to_string(firstIndex) + ": the gates from z " + number(firstZ) +
+                         " can draw values for which every path pays below zero (the best folds to " +
+                         std::to_string(*best) + "), so a win would pay nothing however the player chose");
+}
+
+// Door sets a runner can answer: on the side lanes until a centring trigger, on the centre
+// line after it.
+void checkDoorSets(const std::string& file, const Json& children, GameObject& built, std::vector<std::string>& faults) {
+    bool centred = false;
+    for (std::size_t i = 0; i < children.size() && i < built.transform().childCount(); ++i) {
+        const Json& child = children[i];
+        if (!child.is_object() || !child.contains("prefab") || !child["prefab"].is_string()) continue;
+        GameObject& piece = built.transform().child(i).gameObject();
+        if (piece.compareTag(tags::IS_CENTER)) centred = true;
+        if (!piece.getComponent<Door_Answer_Manage>()) continue;
+        for (const std::string& f : doorSetReachFaults(piece, reachableLanes(centred)))
+            faults.push_back(file + ": /children/" + std::to_string(i) + ": " + child["prefab"].get<std::string>() +
+                             " at z " + number(piece.transform().position().z) + ": " + f);
+    }
+}
+
 void checkLevelFile(const std::string& name, const std::string& assetDir, std::vector<std::string>& faults) {
     const std::string file = "prefabs/" + name + ".json";
     const Json doc = readJson(std::filesystem::path(assetDir) / file);
@@ -84,6 +143,8 @@ void checkLevelFile(const std::string& name, const std::string& assetDir, std::v
         }
         if (overlapped) break;
     }
+    checkDoorSets(file, children, built, faults);
+    checkGatePaths(file, children, built, faults);
     Destroy(built);
 }
 

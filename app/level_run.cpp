@@ -1,5 +1,6 @@
 #include "app/level_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -29,6 +30,13 @@ std::uint64_t storeHash(const SettingsStore& store, std::uint64_t h) {
         else h = fnv1a(&e.intValue, sizeof e.intValue, h);
     }
     return h;
+}
+
+void startAtSlot(SettingsStore& store, int slot) {
+    store.setInt(keys::GAME_LEVEL, slot);
+    store.setInt(keys::DISPLAY_LVL_NUMBER, slot);
+    // Past the first-run reset to slot 1, which would undo the slot asked for.
+    store.setInt(keys::GAME_LEVEL_Direct1, keys::kOneTimeDone);
 }
 
 namespace {
@@ -62,9 +70,32 @@ struct LevelAccount {
     bool settled = false;  // slot and balance read after the level's first frame
     LevelResult result;
     int balanceBefore = 0;
+    int balanceSeen = 0;  // the balance as the last frame left it
     bool decided = false;
     std::vector<std::pair<Ref<Math_Door_Glass>, bool>> panes;
 };
+
+// Sorts what the last frame (and the actions before it) did to the balance: a payout while the
+// win dialog stands, the video bonus on top of it, free diamonds from a video, purchases.
+void account(LevelAccount& level, int balance, int request) {
+    const int change = balance - level.balanceSeen;
+    level.balanceSeen = balance;
+    if (change == 0) return;
+    LevelResult& r = level.result;
+    if (change < 0) {
+        r.spent -= change;
+    } else if (request == keys::kRewardFreeDiamonds) {
+        r.freeDiamonds += change;
+    } else if (request == keys::kRewardDoubleLevelReward && playArea::instance) {
+        const int plain = std::clamp(playArea::instance->Final_Collect_RWD_Value, 0, change);
+        r.reward += plain;
+        r.video += change - plain;
+    } else if (level.decided && r.won) {
+        r.reward += change;
+    } else {
+        r.freeDiamonds += change;
+    }
+}
 
 }  // namespace
 
@@ -81,8 +112,9 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
     PhysicsPicker picker(physics);
     HeadlessInput input(world, &picker);
     Autopilot pilot(setup.pilot);
-    std::optional<RaceTrace> trace;
-    if (setup.trace) trace.emplace(*setup.trace);
+    // Always on: it keeps the race clock the level lines report; it prints only when asked.
+    RaceTrace race(setup.trace);
+    if (setup.slot) startAtSlot(*setup.store, *setup.slot);
 
     LevelAccount level;
     std::vector<Ref<Transform>> runners;
@@ -92,9 +124,9 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
     auto closeLevel = [&] {
         if (!level.open) return;
         level.open = false;
-        const int balance = setup.store->getInt(keys::TOTAL_DIAMOND);
-        level.result.reward = balance - level.balanceBefore;
-        level.result.diamonds = balance;
+        level.result.diamonds = setup.store->getInt(keys::TOTAL_DIAMOND);
+        level.result.finish = race.playerFinish();
+        level.result.opponentFinish = race.opponentFinish();
         ++outcome.played;
         if (setup.keepLevels) outcome.levels.push_back(level.result);
         if (setup.onLevel) setup.onLevel(level.result);
@@ -103,7 +135,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
         pilot.sceneChanged();
         closeLevel();
         runners = findRunners(world);
-        if (trace) trace->sceneLoaded(world, scene, static_cast<double>(frame) * setup.frameSeconds);
+        race.sceneLoaded(world, scene, static_cast<double>(frame) * setup.frameSeconds);
         if (scene != kLevelScene) return;
         level = LevelAccount{};
         level.open = true;
@@ -128,6 +160,8 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
         return outcome.played >= setup.levels;
     };
     while (!done()) {
+        // The video request as it stood before this frame: a reward that arrives in it answers it.
+        const int request = setup.store->getInt(keys::REWARD_ADS_CALL);
         world.step(static_cast<float>(setup.frameSeconds));
         ++frame;
         if (!refused.empty()) {
@@ -146,6 +180,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
                 level.result.slot = setup.store->getInt(keys::GAME_LEVEL);
                 level.result.shown = setup.store->getInt(keys::DISPLAY_LVL_NUMBER);
                 level.balanceBefore = setup.store->getInt(keys::TOTAL_DIAMOND);
+                level.balanceSeen = level.balanceBefore;
                 for (Math_Door_Glass* g : FindObjectsOfType<Math_Door_Glass>()) level.panes.push_back({g, g->IS_answer});
             }
             for (auto it = level.panes.begin(); it != level.panes.end();) {
@@ -156,6 +191,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
                     ++it;
                 }
             }
+            if (level.settled) account(level, setup.store->getInt(keys::TOTAL_DIAMOND), request);
             if (!level.decided && UIManager::instance) {
                 const UIManager& ui = *UIManager::instance;
                 const bool won = ui.LevelWin_Obj && ui.LevelWin_Obj->activeSelf();
@@ -176,7 +212,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
                 break;
             }
         }
-        if (trace) trace->frame(world, static_cast<double>(frame) * setup.frameSeconds);
+        race.frame(world, static_cast<double>(frame) * setup.frameSeconds);
         if (setup.checkEvery > 0 && frame % static_cast<std::uint64_t>(setup.checkEvery) == 0) {
             std::uint64_t h = storeHash(*setup.store);
             h = runnersHash(runners, h);

@@ -110,13 +110,15 @@ int main(int argc, char** argv) {
     // Levels played by the autopilot, and the replays they record.
     bl::SimLevelsOptions levels;
     simCmd->add_option("--levels", levels.levels, "Play this many levels with the autopilot (1 to 100000)");
-    simCmd->add_option("--autopilot", levels.autopilot, "Who plays the levels: skilled, random or idle");
+    simCmd->add_option("--autopilot", levels.autopilot, "Who plays the levels: skilled, casual, random or idle");
     simCmd->add_flag("--json", levels.json, "One JSON object per level, then a summary object");
-    simCmd->add_flag("--trace", levels.trace, "Print the race as it happens");
+    simCmd->add_flag("--trace", levels.trace,
+                     "Print the race as it happens: both runners' holds, hits, deaths and crossings");
     simCmd->add_flag("--video-bonus", levels.videoBonus, "The skilled autopilot collects through the video");
     simCmd->add_flag("--memory", levels.memory, "Each level's line also gives resident memory and heap bytes after it");
     simCmd->add_option("--record", levels.record, "Write a replay of the run to this file");
-    simCmd->add_option("--report", levels.report, "Write win rates and reward histograms to this JSON file");
+    simCmd->add_option("--report", levels.report, "Write win rates, reward histograms and median leads to this JSON file");
+    simCmd->add_option("--slot", levels.slot, "Start the fresh store at this level slot, 1 to 10");
     simCmd->add_option("--seeds", levels.seeds, "Play every seed from A to B, A-B, on all cores");
     simCmd->add_option("-j,--jobs", levels.jobs, "Workers for --seeds (default: one per core)");
 
@@ -161,10 +163,10 @@ int main(int argc, char** argv) {
         "--autopilot",
         [&play](const std::string& name) {
             const auto kind = bl::autopilotKindNamed(name);
-            if (!kind) throw CLI::ValidationError("--autopilot: " + name + " is not skilled, random or idle");
+            if (!kind) throw CLI::ValidationError("--autopilot: " + name + " is not skilled, casual, random or idle");
             play.autopilot = *kind;
         },
-        "Let the autopilot play: skilled, random or idle");
+        "Let the autopilot play: skilled, casual, random or idle");
     playCmd->add_flag("--fixed-step", play.fixedStep, "Advance the game exactly 1/60 s every frame");
     playCmd->add_option("--fps", play.fps, "Frame cap where the display has no vsync (0: no cap)")
         ->check(CLI::Range(0, 1000))
@@ -223,7 +225,7 @@ int main(int argc, char** argv) {
     if (simCmd->parsed()) {
         const bool levelRun = simCmd->count("--levels") > 0;
         for (const char* only : {"--autopilot", "--json", "--trace", "--video-bonus", "--memory", "--record",
-                                 "--report", "--seeds", "--jobs"})
+                                 "--report", "--seeds", "--jobs", "--slot"})
             if (!levelRun && simCmd->count(only) > 0) {
                 std::cerr << "brainlane sim: " << only << " goes with --levels\n";
                 return 2;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
-#include "platform/animation.h"
+#include "game/obstacles/obstacle_system.h"
+#include "game/obstacles/target.h"
+#include "game/runner/player.h"
 #include "platform/ui.h"
 #include "runtime/core/world.h"
 
@@ -14,64 +17,122 @@ namespace {
 
 int laneOf(float x) { return static_cast<int>(std::lround(x)); }
 
-bool looks(const Renderer& r, const char* name) { return r.material() && r.material()->name == name; }
-
-char zbuf[32];
-const char* at(float z) {
-    std::snprintf(zbuf, sizeof zbuf, "%.1f", static_cast<double>(z));
-    return zbuf;
+std::string at(float z) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(z));
+    return buf;
 }
+
+// The finish line's trigger is met by the runner's capsule (radius 0.3) at its near face (half
+// its 0.4 depth before the line): that is where the game decides the race.
+constexpr float kFinishReach = 0.5f;
+
+// A ball this close to a target when its side flips is the ball that hit it.
+constexpr float kHitReach = 2.5f;
 
 }  // namespace
 
 void RaceTrace::line(double now, const std::string& who, const std::string& what) {
+    if (!out_) return;
     char t[32];
     std::snprintf(t, sizeof t, "%7.3f", now);
-    out_ << t << " trace " << who << ' ' << what << '\n';
+    *out_ << t << " trace " << who << ' ' << what << '\n';
+}
+
+std::optional<double> RaceTrace::finish(bool player) const {
+    for (const Runner& r : runners_)
+        if (r.player == player) return r.finish;
+    return std::nullopt;
 }
 
 void RaceTrace::sceneLoaded(World& world, const std::string& scene, double) {
     runners_.clear();
     marks_.clear();
-    parts_.clear();
-    targets_.clear();
+    systems_.clear();
     balls_.clear();
+    raceStart_.reset();
     active_ = scene == "PlayArea";
     if (!active_) return;
+    std::vector<Target*> targets;
     for (const auto& up : world.objects()) {
         GameObject& o = *up;
         if (!o.transform().parent() && (o.compareTag("Player") || o.compareTag("Enemy"))) {
             Runner r;
-            r.who = o.compareTag("Player") ? "player" : "opponent";
+            r.player = o.compareTag("Player");
+            r.who = r.player ? "player" : "opponent";
             r.at = &o.transform();
-            r.skin = o.getComponentInChildren<Animation>(true);
+            r.runner = o.getComponent<Player>();
             r.lane = laneOf(o.transform().position().x);
-            r.lastZ = o.transform().position().z;
+            r.startZ = o.transform().position().z;
             runners_.push_back(r);
         }
-        if (o.name == "Finish_Line") marks_.push_back({"crosses the finish line", o.transform().position().z, &o});
+        if (o.name == "Finish_Line")
+            marks_.push_back({"crosses the finish line", o.transform().position().z, &o, true});
         if (o.name == "Zone_TXT")
             if (TextMesh* t = o.getComponent<TextMesh>())
-                marks_.push_back({"crosses the " + t->text + " zone", o.transform().position().z, &o});
-        if (Renderer* r = o.getComponent<Renderer>()) {
-            if (looks(*r, "Obstacle_Red") || looks(*r, "Obstacle_Green"))
-                parts_.push_back({r, looks(*r, "Obstacle_Red"), o.transform().position().z});
+                marks_.push_back({"crosses the " + t->text + " zone", o.transform().position().z, &o, false});
+        for (ObstacleSystem* s : o.getComponents<ObstacleSystem>()) {
+            System sys;
+            sys.system = s;
+            sys.z = o.transform().position().z;
+            // "Player_Side of Door_Obstacle_System": which runner's side, of which group.
+            sys.name = o.name;
+            if (const Transform* group = o.transform().parent()) sys.name += " of " + group->gameObject().name;
+            sys.red = s->GetIsCurrentlyRed();
+            systems_.push_back(sys);
         }
-        if (o.compareTag("Target"))
-            targets_.push_back({&o.transform(), o.transform().position().z, o.activeInHierarchy()});
+        for (Target* t : o.getComponents<Target>()) targets.push_back(t);
     }
-    std::sort(marks_.begin(), marks_.end(), [](const Mark& a, const Mark& b) { return a.z < b.z; });
+    for (Target* t : targets)
+        for (System& s : systems_)
+            if (s.system.get() == t->obstacleSystem.get() || s.system.get() == t->obstacleSystem_2.get())
+                s.targets.push_back(t->transform().position());
+    std::stable_sort(marks_.begin(), marks_.end(), [](const Mark& a, const Mark& b) { return a.z < b.z; });
     for (Runner& r : runners_) r.crossed.assign(marks_.size(), false);
-    // Obstacle parts of one system flip together: keep one part per system position.
-    std::vector<Part> one;
-    for (const Part& p : parts_)
-        if (std::none_of(one.begin(), one.end(), [&](const Part& q) { return std::fabs(q.z - p.z) < 1.0f; }))
-            one.push_back(p);
-    parts_ = one;
+}
+
+// Whose ball flipped a side: the nearest ball in flight to one of its targets.
+std::string RaceTrace::hitBy(World& world, const System& s) const {
+    float best = kHitReach;
+    std::string who;
+    for (const auto& up : world.objects()) {
+        const GameObject& o = *up;
+        const bool mine = o.compareTag("Ball"), theirs = o.compareTag("EnemyBall");
+        if (!(mine || theirs) || !o.activeInHierarchy() || o.transform().parent()) continue;
+        for (const Vector3& t : s.targets) {
+            const float d = (t - o.transform().position()).magnitude();
+            if (d < best) {
+                best = d;
+                who = mine ? "player" : "opponent";
+            }
+        }
+    }
+    return who;
+}
+
+float RaceTrace::reach(const Mark& m) { return m.finish ? kFinishReach : 0.0f; }
+
+void RaceTrace::crossed(Runner& winner, float finishZ, double now) {
+    if (!raceStart_ || winner.finish) return;
+    winner.finish = now - *raceStart_;
+    for (Runner& r : runners_) {
+        if (&r == &winner || r.finish || !r.at || !r.runner) continue;
+        const Player& p = *r.runner;
+        // Stopped by this crossing in this very frame: the rest of its way at its own pace, as if
+        // a hold let it go at once (so a held runner's time is the earliest it could have had).
+        // One that had stopped before (a hazard, a wrong answer at no brain power) never gets there.
+        const float pace = p.speed + p.incrementOfSpeed;
+        if (!(pace > 0.0f) || r.stoppedBefore) continue;
+        const float left = std::max(0.0f, finishZ - kFinishReach - r.at->position().z);
+        r.finish = *winner.finish + static_cast<double>(left / pace);
+    }
 }
 
 void RaceTrace::frame(World& world, double now) {
     if (!active_) return;
+    if (!raceStart_)
+        for (const Runner& r : runners_)
+            if (r.at && r.at->position().z > r.startZ + 1e-3f) raceStart_ = now;
     for (Runner& r : runners_) {
         if (!r.at) continue;
         const Vector3 p = r.at->position();
@@ -80,44 +141,40 @@ void RaceTrace::frame(World& world, double now) {
             line(now, r.who, "lane " + std::to_string(r.lane) + " -> " + std::to_string(lane));
             r.lane = lane;
         }
-        const bool dead = r.skin && r.skin->IsPlaying("death");
-        if (dead && !r.dead) line(now, r.who, std::string("dies at z ") + at(p.z));
-        if (!dead && r.dead) line(now, r.who, std::string("revives at z ") + at(p.z));
-        r.dead = dead;
-        const bool moving = std::fabs(p.z - r.lastZ) > 1e-4f;
-        if (moving) {
-            if (r.held) line(now, r.who, std::string("moves on from z ") + at(p.z));
-            r.held = false;
-            r.stillSince = -1.0;
-        } else if (!dead) {
-            if (r.stillSince < 0) r.stillSince = now;
-            // Standing at a red obstacle part ahead: a hold, not a stop at the start.
-            bool redAhead = false;
-            for (const Part& part : parts_)
-                redAhead = redAhead || (part.look && looks(*part.look, "Obstacle_Red") && part.z > p.z && part.z < p.z + 3.0f);
-            if (!r.held && redAhead && now - r.stillSince > 0.2) {
-                r.held = true;
-                line(now, r.who, std::string("held at z ") + at(p.z));
-            }
+        if (Player* runner = r.runner.get()) {
+            const bool dead = runner->IS_DEAD_ANIM;
+            if (dead && !r.dead) line(now, r.who, "dies at z " + at(p.z));
+            if (!dead && r.dead) line(now, r.who, "revives at z " + at(p.z));
+            r.dead = dead;
+            // Held is the runner's own rule: a recorded system that is red puts it back each frame.
+            // A runner stopped for good neither is held nor moves on any more.
+            const bool held = runner->currentObstacleSysem && runner->currentObstacleSysem->GetIsCurrentlyRed();
+            if (!runner->isGameOver && held && !r.held) line(now, r.who, "held at z " + at(p.z));
+            if (!runner->isGameOver && !held && r.held) line(now, r.who, "moves on from z " + at(p.z));
+            if (runner->isGameOver && !r.stoppedBefore) line(now, r.who, "stops for good at z " + at(p.z));
+            r.held = held;
         }
-        r.lastZ = p.z;
         for (std::size_t i = 0; i < marks_.size(); ++i)
-            if (!r.crossed[i] && p.z >= marks_[i].z && marks_[i].object && marks_[i].object->activeInHierarchy()) {
+            if (!r.crossed[i] && p.z + reach(marks_[i]) >= marks_[i].z && marks_[i].object &&
+                marks_[i].object->activeInHierarchy()) {
                 r.crossed[i] = true;
+                if (marks_[i].finish) crossed(r, marks_[i].z, now);
                 line(now, r.who, marks_[i].what);
             }
     }
-    for (Part& part : parts_) {
-        if (!part.look) continue;
-        const bool red = looks(*part.look, "Obstacle_Red");
-        if (red != part.red && part.look->isActiveAndEnabled()) line(now, "obstacle", std::string("at z ") + at(part.z) + " flips " + (red ? "red" : "green"));
-        part.red = red;
+    for (Runner& r : runners_) r.stoppedBefore = r.runner && r.runner->isGameOver;
+    for (System& s : systems_) {
+        if (!s.system) continue;
+        const bool red = s.system->GetIsCurrentlyRed();
+        if (red == s.red) continue;
+        s.red = red;
+        if (!out_ || !s.system->isActiveAndEnabled()) continue;
+        const std::string side = s.name + " at z " + at(s.z) + " turns " + (red ? "red" : "green");
+        const std::string who = hitBy(world, s);
+        if (who.empty()) line(now, "obstacle", side);
+        else line(now, who, "hits a target: " + side);
     }
-    for (Target& t : targets_) {
-        const bool shown = t.at && t.at->gameObject().activeInHierarchy();
-        if (t.shown && !shown) line(now, "target", std::string("at z ") + at(t.z) + " is hit");
-        t.shown = shown;
-    }
+    if (!out_) return;
     // New balls in flight, tagged as one runner's balls.
     std::erase_if(balls_, [](const Ref<GameObject>& b) { return !b; });
     for (const auto& up : world.objects()) {
@@ -126,7 +183,7 @@ void RaceTrace::frame(World& world, double now) {
         if (!(mine || theirs) || !o.activeInHierarchy() || o.transform().parent()) continue;
         if (std::any_of(balls_.begin(), balls_.end(), [&](const Ref<GameObject>& b) { return b.get() == &o; })) continue;
         balls_.push_back(&o);
-        line(now, mine ? "player" : "opponent", std::string("throws from z ") + at(o.transform().position().z));
+        line(now, mine ? "player" : "opponent", "throws from z " + at(o.transform().position().z));
     }
 }
 

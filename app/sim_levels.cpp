@@ -40,18 +40,28 @@ struct MemoryNow {
     std::uint64_t heapBytes = 0;
 };
 
+std::string seconds(const std::optional<double>& t, const char* none) {
+    if (!t) return none;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", *t);
+    return buf;
+}
+
 // `memory`: what the process holds after the level, shown when asked for.
 std::string levelLine(const LevelResult& l, bool json, const std::uint64_t* seed,
                       std::optional<MemoryNow> memory = std::nullopt) {
-    char buf[320];
+    char buf[512];
     char tail[128] = "";
     if (json) {
         std::string s = seed ? "{\"seed\": " + std::to_string(*seed) + ", " : "{";
         std::snprintf(buf, sizeof buf,
                       "\"level\": %d, \"slot\": %d, \"shown\": %d, \"result\": \"%s\", \"reward\": %d, "
-                      "\"diamonds\": %d, \"brain\": %d, \"right\": %d, \"wrong\": %d, \"frames\": %ld",
-                      l.level, l.slot, l.shown, l.won ? "won" : "lost", l.reward, l.diamonds, l.brain, l.right,
-                      l.wrong, l.frames);
+                      "\"video\": %d, \"free_diamonds\": %d, \"spent\": %d, "
+                      "\"diamonds\": %d, \"brain\": %d, \"right\": %d, \"wrong\": %d, \"frames\": %ld, "
+                      "\"finish_s\": %s, \"opponent_finish_s\": %s, \"lead_s\": %s",
+                      l.level, l.slot, l.shown, l.won ? "won" : "lost", l.reward, l.video, l.freeDiamonds, l.spent,
+                      l.diamonds, l.brain, l.right, l.wrong, l.frames, seconds(l.finish, "null").c_str(),
+                      seconds(l.opponentFinish, "null").c_str(), seconds(l.lead(), "null").c_str());
         if (memory)
             std::snprintf(tail, sizeof tail, ", \"rss_kb\": %llu, \"anon_kb\": %llu, \"heap_bytes\": %llu",
                           static_cast<unsigned long long>(memory->resident.totalKb),
@@ -59,10 +69,11 @@ std::string levelLine(const LevelResult& l, bool json, const std::uint64_t* seed
                           static_cast<unsigned long long>(memory->heapBytes));
         return s + buf + tail + "}\n";
     }
-    std::snprintf(buf, sizeof buf, "level %d (slot %d, shown L %d): %s, reward %d, diamonds %d, brain %d, "
-                  "right %d, wrong %d, %ld frames",
-                  l.level, l.slot, l.shown, l.won ? "won" : "lost", l.reward, l.diamonds, l.brain, l.right, l.wrong,
-                  l.frames);
+    std::snprintf(buf, sizeof buf, "level %d (slot %d, shown L %d): %s, reward %d, video %d, free %d, spent %d, "
+                  "diamonds %d, brain %d, right %d, wrong %d, %ld frames, finish %s, opponent %s, lead %s",
+                  l.level, l.slot, l.shown, l.won ? "won" : "lost", l.reward, l.video, l.freeDiamonds, l.spent,
+                  l.diamonds, l.brain, l.right, l.wrong, l.frames, seconds(l.finish, "never").c_str(),
+                  seconds(l.opponentFinish, "never").c_str(), seconds(l.lead(), "none").c_str());
     if (memory)
         std::snprintf(tail, sizeof tail, ", resident %llu kB (%llu kB anonymous), heap %llu bytes",
                       static_cast<unsigned long long>(memory->resident.totalKb),
@@ -114,10 +125,24 @@ LevelRunOutcome playSeed(const SimLevelsOptions& o, AutopilotKind kind, std::uin
     setup.seed = seed;
     setup.levels = o.levels;
     setup.pilot = {kind, seed, o.videoBonus};
+    setup.slot = o.slot;
     setup.checkEvery = 0;
     LevelRunOutcome r = runLevels(setup);
     error = r.error;
     return r;
+}
+
+// A finish time as a worker sends it: exact (hexadecimal float), "-" when there is none.
+std::string timeField(const std::optional<double>& t) {
+    if (!t) return "-";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%a", *t);
+    return buf;
+}
+
+std::optional<double> readTimeField(const std::string& text) {
+    if (text.empty() || text == "-") return std::nullopt;
+    return std::strtod(text.c_str(), nullptr);
 }
 
 // What a worker sends back for each seed: its levels and its length, or why it stopped.
@@ -125,8 +150,9 @@ std::string encodeSeed(std::uint64_t seed, const LevelRunOutcome& r, const std::
     std::ostringstream out;
     for (const LevelResult& l : r.levels)
         out << "L " << seed << ' ' << l.level << ' ' << l.slot << ' ' << l.shown << ' ' << (l.won ? 1 : 0) << ' '
-            << l.reward << ' ' << l.diamonds << ' ' << l.brain << ' ' << l.right << ' ' << l.wrong << ' ' << l.frames
-            << '\n';
+            << l.reward << ' ' << l.video << ' ' << l.freeDiamonds << ' ' << l.spent << ' ' << l.diamonds << ' '
+            << l.brain << ' ' << l.right << ' ' << l.wrong << ' ' << l.frames << ' ' << timeField(l.finish) << ' '
+            << timeField(l.opponentFinish) << '\n';
     out << "S " << seed << ' ' << r.frames << ' ' << error << '\n';
     return out.str();
 }
@@ -147,8 +173,12 @@ void decodeLine(const std::string& line, std::map<std::uint64_t, SeedResult>& se
     if (tag == 'L') {
         LevelResult l;
         int won = 0;
-        in >> l.level >> l.slot >> l.shown >> won >> l.reward >> l.diamonds >> l.brain >> l.right >> l.wrong >> l.frames;
+        std::string finish, opponentFinish;
+        in >> l.level >> l.slot >> l.shown >> won >> l.reward >> l.video >> l.freeDiamonds >> l.spent >> l.diamonds >>
+            l.brain >> l.right >> l.wrong >> l.frames >> finish >> opponentFinish;
         l.won = won != 0;
+        l.finish = readTimeField(finish);
+        l.opponentFinish = readTimeField(opponentFinish);
         s.levels.push_back(l);
     } else if (tag == 'S') {
         in >> s.frames;
@@ -290,7 +320,15 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
         return 2;
     }
     if (!kind) {
-        err << "brainlane sim: --autopilot must be skilled, random or idle, got \"" << o.autopilot << "\"\n";
+        err << "brainlane sim: --autopilot must be skilled, casual, random or idle, got \"" << o.autopilot << "\"\n";
+        return 2;
+    }
+    if (o.slot && (*o.slot < 1 || *o.slot > 10)) {
+        err << "brainlane sim: --slot must be a level slot from 1 to 10, got " << *o.slot << '\n';
+        return 2;
+    }
+    if (o.slot && o.dataDir) {
+        err << "brainlane sim: --slot starts a fresh store; it does not go with --data-dir\n";
         return 2;
     }
     if (o.jobs < 0 || o.jobs > kMostJobs) {
@@ -350,6 +388,7 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
         err << "brainlane sim: " << assets.error << '\n';
         return 1;
     }
+    if (o.slot) startAtSlot(*store, *o.slot);
     Replay replay;
     replay.build = buildId();
     replay.seed = o.seed;

@@ -22,6 +22,7 @@ struct SimLevelsOptions {
     bool memory = false;  // each level's line also gives resident memory and heap bytes after it
     std::optional<std::string> record;
     std::optional<std::string> report;
+    std::optional<int> slot;           // a fresh store starts at this level slot (1..10)
     std::optional<std::string> seeds;  // "A-B"
     int jobs = 0;                      // 0: one worker per core
 };

@@ -4,6 +4,7 @@
 
 #include "game/common/keys.h"
 #include "game/level/play_area.h"
+#include "game/shop/purchase_script.h"
 #include "platform/android.h"
 #include "platform/app.h"
 #include "platform/core/scene.h"
@@ -110,6 +111,7 @@ void AdsController::RewardedVideoAdRewardedEvent(const AdPlacement&) {
         else if (request == keys::kRewardSkipLevel)
             playArea::instance->BT_SkipLevel();
     }
+    if (request == keys::kRewardFreeItem && Purchase_Script::instance) Purchase_Script::instance->FREE_Unlock_Item();
     // Paid or not, a reward answers the request once.
     Settings::SetInt(keys::REWARD_ADS_CALL, 0);
 }

@@ -21,21 +21,6 @@ void Door_Answer_Manage::Place_Doors(int r) {
     GameObject& second = *Door_Obj[1];
     const Vector3 offset{kOffsetPlaceX, 0.0f, 0.0f};
     const Vector3 origin{0.0f, 0.0f, 0.0f};
-    const Vector3 far{-kOffsetPlaceX, 0.0f, 0.0f};
-    // With a third door the set deals all three places: the first door (the right answer in
-    // the shipped sets) lands in each lane one time in three, so no lane is always wrong.
-    if (Door_Obj.size() >= 3 && Door_Obj[2]) {
-        GameObject& third = *Door_Obj[2];
-        const Vector3 places[3] = {offset, origin, far};
-        const int own = r % 3;
-        const int a = own == 0 ? 1 : 0;
-        const int b = own == 2 ? 1 : 2;
-        const bool inOrder = (r / 3) % 2 == 0;
-        first.transform().setLocalPosition(places[own]);
-        second.transform().setLocalPosition(places[inOrder ? a : b]);
-        third.transform().setLocalPosition(places[inOrder ? b : a]);
-        return;
-    }
     if (r % 3 == 0) {
         first.transform().setLocalPosition(offset);
         second.transform().setLocalPosition(origin);
@@ -43,6 +28,12 @@ void Door_Answer_Manage::Place_Doors(int r) {
         second.transform().setLocalPosition(offset);
         first.transform().setLocalPosition(origin);
     }
+}
+
+bool Door_Answer_Manage::Take_Answer() {
+    if (answered_) return false;
+    answered_ = true;
+    return true;
 }
 
 void Door_Answer_Manage::Set_Current_Answer() {

@@ -1,6 +1,7 @@
 // A door set: three glass doors carrying the current question's right answer and two wrong
 // ones. The labels follow the question bank, so the sets ahead of the runner always show the
 // question that is current now; two of the doors swap places at random when the set is made.
+// A set takes one answer: once the runner broke one of its panes, the others stay silent.
 #pragma once
 
 #include <string>
@@ -27,13 +28,22 @@ public:
 
     void Start() override;
     void Set_Current_Answer();
-    // Places the shuffled doors for a draw r in 0..8. Two doors: r of 0, 3 or 6 puts
-    // Door_Obj[0] in the offset place, any other r puts Door_Obj[1] there. Three doors: the
-    // three places (offset, centre, the far side) are dealt, Door_Obj[0] taking place r % 3.
+    // Places the two shuffled doors for a draw r in 0..8: r of 0, 3 or 6 puts Door_Obj[0] in
+    // the offset place, any other r puts Door_Obj[1] there. Further doors keep their places;
+    // which lanes the two places are is the set's layout (the shipped set spreads them over
+    // the two side lanes, since a swipe never stops on the centre line).
     void Place_Doors(int r);
+
+    // True for the first pane of this set that asks, false for every later one: a runner
+    // gliding away from the pane it broke still brushes its neighbour, and a second answer
+    // from one set would be a wrong one it never chose.
+    bool Take_Answer();
 
     static void describe(Fields<Door_Answer_Manage>& f);
     static std::string validate(const Door_Answer_Manage& d);
+
+private:
+    bool answered_ = false;
 };
 
 }  // namespace bl

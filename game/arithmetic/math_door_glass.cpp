@@ -1,5 +1,7 @@
 #include "game/arithmetic/math_door_glass.h"
 
+#include "game/arithmetic/door_answer_manage.h"
+
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration.h"
 #include "game/common/spawn.h"
@@ -33,6 +35,9 @@ void Math_Door_Glass::CheckAnswer(bool isAns) {
     // The pane leaves at the end of the frame; a second collider of the runner touching it in
     // the same step must not answer twice.
     if (answered_) return;
+    // A pane of a set that has had its answer stays as it is and counts for nothing.
+    if (Door_Answer_Manage* set = gameObject().getComponentInParent<Door_Answer_Manage>(); set && !set->Take_Answer())
+        return;
     answered_ = true;
     playArea* level = playArea::instance.get();
     if (isAns) {

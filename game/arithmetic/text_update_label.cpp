@@ -4,6 +4,10 @@
 
 #include "game/common/keys.h"
 #include "game/level/play_area.h"
+#include "game/level/zone_payout.h"
+#include "game/race/level_manager.h"
+#include "game/runner/player.h"
+#include "platform/core/scene.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 
@@ -34,13 +38,21 @@ void TEXT_Update_Label::Update() {
         show<Text>(o, std::to_string(level ? level->ShownDiamonds() : Settings::GetInt(keys::TOTAL_DIAMOND)));
     if (name == kWinAnsTotal && level) show<TextMesh>(o, std::to_string(level->WIN_ANS_TOTAL));
     if (name == kBrainTotal && level) show<Text>(o, labelNumber(level->Cur_Brain_Power));
-    if (name == kTrophyTotal && level) {
-        const float power = level->Cur_Brain_Power;
-        const std::string total = power > 0.0f
-                                      ? labelNumber(power * static_cast<float>(level->WIN_ANS_TOTAL))
-                                      : std::to_string(level->WIN_ANS_TOTAL);
-        show<TextMesh>(o, "= " + total);
-    }
+    if (name == kTrophyTotal && level) show<TextMesh>(o, payoutText());
+}
+
+std::string TEXT_Update_Label::payoutText() {
+    const playArea& level = *playArea::instance;
+    if (!match_) match_ = FindObjectOfType<LevelManager>();
+    const Player* runner = match_ ? match_->GetPlayer() : nullptr;
+    if (runner && runner->isGameOver && !runner->isWin) return "lost = 0";
+    if (zones_.empty())
+        for (Win_Reward_Check* z : zonesAlongTrack()) zones_.push_back(*z);
+    std::vector<Win_Reward_Check*> zones;
+    for (const Ref<Win_Reward_Check>& z : zones_)
+        if (z) zones.push_back(z.get());
+    const int m = zoneMultiplierFor(zones, level.Cur_Brain_Power, level.Cur_Reward_Multiply);
+    return "x" + labelNumber(zoneFactor(m)) + " = " + std::to_string(zonePayout(level.WIN_ANS_TOTAL, m));
 }
 
 }  // namespace bl

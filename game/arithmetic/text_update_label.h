@@ -1,10 +1,15 @@
 // A label binder: on a text object, shows the diamond balance, the finish-gate result, the
-// brain power or the level's trophy total, chosen by the name of the object it sits on.
+// brain power or what the level will pay, chosen by the name of the object it sits on. The
+// result board's second line is the payout: the gates' result times the factor of the zone
+// the runner's brain power will carry it to ("x2.4 = 36"), and "lost = 0" once it is lost.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "game/arithmetic/win_reward_check.h"
+#include "game/race/level_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/reflection.h"
 
@@ -20,6 +25,12 @@ public:
 
     void Update() override;
     static void describe(Fields<TEXT_Update_Label>&) {}
+
+private:
+    std::string payoutText();
+    // The zones, looked up until found: they stand in the same track as the board.
+    std::vector<Ref<Win_Reward_Check>> zones_;
+    Ref<LevelManager> match_;
 };
 
 // A float as the labels write it: general format, up to 7 significant digits, so a whole

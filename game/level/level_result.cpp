@@ -10,6 +10,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/common/keys.h"
 #include "game/level/play_area.h"
+#include "game/level/zone_payout.h"
 #include "game/race/ui_manager.h"
 #include "platform/animation.h"
 #include "platform/settings.h"
@@ -69,12 +70,10 @@ void playArea::WIN_Dialog_Calculation_Display() {
         levelAdvanced_ = true;
         advanceSavedLevel();
     }
-    // The zone multiplier is kept as a factor for the dialog but does not scale the payout:
-    // the reward is the gates' result as it stands.
-    TEMP_REWARD_Multiply =
-        Cur_Reward_Multiply > 1 ? 1.0f + static_cast<float>(Cur_Reward_Multiply - 1) / 5.0f : 1.0f;
-    // A win never costs diamonds: a result below zero pays nothing.
-    Final_Collect_RWD_Value = std::max(0, WIN_ANS_TOTAL);
+    // The zone the runner reached scales the payout; a win never costs diamonds, so a result
+    // below zero pays nothing.
+    TEMP_REWARD_Multiply = zoneFactor(Cur_Reward_Multiply);
+    Final_Collect_RWD_Value = zonePayout(WIN_ANS_TOTAL, Cur_Reward_Multiply);
     const std::string reward = std::to_string(Final_Collect_RWD_Value);
     if (Win_Reward_TXT) Win_Reward_TXT->text = reward;
     if (Collect_Reward_TXT) Collect_Reward_TXT->text = reward;

@@ -127,6 +127,7 @@ void playArea::Update() {
 void playArea::showBonus() {
     if (CollectBonus_2x_TXT)
         CollectBonus_2x_TXT->text = std::to_string(wrappingMul(Final_Collect_RWD_Value, VIDEO_MTR_Multiply));
+    if (Video_Multiply_TXT) Video_Multiply_TXT->text = "VIDEO x" + std::to_string(VIDEO_MTR_Multiply);
 }
 
 void playArea::describe(Fields<playArea>& f) {
@@ -155,7 +156,8 @@ void playArea::describe(Fields<playArea>& f) {
         .field("Flying_Object", &playArea::Flying_Object)
         .field("Right_Ans_Effect", &playArea::Right_Ans_Effect)
         .field("Wrong_Ans_Effect", &playArea::Wrong_Ans_Effect)
-        .field("Brain_Fill_Anim", &playArea::Brain_Fill_Anim);
+        .field("Brain_Fill_Anim", &playArea::Brain_Fill_Anim)
+        .field("Video_Multiply_TXT", &playArea::Video_Multiply_TXT);
     f.method("RESET_Player", &playArea::RESET_Player)
         .method("Check_Swipe_Tutorial", &playArea::Check_Swipe_Tutorial)
         .method("Play_BTN", &playArea::Play_BTN)

@@ -49,6 +49,8 @@ public:
     std::vector<Ref<GameObject>> Right_Ans_Effect;
     std::vector<Ref<GameObject>> Wrong_Ans_Effect;
     Ref<Animation> Brain_Fill_Anim;
+    // The video button's caption: the meter's multiplier that the video will pay.
+    Ref<Text> Video_Multiply_TXT;
 
     void Awake() override;
     void Start() override;

@@ -1,6 +1,7 @@
 #include "game/obstacles/register_obstacles.h"
 
 #include "game/obstacles/accelarator.h"
+#include "game/obstacles/falling_ball_trigger.h"
 #include "game/obstacles/player_stoper_when_red.h"
 #include "game/obstacles/smasher.h"
 #include "game/obstacles/target.h"
@@ -14,6 +15,7 @@ void registerObstaclesTypes() {
     registerType<PlayerStoperWhenRed>("PlayerStoperWhenRed");
     registerType<Smasher>("Smasher");
     registerType<Accelarator>("Accelarator");
+    registerType<Falling_Ball_Trigger>("Falling_Ball_Trigger");
 }
 
 }  // namespace bl

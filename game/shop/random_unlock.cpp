@@ -99,8 +99,12 @@ void Purchase_Script::FREE_Unlock_Item() {
     StartSequence(Wait_Blink_Light());
 }
 
+// A free item is paid for with a watched video: the ad controller's reward dispatch runs the
+// unlock. With no video on offer the controller's toast says so and nothing unlocks.
 void Purchase_Script::WatchVideo_To_Free_Item() {
+    if (unlockRunning_) return;
     Settings::SetInt(keys::REWARD_ADS_CALL, keys::kRewardFreeItem);
+    if (AdsController::instance) AdsController::instance->ShowRewardedVideo();
 }
 
 // The diamonds are paid by the ad controller's reward dispatch once the video has been

@@ -56,6 +56,7 @@ std::optional<AutopilotKind> autopilotKindNamed(std::string_view name) {
     if (name == "skilled") return AutopilotKind::Skilled;
     if (name == "random") return AutopilotKind::Random;
     if (name == "idle") return AutopilotKind::Idle;
+    if (name == "casual") return AutopilotKind::Casual;
     return std::nullopt;
 }
 
@@ -64,6 +65,7 @@ const char* autopilotKindName(AutopilotKind kind) {
         case AutopilotKind::Skilled: return "skilled";
         case AutopilotKind::Random: return "random";
         case AutopilotKind::Idle: return "idle";
+        case AutopilotKind::Casual: return "casual";
     }
     return "?";
 }
@@ -90,11 +92,14 @@ void Autopilot::decide(World& world, std::vector<PlayerAction>& out) {
         raceStarted_ = false;
         centred_ = false;
         startZ_.reset();
+        pending_ = {};
+        mistakes_.clear();
     }
     switch (settings_.kind) {
         case AutopilotKind::Skilled: skilled(world, out); break;
         case AutopilotKind::Random: random(world, out); break;
         case AutopilotKind::Idle: idle(world, out); break;
+        case AutopilotKind::Casual: casual(world, out); break;
     }
 }
 
@@ -120,6 +125,48 @@ void Autopilot::idle(World&, std::vector<PlayerAction>& out) {
     if (frame_ % kScreenEvery != 0) return;
     if (pressWhenSettled("Play_Button", out)) return;
     pressWhenSettled("Restart_Button", out);
+}
+
+bool Autopilot::chance(float p) { return static_cast<float>(draw() % 10000) < p * 10000.0f; }
+
+std::uint64_t Autopilot::reactionFrames() {
+    const CasualStyle& c = style_;
+    const float span = std::max(0.0f, c.reactionMaxSeconds - c.reactionMinSeconds);
+    const float seconds = c.reactionMinSeconds + span * static_cast<float>(draw() % 1001) / 1000.0f;
+    return static_cast<std::uint64_t>(std::lround(seconds * 60.0f));
+}
+
+// Decided once per door set, the first time it is weighed.
+bool Autopilot::mistaken(float rowZ) {
+    const long key = std::lround(rowZ * 10.0f);
+    auto it = mistakes_.find(key);
+    if (it == mistakes_.end()) it = mistakes_.emplace(key, chance(style_.wrongPaneChance)).first;
+    return it->second;
+}
+
+// The skilled player's reading of the track, carried out by slower, less sure hands: what it
+// decides waits its reaction time (sometimes longer) before the swipe or the tap is made.
+void Autopilot::casual(World& world, std::vector<PlayerAction>& out) {
+    if (frame_ % kScreenEvery == 0) {
+        if (pressWhenSettled("Rate_No_Button", out, style_.pressAfterFrames)) return;
+        if (pressWhenSettled("Play_Button", out, style_.pressAfterFrames)) return;
+        if (pressWhenSettled("Collect_Button", out, style_.pressAfterFrames)) return;
+        if (pressWhenSettled("Restart_Button", out, style_.pressAfterFrames)) return;
+    }
+    if (pending_.swipe != 0 && frame_ >= pending_.swipeAt) {
+        swipe(pending_.swipe, out);
+        lane_ = pending_.swipe;
+        pending_.swipe = 0;
+    }
+    if (pending_.shot && frame_ >= pending_.shotAt) {
+        pending_.shot = false;
+        if (const SceneView::ButtonSpot* fire = view_.view.pressable("Fire_Button")) {
+            out.push_back(PlayerAction::click(fire->path));
+            lastShot_ = frame_;
+        }
+    }
+    if (pending_.swipe == 0) steer(world, out);
+    if (!pending_.shot) shoot(out);
 }
 
 void Autopilot::skilled(World& world, std::vector<PlayerAction>& out) {
@@ -206,13 +253,25 @@ void Autopilot::steer(World& world, std::vector<PlayerAction>& out) {
     if (frame_ - lastSwipe_ < kSwipeEvery || frame_ % kLookEvery != 0) return;
     const int want = wantedLane(p.x, p.z);
     if (want == lane_ || want == 0) return;
+    if (settings_.kind == AutopilotKind::Casual) {
+        const CasualStyle& c = style_;
+        std::uint64_t wait = reactionFrames();
+        if (chance(c.lateSwipeChance)) wait += static_cast<std::uint64_t>(std::lround(c.lateSwipeSeconds * 60.0f));
+        pending_.swipe = want;
+        pending_.swipeAt = frame_ + wait;
+        return;
+    }
     swipe(want, out);
     lane_ = want;
 }
 
 int Autopilot::wantedLane(float, float z) {
     const SceneView& v = view_.view;
-    const float lanesPerUnit = 1.0f / std::max(0.5f, speed_ * kLaneChangeSeconds);
+    // A casual player's hands come later: it plans with its slowest usual reaction on top, so
+    // only a swipe later still (a late swipe) can come too late.
+    float changeSeconds = kLaneChangeSeconds;
+    if (settings_.kind == AutopilotKind::Casual) changeSeconds += style_.reactionMaxSeconds;
+    const float lanesPerUnit = 1.0f / std::max(0.5f, speed_ * changeSeconds);
 
     std::vector<Event>& events = events_;
     events.clear();
@@ -238,7 +297,12 @@ int Autopilot::wantedLane(float, float z) {
                 continue;
             live = true;
             const int lane = laneOf(pane.label->transform().position().x);
-            if (answer) row.score[lane + 1] += answers(pane.label->text, *answer) ? 100.0f : wrongCost;
+            if (answer) {
+                bool right = answers(pane.label->text, *answer);
+                // A casual player sometimes reads a set wrong and goes for a wrong pane instead.
+                if (settings_.kind == AutopilotKind::Casual && mistaken(rowZ)) right = !right;
+                row.score[lane + 1] += right ? 100.0f : wrongCost;
+            }
         }
         if (live) {
             // Every door set shows the question on screen now; only the nearest is sure to
@@ -282,7 +346,8 @@ int Autopilot::wantedLane(float, float z) {
         // Only a target off the centre line makes one side lane better than the other.
         const float tx = best ? best->at.x : 0.0f;
         if (best && std::fabs(best->at.z - redZ) < 4.0f && std::fabs(tx) > 0.3f) {
-            Event e{std::min(redZ, z + 2.0f), {}};
+            // Just far enough ahead for a lane change to reach it, so it never pins the runner.
+            Event e{std::min(redZ, z + std::max(2.0f, 1.0f / lanesPerUnit + 0.1f)), {}};
             e.score[tx < 0.0f ? 0 : 2] = 3.0f;
             events.push_back(e);
         }
@@ -401,9 +466,13 @@ void Autopilot::shoot(std::vector<PlayerAction>& out) {
         if (!near(t.at.z, marker.z, 3.0f) || !t.board || !t.board->gameObject().activeInHierarchy()) continue;
         // The marker sits on the board's face where the predicted path meets it.
         const Vector3 d = t.board->position() - marker;
-        if (std::fabs(d.x) > t.size.x * 0.5f + kMarkerSlack || std::fabs(d.y) > t.size.y * 0.5f + kMarkerSlack ||
-            std::fabs(d.z) > t.size.z * 0.5f + kMarkerSlack)
-            continue;
+        const bool lined = std::fabs(d.x) <= t.size.x * 0.5f + kMarkerSlack &&
+                           std::fabs(d.y) <= t.size.y * 0.5f + kMarkerSlack &&
+                           std::fabs(d.z) <= t.size.z * 0.5f + kMarkerSlack;
+        const bool casual = settings_.kind == AutopilotKind::Casual;
+        // A casual player now and then fires at a target in sight before the marker is on it.
+        const bool early = casual && !lined && frame_ % kLookEvery == 0 && chance(style_.earlyShotChance);
+        if (!lined && !early) continue;
         // A hit flips the target's obstacle: shoot only while the parts beside it show red,
         // or the next ball turns it red again.
         bool red = false;
@@ -414,8 +483,13 @@ void Autopilot::shoot(std::vector<PlayerAction>& out) {
                 red = true;
         }
         if (!red) continue;
-        out.push_back(PlayerAction::click(fire->path));
         lastShot_ = frame_;
+        if (casual) {
+            pending_.shot = true;
+            pending_.shotAt = frame_ + reactionFrames();
+            return;
+        }
+        out.push_back(PlayerAction::click(fire->path));
         return;
     }
 }

@@ -6,6 +6,9 @@
 //   skilled  answers every question right, keeps out of spikes, shoots the targets of red
 //            obstacles ahead, picks the finish gates with the best result, collects the plain
 //            reward (the video bonus when asked), says No to the rate prompt, never shops;
+//   casual   sees what the skilled one sees but plays with a person's hands (CasualStyle): it
+//            reacts a few hundred milliseconds late, now and then picks a wrong pane, fires
+//            before the aim marker is on the board, or swipes later still;
 //   random   seeded random swipes, taps and button presses (never the quit confirmation);
 //   idle     presses Play, then nothing; after a lost level it presses Restart.
 //
@@ -21,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +36,18 @@
 
 namespace bl {
 
-enum class AutopilotKind : std::uint8_t { Skilled, Random, Idle };
+enum class AutopilotKind : std::uint8_t { Skilled, Random, Idle, Casual };
+
+// How the casual autopilot falls short of the skilled one; every draw comes from its seed.
+struct CasualStyle {
+    float reactionMinSeconds = 0.3f;  // from seeing what to do to the swipe or the tap
+    float reactionMaxSeconds = 0.55f;
+    float wrongPaneChance = 0.12f;     // a door set answered with a wrong pane
+    float earlyShotChance = 0.4f;      // each look at a target in sight: fire before it is lined up
+    float lateSwipeChance = 0.15f;     // a swipe that comes later still
+    float lateSwipeSeconds = 0.35f;
+    std::uint64_t pressAfterFrames = 45;  // a button on screen this long before it is pressed
+};
 
 std::optional<AutopilotKind> autopilotKindNamed(std::string_view name);  // "skilled", ...
 const char* autopilotKindName(AutopilotKind kind);
@@ -64,6 +79,10 @@ private:
     void skilled(World& world, std::vector<PlayerAction>& out);
     void random(World& world, std::vector<PlayerAction>& out);
     void idle(World& world, std::vector<PlayerAction>& out);
+    void casual(World& world, std::vector<PlayerAction>& out);
+    std::uint64_t reactionFrames();
+    bool chance(float p);
+    bool mistaken(float rowZ);
     bool screens(std::vector<PlayerAction>& out);
     bool pressWhenSettled(std::string_view name, std::vector<PlayerAction>& out, std::uint64_t after = 20);
     void steer(World& world, std::vector<PlayerAction>& out);
@@ -105,6 +124,16 @@ private:
     std::optional<float> startZ_;
     float lastZ_ = 0.0f;
     float speed_ = 4.0f;    // units per second, measured
+    // Casual: what it has decided to do and the frame its hands get there.
+    struct Pending {
+        int swipe = 0;        // -1, +1, or 0 for none
+        std::uint64_t swipeAt = 0;
+        bool shot = false;
+        std::uint64_t shotAt = 0;
+    };
+    Pending pending_;
+    CasualStyle style_;
+    std::map<long, bool> mistakes_;  // door set (by z, in tenths) -> answered wrong
 };
 
 }  // namespace bl

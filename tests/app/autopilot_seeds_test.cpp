@@ -72,6 +72,20 @@ TEST(AutopilotSeeds, IdleLosesEveryLevelAndKeepsTheFirstSlotAndBalance) {
     }
 }
 
+// A person's hands: the same seed plays the same way each time, another seed another way, and
+// it wins no more than the skilled player does.
+TEST(AutopilotSeeds, CasualPlaysLikeAPersonTheSameWayEachTime) {
+    const Played a = play("casual", 6, 4), b = play("casual", 6, 4), other = play("casual", 6, 5);
+    const Played skilled = play("skilled", 6, 4);
+    ASSERT_EQ(a.code, 0) << a.err;
+    ASSERT_EQ(other.code, 0) << other.err;
+    ASSERT_EQ(skilled.code, 0) << skilled.err;
+    EXPECT_EQ(a.levels, b.levels);
+    EXPECT_NE(a.levels, other.levels);
+    EXPECT_NE(a.levels, skilled.levels);
+    EXPECT_LE(a.summary["won"].get<int>(), skilled.summary["won"].get<int>());
+}
+
 TEST(AutopilotSeeds, RandomPlaysThirtyLevelsWithoutAFault) {
     const Played p = play("random", 30, 1);
     EXPECT_EQ(p.code, 0);
@@ -102,7 +116,8 @@ TEST(AutopilotSeeds, LongRunCyclesTheLastFiveSlotsAndAddsUpTheRewards) {
         SCOPED_TRACE(l.dump());
         EXPECT_EQ(l["slot"], slot);
         EXPECT_EQ(l["shown"], shown);
-        balance += l["reward"].get<int>();
+        balance += l["reward"].get<int>() + l["video"].get<int>() + l["free_diamonds"].get<int>() -
+                   l["spent"].get<int>();
         EXPECT_EQ(l["diamonds"], balance);
         if (l["result"] == "won") {
             slot = slot < 10 ? slot + 1 : 6;

@@ -69,6 +69,30 @@ TEST(LevelCheck, EachBrokenFileIsRefusedWithItsOwnLine) {
         {"fewer door sets than questions", "prefabs/Level_01.json",
          [](Json& d) { d["children"].erase(8); },
          "scenes/PlayArea.json: Environment_1: 1 door sets for level 1's 2 questions"},
+        {"a right pane on the centre line, where a swipe never stops", "prefabs/Level_01.json",
+         [](Json& d) {
+             d["children"][2]["set"] = {{"rightPane", {{"Math_Door_Glass.IS_answer", false}}},
+                                        {"wrongPane2", {{"Math_Door_Glass.IS_answer", true}}}};
+         },
+         "prefabs/Level_01.json: /children/2: Door_Set at z 15: its right pane Glass_Pane can stand on the centre "
+         "line, where no runner can be (runners meet this set on x -1 and x +1)"},
+        {"a door set moved one lane over", "prefabs/Level_01.json",
+         [](Json& d) { d["children"][2]["transform"]["position"][0] = 1.0; },
+         "prefabs/Level_01.json: /children/2: Door_Set at z 15: its right pane Glass_Pane can stand off every lane, "
+         "where no runner can be (runners meet this set on x -1 and x +1) when Door_Obj[0] takes the offset place"},
+        {"a door set with a side pane switched off", "prefabs/Level_02.json",
+         [](Json& d) { d["children"][2]["set"] = {{"door2", {{"active", false}}}}; },
+         "prefabs/Level_02.json: /children/2: Door_Set at z 15: has a pane on 1 of the 2 lanes a runner can be in (x -1 "
+         "and x +1): none on x -1 when Door_Obj[0] takes the offset place"},
+        {"gates where an unlucky draw leaves no path above zero", "prefabs/Level_03.json",
+         [](Json& d) {
+             for (Json& c : d["children"]) {
+                 if (c.value("prefab", "") == "Operator_Gate") c["set"][""]["Win_Math_Q.All_Operator"] = Json::array({"-"});
+                 if (c.value("prefab", "") == "Brain_Gate") c["prefab"] = "Number_Gate";
+             }
+         },
+         "prefabs/Level_03.json: /children/18: the gates from z 118 can draw values for which every path pays below "
+         "zero (the best folds to -1), so a win would pay nothing however the player chose"},
         {"a right answer that is wrong", "prefabs/Maths_Question_Manager.json",
          [](Json& d) { d["children"][2]["components"][1]["Right_Ans1"][0] = "22"; },
          "scenes/PlayArea.json: Maths_Question_Manager: level 3 question 1 \"12 + 9 = ?\": the right answer \"22\" is not 21"},

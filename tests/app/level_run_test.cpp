@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -83,8 +84,12 @@ TEST_F(LevelRuns, EachLevelLineAddsItsRewardToTheBalance) {
         const nlohmann::json& l = lines[static_cast<std::size_t>(i)];
         SCOPED_TRACE(l.dump());
         EXPECT_EQ(l["level"], i + 1);
-        balance += l["reward"].get<int>();
+        balance += l["reward"].get<int>() + l["video"].get<int>() + l["free_diamonds"].get<int>() -
+                   l["spent"].get<int>();
         EXPECT_EQ(l["diamonds"], balance);
+        if (l["result"] == "lost") {
+            EXPECT_EQ(l["reward"], 0);
+        }
         EXPECT_GT(l["frames"].get<int>(), 0);
         EXPECT_GT(l["right"].get<int>() + l["wrong"].get<int>(), 0) << "every race meets a door set";
         // The slot moves on after a win and stays after a loss.
@@ -119,11 +124,20 @@ TEST_F(LevelRuns, OptionsOutOfRangeAreRefusedBeforeAnythingRuns) {
         {"too many levels", with([](SimLevelsOptions& o) { o.levels = 100001; }),
          "brainlane sim: --levels must be from 1 to 100000\n"},
         {"unknown autopilot", with([](SimLevelsOptions& o) { o.autopilot = "clever"; }),
-         "brainlane sim: --autopilot must be skilled, random or idle, got \"clever\"\n"},
+         "brainlane sim: --autopilot must be skilled, casual, random or idle, got \"clever\"\n"},
         {"seeds backwards", with([](SimLevelsOptions& o) { o.seeds = "5-2"; }),
          "brainlane sim: --seeds wants A-B with A <= B and at most 1000000 seeds, got \"5-2\"\n"},
         {"seeds not numbers", with([](SimLevelsOptions& o) { o.seeds = "a-b"; }),
          "brainlane sim: --seeds wants A-B with A <= B and at most 1000000 seeds, got \"a-b\"\n"},
+        {"slot 0", with([](SimLevelsOptions& o) { o.slot = 0; }),
+         "brainlane sim: --slot must be a level slot from 1 to 10, got 0\n"},
+        {"slot 11", with([](SimLevelsOptions& o) { o.slot = 11; }),
+         "brainlane sim: --slot must be a level slot from 1 to 10, got 11\n"},
+        {"slot on a kept store", with([](SimLevelsOptions& o) {
+             o.slot = 2;
+             o.dataDir = "/tmp";
+         }),
+         "brainlane sim: --slot starts a fresh store; it does not go with --data-dir\n"},
         {"negative jobs", with([](SimLevelsOptions& o) { o.jobs = -1; }), "brainlane sim: -j must be from 1 to 512\n"},
         {"a record in no folder", with([](SimLevelsOptions& o) { o.record = "/nonexistent-folder/run.replay"; }),
          "brainlane sim: /nonexistent-folder/run.replay: no such folder to write it in\n"},
@@ -148,6 +162,51 @@ TEST_F(LevelRuns, OptionsOutOfRangeAreRefusedBeforeAnythingRuns) {
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(std::filesystem::exists(dir / "report.json")) << "nothing ran";
     }
+}
+
+// One level at a slot other than the first, watched as a referee: the trace tells both runners'
+// holds, hits, deaths (a ball drops on the opponent's lane) and crossings, and the level line
+// and the report agree with it.
+TEST_F(LevelRuns, ASlotPlayedDirectlyShowsTheWholeRace) {
+    SimLevelsOptions o = options(1, "skilled", 1);
+    o.slot = 5;
+    o.json = true;
+    o.trace = true;
+    o.report = (dir / "report.json").string();
+    const Run r = sim(o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    nlohmann::json level;
+    std::vector<std::string> trace;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(" trace ") != std::string::npos) trace.push_back(line.substr(line.find(" trace ") + 7));
+        else if (line.find("\"level\"") != std::string::npos) level = nlohmann::json::parse(line);
+    }
+    SCOPED_TRACE(r.out);
+    EXPECT_EQ(level["slot"], 5);
+    EXPECT_EQ(level["shown"], 5);
+    const auto has = [&](const std::string& start) {
+        return std::any_of(trace.begin(), trace.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
+    };
+    for (const char* event : {"player hits a target: Player_Side of ", "opponent held at z",
+                              "opponent moves on from z", "opponent hits a target: Enemy_Side of ",
+                              "opponent dies at z", "opponent revives at z", "player crosses the finish line",
+                              "opponent stops for good"})
+        EXPECT_TRUE(has(event)) << event;
+    ASSERT_EQ(level["result"], "won");
+    ASSERT_TRUE(level["finish_s"].is_number());
+    ASSERT_TRUE(level["opponent_finish_s"].is_number());
+    const double lead = level["lead_s"].get<double>();
+    EXPECT_GT(lead, 0.0);
+    EXPECT_NEAR(lead, level["opponent_finish_s"].get<double>() - level["finish_s"].get<double>(), 0.002);
+    EXPECT_EQ(level["reward"].get<int>() + level["video"].get<int>() + level["free_diamonds"].get<int>() -
+                  level["spent"].get<int>(),
+              level["diamonds"].get<int>() - 500);
+    const nlohmann::json report = nlohmann::json::parse(read(*o.report));
+    ASSERT_EQ(report["by_slot"].size(), 1u);
+    EXPECT_EQ(report["by_slot"][0]["slot"], 5);
+    EXPECT_EQ(report["by_slot"][0]["win_rate"], 1.0);
+    EXPECT_NEAR(report["by_slot"][0]["lead_s_median"].get<double>(), lead, 0.001);
 }
 
 TEST_F(LevelRuns, MemoryFiguresAreAddedToEachLevelLineAndChangeNothingElse) {
@@ -248,6 +307,7 @@ TEST_F(LevelRuns, SeedsSplitAmongWorkersGiveTheSameReport) {
     for (int jobs : {1, 2}) {
         SimLevelsOptions o = options(1, "skilled", 1);
         o.seeds = "1-2";
+        o.slot = 2;  // each worker's fresh store starts there
         o.jobs = jobs;
         o.json = true;
         o.report = (dir / ("report-" + std::to_string(jobs) + ".json")).string();
@@ -256,12 +316,21 @@ TEST_F(LevelRuns, SeedsSplitAmongWorkersGiveTheSameReport) {
         reports[jobs == 1 ? 0 : 1] = read(*o.report);
         const std::vector<nlohmann::json> lines = jsonLines(r.out);
         ASSERT_EQ(lines.size(), 3u) << r.out;
-        for (int i = 0; i < 2; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)]["seed"], i + 1);
+        for (int i = 0; i < 2; ++i) {
+            const nlohmann::json& l = lines[static_cast<std::size_t>(i)];
+            EXPECT_EQ(l["seed"], i + 1);
+            EXPECT_EQ(l["slot"], 2);
+            // Finish times come back from the workers as they were measured.
+            EXPECT_NEAR(l["lead_s"].get<double>(), l["opponent_finish_s"].get<double>() - l["finish_s"].get<double>(),
+                        0.002);
+        }
     }
     EXPECT_EQ(reports[0], reports[1]);
     const nlohmann::json report = nlohmann::json::parse(reports[0]);
     EXPECT_EQ(report["runs"], 2);
     EXPECT_EQ(report["by_level"][0]["played"], 2);
+    EXPECT_EQ(report["by_slot"][0]["slot"], 2);
+    EXPECT_TRUE(report["by_slot"][0]["lead_s_median"].is_number());
     long paid = 0;
     for (const auto& [reward, n] : report["by_level"][0]["reward_histogram"].items()) paid += n.get<long>();
     EXPECT_EQ(paid, 2);

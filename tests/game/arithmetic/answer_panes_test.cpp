@@ -107,6 +107,30 @@ TEST(AnswerPanes, APaneAnswersOnlyOnceEvenBeforeItIsGone) {
     EXPECT_EQ(lane.find("PaneRight"), nullptr);
 }
 
+// A set takes one answer: a runner gliding on from the pane it broke into a neighbour of the
+// same set scores nothing there, whichever pane came first; the neighbour stays standing.
+TEST(AnswerPanes, ASetCountsOnlyTheFirstPaneARunnerBreaks) {
+    struct Case {
+        const char* first;
+        const char* second;
+        float wantPower;
+    };
+    for (const Case c : {Case{"PaneRight", "PaneWrong", 2.0f}, Case{"PaneWrong", "PaneRight", 0.0f},
+                         Case{"PaneWrong", "PaneWrong2", 0.0f}}) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        test::Lane lane(1);
+        lane.touch(lane.match->player, c.first);
+        lane.leave(lane.match->player);
+        lane.g.audio.clear();
+        lane.touch(lane.match->player, c.second);
+        EXPECT_EQ(lane.level->Cur_Brain_Power, c.wantPower);
+        EXPECT_FALSE(lane.match->player.player->isGameOver);
+        EXPECT_NE(lane.find(c.second), nullptr);
+        EXPECT_EQ(lane.count("Break_Door_Glass"), 1);
+        EXPECT_EQ(lane.g.audio.plays("Plus") + lane.g.audio.plays("Minus") + lane.g.audio.plays("Glass"), 0);
+    }
+}
+
 // A level built without a match manager: the last wrong answer logs its line and the pane
 // still shatters; there is no run to stop and nothing breaks.
 TEST(AnswerPanes, AWrongPaneAtZeroWithoutAMatchManagerStillShatters) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/arithmetic/text_update_label.h"
+#include "game/arithmetic/win_reward_check.h"
 #include "tests/game/arithmetic/lane_fixture.h"
 
 namespace bl {
@@ -21,11 +22,11 @@ TEST(BoundLabels, EachNamedLabelShowsItsValue) {
         const char* trophy;
     };
     const Case cases[] = {
-        {3.0f, 12, 250, "250", "12", "3", "= 36"},
-        {0.0f, -4, 0, "0", "-4", "0", "= -4"},
-        {2.0f, 0, -7, "-7", "0", "2", "= 0"},
-        // Past seven digits the product turns to exponent notation.
-        {5.0f, 2000000, 1, "1", "2000000", "5", "= 1e+07"},
+        // With no zones on the track the payout is the result as it stands, never below 0.
+        {3.0f, 12, 250, "250", "12", "3", "x1 = 12"},
+        {0.0f, -4, 0, "0", "-4", "0", "x1 = 0"},
+        {2.0f, 0, -7, "-7", "0", "2", "x1 = 0"},
+        {5.0f, 2000000, 1, "1", "2000000", "5", "x1 = 2000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trophy);
@@ -53,6 +54,44 @@ TEST(BoundLabels, NumbersAreWrittenWithUpToSevenSignificantDigits) {
         {9999999.0f, "9999999"}, {10000000.0f, "1e+07"}, {0.1f, "0.1"},
     };
     for (const Case& c : cases) EXPECT_EQ(labelNumber(c.value), c.want) << c.want;
+}
+
+// The board's second line promises what the win will pay: the result times the factor of the
+// zone the brain power will carry the runner to (a zone stops a runner short of its need),
+// and once the level is lost, nothing.
+TEST(BoundLabels, TheResultBoardShowsWhatTheWinWillPay) {
+    struct Case {
+        float power;
+        int winTotal;
+        bool lost;
+        const char* trophy;
+    };
+    const Case cases[] = {
+        {1.0f, 15, false, "x1 = 15"},   {2.0f, 15, false, "x1.2 = 18"}, {5.0f, 15, false, "x1.6 = 24"},
+        {6.0f, 15, false, "x2 = 30"},   {9.0f, 7, false, "x2 = 14"},    {6.0f, -3, false, "x2 = 0"},
+        {6.0f, 15, true, "lost = 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trophy);
+        test::Lane lane(1);
+        // Zones out of scene order along the track: the board takes them by depth.
+        struct Zone {
+            float z;
+            int m;
+        };
+        for (const Zone zone : {Zone{72.0f, 6}, Zone{70.0f, 2}, Zone{71.0f, 4}, Zone{69.0f, 1}}) {
+            GameObject& o = CreateGameObject("Zone" + std::to_string(zone.m));
+            o.transform().setPosition({0.0f, 0.0f, zone.z});
+            auto& check = o.addComponent<Win_Reward_Check>();
+            check.Win_1X = zone.m == 1, check.Win_2X = zone.m == 2, check.Win_4X = zone.m == 4, check.Win_6X = zone.m == 6;
+            check.Brain_Power_Needed = zone.m == 1 ? 0 : zone.m;
+        }
+        lane.level->Cur_Brain_Power = c.power;
+        lane.level->WIN_ANS_TOTAL = c.winTotal;
+        if (c.lost) lane.match->player.player->StopAndFailDance();
+        lane.g.frames(1);
+        EXPECT_EQ(lane.text("LVL_TROPHY_TOTAL_TXT"), c.trophy);
+    }
 }
 
 // Outside the level scene there is no level controller: the diamond label still works and

@@ -8,6 +8,7 @@
 #include "game/arithmetic/meter_reward_manager.h"
 #include "game/arithmetic/win_reward_check.h"
 #include "game/level/play_area.h"
+#include "game/runner/player.h"
 #include "runtime/scene/json_scene_source.h"
 #include "tests/support/race_world.h"
 #include "tests/support/json_scene.h"
@@ -90,22 +91,25 @@ TEST(MultiplierZones, TheFirstFlagSetIsTheZonesMultiplier) {
     }
 }
 
-// Zones across the end of the track: 2x and 6x as trigger volumes, a flagless one, and a
-// solid 10x block a body comes to rest against.
+// Zones across the end of the track: 2x (needs 2), a flagless one, 6x (needs 6) and 10x
+// (needs 10) as trigger volumes, and a solid 4x block off to the side.
 const char* kEnd = R"({ "scene": "End", "objects": [
     { "name": "Level", "components": [ { "type": "playArea" } ] },
     { "name": "Zone2", "transform": { "position": [0, 1, 5] },
       "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [3, 2, 1] },
-                      { "type": "Win_Reward_Check", "Win_2X": true } ] },
+                      { "type": "Win_Reward_Check", "Win_2X": true, "Brain_Power_Needed": 2 } ] },
     { "name": "Blank", "transform": { "position": [0, 1, 8] },
       "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [3, 2, 1] },
                       { "type": "Win_Reward_Check" } ] },
     { "name": "Zone6", "transform": { "position": [0, 1, 11] },
       "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [3, 2, 1] },
-                      { "type": "Win_Reward_Check", "Win_6X": true } ] },
-    { "name": "Zone10", "transform": { "position": [5, 1, 11] },
+                      { "type": "Win_Reward_Check", "Win_6X": true, "Brain_Power_Needed": 6 } ] },
+    { "name": "Zone10", "transform": { "position": [0, 1, 14] },
+      "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [3, 2, 1] },
+                      { "type": "Win_Reward_Check", "Win_10X": true, "Brain_Power_Needed": 10 } ] },
+    { "name": "Zone4", "transform": { "position": [5, 1, 11] },
       "components": [ { "type": "BoxCollider", "size": [3, 2, 1] },
-                      { "type": "Win_Reward_Check", "Win_10X": true } ] } ] })";
+                      { "type": "Win_Reward_Check", "Win_4X": true } ] } ] })";
 
 struct End {
     test::RaceWorld g;
@@ -116,25 +120,68 @@ struct End {
         g.frames(1);
     }
     int multiplier() const { return playArea::instance->Cur_Reward_Multiply; }
+    // A body flying down the track at 10 units a second; with `runner` it carries a runner
+    // behaviour (the player's, on its win run, unless `opponent`).
+    Player* send(Vector3 from, bool runner, bool opponent = false) {
+        GameObject& o = g.world.createObject(runner ? (opponent ? "Enemy" : "Player") : "Ball", nullptr, false);
+        o.tag = runner ? (opponent ? "Enemy" : "Player") : "Ball";
+        o.transform().setPosition(from);
+        auto& body = o.addComponent<Rigidbody>();
+        body.useGravity = false;
+        o.addComponent<SphereCollider>().radius = 0.15f;
+        Player* p = nullptr;
+        if (runner) {
+            p = &o.addComponent<Player>();
+            p->setEnabled(false);  // the test moves it; only its flags matter to the zones
+            p->IS_Main_Player = !opponent;
+            p->isWin = true;
+        }
+        g.world.bringToLife(o);
+        body.setVelocity({0.0f, 0.0f, 10.0f});
+        return p;
+    }
 };
 
-TEST(MultiplierZones, TheLastZoneTouchedDecides) {
-    End e;
-    ASSERT_TRUE(e.source);
-    EXPECT_EQ(e.multiplier(), 1);
-    test::flyingBall(e.g.world, "Ball", {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 10.0f});
-    e.g.seconds(0.65f);  // through 2x, not yet at the flagless zone
-    EXPECT_EQ(e.multiplier(), 2);
-    e.g.seconds(1.0f);  // through the flagless zone, which leaves it, and on through 6x
-    EXPECT_EQ(e.multiplier(), 6);
+// The runner gets as far as its brain power carries it: it enters each zone it can afford,
+// the last of them sets the multiplier, and the first it cannot afford ends its win run there.
+TEST(MultiplierZones, TheRunnerReachesTheZonesItsBrainPowerAffords) {
+    struct Case {
+        float power;
+        int multiplier;
+        bool stopped;  // by a zone, before the end of the track
+    };
+    for (const Case c : {Case{1.0f, 1, true}, Case{5.0f, 2, true}, Case{6.0f, 6, true}, Case{12.0f, 10, false}}) {
+        SCOPED_TRACE(c.power);
+        End e;
+        ASSERT_TRUE(e.source);
+        playArea::instance->Cur_Brain_Power = c.power;
+        Player* runner = e.send({0.0f, 1.0f, 0.0f}, true);
+        e.g.seconds(2.0f);
+        EXPECT_EQ(e.multiplier(), c.multiplier);
+        EXPECT_EQ(runner->isGameOver, c.stopped);
+    }
 }
 
-TEST(MultiplierZones, AnyBodyBumpingASolidZoneSetsIt) {
+// With the zone scaling the payout, only the player's runner picks it: a stray ball, the
+// opponent and a body bumping a solid zone leave it alone.
+TEST(MultiplierZones, NothingButThePlayersRunnerSetsTheMultiplier) {
     End e;
     ASSERT_TRUE(e.source);
-    test::flyingBall(e.g.world, "Untagged", {5.0f, 1.0f, 7.0f}, {0.0f, 0.0f, 8.0f});
-    e.g.seconds(1.0f);
-    EXPECT_EQ(e.multiplier(), 10);
+    playArea::instance->Cur_Brain_Power = 20.0f;
+    e.send({0.0f, 1.0f, 0.0f}, false);
+    Player* opponent = e.send({0.5f, 1.0f, 0.0f}, true, true);
+    e.send({5.0f, 1.0f, 7.0f}, false);
+    e.g.seconds(2.0f);
+    EXPECT_EQ(e.multiplier(), 1);
+    EXPECT_FALSE(opponent->isGameOver);
+}
+
+TEST(MultiplierZones, ABrainPowerNeedBelowZeroIsRefused) {
+    Win_Reward_Check z;
+    z.Brain_Power_Needed = -1;
+    EXPECT_NE(Win_Reward_Check::validate(z).find("Brain_Power_Needed"), std::string::npos);
+    z.Brain_Power_Needed = 0;
+    EXPECT_EQ(Win_Reward_Check::validate(z), "");
 }
 
 }  // namespace

@@ -94,25 +94,18 @@ TEST(DoorShuffle, TheDrawPutsOneOfTheTwoDoorsInTheOffsetPlace) {
     }
 }
 
-// A set with a third door deals all three places, so the first door (the right answer)
-// can stand in any lane; every draw leaves the three doors in three different places.
-TEST(DoorShuffle, AThirdDoorLetsTheFirstDoorLandInEveryLane) {
+// Only the first two doors move: a third keeps the place the scene gave it, whatever the draw.
+TEST(DoorShuffle, AThirdDoorKeepsItsPlace) {
     test::Lane lane(1);
     auto* doors = lane.find("Doors")->getComponent<Door_Answer_Manage>();
-    GameObject& extra = CreateGameObject("DoorC", lane.find("DoorA")->transform().parent());
+    GameObject& extra = *lane.find("DoorC");
     doors->Door_Obj.push_back(extra);
-    const float off = Door_Answer_Manage::kOffsetPlaceX;
-    struct Case { int r; float first; };
-    const Case cases[] = {{0, off}, {1, 0.0f}, {2, -off}, {3, off}, {4, 0.0f}, {5, -off},
-                          {6, off}, {7, 0.0f}, {8, -off}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.r);
-        doors->Place_Doors(k.r);
-        const float a = lane.find("DoorA")->transform().localPosition().x;
-        const float b = lane.find("DoorB")->transform().localPosition().x;
-        const float x = extra.transform().localPosition().x;
-        EXPECT_EQ(a, k.first);
-        EXPECT_EQ((std::set<float>{a, b, x}), (std::set<float>{off, 0.0f, -off}));
+    for (int r = 0; r < 9; ++r) {
+        SCOPED_TRACE(r);
+        doors->Place_Doors(r);
+        EXPECT_EQ(extra.transform().localPosition(), (Vector3{-1.068f, 0.0f, 0.0f}));
+        const bool firstOffset = r % 3 == 0;
+        EXPECT_EQ(lane.find("DoorA")->transform().localPosition().x, firstOffset ? Door_Answer_Manage::kOffsetPlaceX : 0.0f);
     }
 }
 

@@ -170,7 +170,7 @@ TEST(LevelResult, TwoWinContactsAdvanceTheSavedLevelOnceAndShowTheReward) {
 TEST(LevelResult, TheWinDialogAdvancesOnlyWhenItOpens) {
     Level l(3, 3);
     l.passGates({6}, {});
-    l.level().Cur_Reward_Multiply = 6;  // the zone reached keeps a factor but pays as is
+    l.level().Cur_Reward_Multiply = 6;  // the zone reached scales the payout by 2
     Player& runner = *l.named("Player").getComponent<Player>();
     GameObject& cubes = l.g.world.createObject("EndCubes");
     cubes.tag = "LevelEndCubes";
@@ -182,8 +182,38 @@ TEST(LevelResult, TheWinDialogAdvancesOnlyWhenItOpens) {
     EXPECT_EQ(l.level().Final_Collect_RWD_Value, 1) << "no reward fixed before the dialog";
     l.g.seconds(0.15f);
     EXPECT_EQ(Settings::GetInt(keys::GAME_LEVEL), 4);
-    EXPECT_EQ(l.text("WinReward"), "6");
+    EXPECT_EQ(l.text("WinReward"), "12");
     EXPECT_FLOAT_EQ(l.level().TEMP_REWARD_Multiply, 2.0f);
+}
+
+// The zone the runner ended on scales the gates' result by 1 + (m - 1) / 5, in whole
+// diamonds, halves away from zero; the dialog, the bonus and the collect all use that sum.
+TEST(LevelResult, TheZoneReachedScalesTheReward) {
+    struct Case {
+        std::vector<int> numbers;
+        std::vector<std::string> operators;
+        int zone;
+        int reward;
+    };
+    const Case cases[] = {
+        {{15}, {}, 1, 15}, {{15}, {}, 2, 18}, {{5, 3}, {"*"}, 4, 24}, {{3}, {}, 6, 6},
+        {{7}, {}, 8, 17},  {{7}, {}, 10, 20}, {{1}, {}, 2, 1},        {{2, 9}, {"-"}, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.zone) + "x pays " + std::to_string(c.reward));
+        Level l(1, 1, 500, 30.0f);  // the meter comes to rest on 4
+        l.passGates(c.numbers, c.operators);
+        l.level().Cur_Reward_Multiply = c.zone;
+        l.winTwice();
+        l.g.seconds(1.1f);
+        EXPECT_EQ(l.level().Final_Collect_RWD_Value, c.reward);
+        EXPECT_EQ(l.text("WinReward"), std::to_string(c.reward));
+        EXPECT_EQ(l.text("CollectReward"), std::to_string(c.reward));
+        EXPECT_EQ(l.text("Bonus"), std::to_string(c.reward * 4));
+        ASSERT_TRUE(l.click("Collect"));
+        l.g.seconds(1.3f);
+        EXPECT_EQ(l.diamonds(), 500 + c.reward);
+    }
 }
 
 TEST(LevelResult, CollectingPaysAtOnceShowsItWhenTheFlyInLandsAndThenLoadsTheNextLevel) {

@@ -5,6 +5,7 @@ brainlane_add_test(test_obstacles
     ${CMAKE_CURRENT_LIST_DIR}/obstacle_reactions_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accelarator_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/effects_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/falling_ball_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stopper_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/target_test.cpp
   LIBS brainlane_game brainlane_store brainlane_input brainlane_physics brainlane_scene)

@@ -1,6 +1,6 @@
 // The shipped first level raced from its Play button to the win by a player who answers,
-// shoots and steers: the gates taken fold into the result, the win dialog shows that result
-// as the reward (nothing below zero), its meter swings through every multiplier until the
+// shoots and steers: the gates taken fold into the result, the zone its brain power carries
+// it to scales that into the reward the board and the win dialog show (nothing below zero), its meter swings through every multiplier until the
 // video button freezes it, and the collect button pays the reward. Steered onto the first
 // spike instead, the player loses the level.
 #include <gtest/gtest.h>
@@ -13,8 +13,11 @@
 #include "game/arithmetic/nagative_obstacle.h"
 #include "game/arithmetic/win_math_q.h"
 #include "game/common/keys.h"
+#include "game/arithmetic/text_update_label.h"
 #include "game/level/play_area.h"
+#include "game/level/zone_payout.h"
 #include "game/race/level_manager.h"
+#include "game/route/test_dist.h"
 #include "game/runner/player.h"
 #include "platform/animation.h"
 #include "platform/settings.h"
@@ -46,6 +49,16 @@ TEST(ShippedLevelDesign, RunToTheWinFoldsTheTakenGatesIntoThePaidReward) {
     ASSERT_TRUE(run.won) << run.how;
     EXPECT_FALSE(level.named("LevelFail_Dialog"));
 
+    // Both routes end at the finish line: the winner's bar is full, the opponent's behind it.
+    const TEST_Dist* mine = nullptr;
+    const TEST_Dist* theirs = nullptr;
+    for (const TEST_Dist* t : FindObjectsOfType<TEST_Dist>()) (t->gameObject().name == "Player" ? mine : theirs) = t;
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_TRUE(mine->Target_Reached) << mine->Remain_Distance << " left of " << mine->ROUTE_KM_TOTAL;
+    EXPECT_FALSE(theirs->Target_Reached);
+    EXPECT_LT(mine->Remain_Distance / mine->ROUTE_KM_TOTAL, theirs->Remain_Distance / theirs->ROUTE_KM_TOTAL);
+    EXPECT_NEAR(mine->ROUTE_KM_TOTAL, theirs->ROUTE_KM_TOTAL, 1.0f) << "the two routes are one race long";
+
     // One gate of each row, in the order of the rows: a number, an operator, then a number or
     // the brain power as it stood then.
     std::vector<const Win_Math_Q*> taken;
@@ -63,14 +76,22 @@ TEST(ShippedLevelDesign, RunToTheWinFoldsTheTakenGatesIntoThePaidReward) {
     EXPECT_EQ(area.NUMBER, (std::vector<int>{a, b}));
     EXPECT_EQ(area.OPERATOR, (std::vector<std::string>{taken[1]->Win_QUS}));
     const int result = worked(a, taken[1]->Win_QUS, b);
-    const int reward = std::max(0, result);
+    // The runner gets as far into the zones as its brain power carries it (a zone of m needs
+    // m), and that zone scales what the win pays.
+    int zone = 1;
+    for (int m : {2, 4, 6, 8, 10})
+        if (area.Cur_Brain_Power >= static_cast<float>(m)) zone = m;
+    const int reward = zonePayout(result, zone);
     EXPECT_EQ(area.WIN_ANS_TOTAL, result);
+    EXPECT_EQ(area.Cur_Reward_Multiply, zone) << "brain power " << area.Cur_Brain_Power;
+    EXPECT_EQ(level.named("LVL_TROPHY_TOTAL_TXT")->getComponent<TextMesh>()->text,
+              "x" + labelNumber(zoneFactor(zone)) + " = " + std::to_string(reward))
+        << "the board shows what the win pays";
     EXPECT_EQ(level.named("WIN_ANS_TOTAL_TXT")->getComponent<TextMesh>()->text, std::to_string(result));
     EXPECT_EQ(level.named("Win_Reward_TXT")->getComponent<Text>()->text, std::to_string(reward));
     EXPECT_EQ(level.named("Collect_Reward_TXT")->getComponent<Text>()->text, std::to_string(reward));
     Text& bonus = *level.named("CollectBonus_2x_TXT")->getComponent<Text>();
     EXPECT_EQ(bonus.text, std::to_string(reward * area.VIDEO_MTR_Multiply)) << "the dialog opens with its bonus";
-    EXPECT_EQ(area.Cur_Reward_Multiply, 10) << "the runner crossed every zone before the win marker";
 
     // The needle sweeps the whole scale: every multiplier shows on the bonus label in turn.
     std::set<int> seen;
@@ -89,6 +110,8 @@ TEST(ShippedLevelDesign, RunToTheWinFoldsTheTakenGatesIntoThePaidReward) {
     EXPECT_FALSE(level.named("Arrow_MTR_OBJ")->getComponent<Animation>()->isPlaying());
     EXPECT_EQ(area.VIDEO_MTR_Multiply, frozen);
     EXPECT_EQ(bonus.text, std::to_string(reward * frozen));
+    EXPECT_EQ(level.named("Video_Multiply_TXT")->getComponent<Text>()->text, "VIDEO x" + std::to_string(frozen))
+        << "the video button shows the multiplier it pays";
 
     // A plain collect shows the amount on the fly-in and pays it into the balance.
     const int balance = Settings::GetInt(keys::TOTAL_DIAMOND);

@@ -26,9 +26,9 @@
 namespace bl::test {
 namespace {
 
-// Door group at z = 8 (stopper at 7), pad over z 14..20 under the player's lanes only, finish
-// at 26, win volume at 32. The opponent runs at x = 2.2, clear of the pad; its shooter is off,
-// so the test decides when its ball is thrown.
+// Door group at z = 8 (the player's stopper at 5.5, the opponent's at 7), pad over z 14..20
+// under the player's lanes only, finish at 26, win volume at 32. The opponent runs at x = 2.2,
+// clear of the pad; its shooter is off, so the test decides when its ball is thrown.
 const char* kRace = R"({ "scene": "Race", "objects": [
   { "name": "Track", "transform": { "position": [0, -0.5, 20] },
     "components": [ { "type": "BoxCollider", "size": [8, 1, 50] } ] },
@@ -107,13 +107,14 @@ TEST_P(PrefabRace, StartHoldReleasePadAndFinish) {
     EXPECT_TRUE(enemy.enabled());
     ASSERT_TRUE(enemy.GetHaveBallNow()) << "the opponent's template carries its ball";
 
-    // Each reaches the red doors of its own side and stands at that side's stopper.
+    // Each reaches the red doors of its own side and stands at that side's stopper: the
+    // player's stands further out, where its target first comes into the aim line.
     level.g.seconds(3.0f);
     const float heldPlayer = player.transform().position().z;
     const float heldEnemy = enemy.transform().position().z;
-    EXPECT_GT(heldPlayer, 6.0f);
-    EXPECT_LT(heldPlayer, 7.0f);
-    EXPECT_NEAR(heldEnemy, heldPlayer, 0.1f);
+    EXPECT_GT(heldPlayer, 4.5f);
+    EXPECT_LT(heldPlayer, 5.5f);
+    EXPECT_NEAR(heldEnemy, heldPlayer + 1.5f, 0.1f);
     level.g.seconds(1.0f);
     EXPECT_FLOAT_EQ(player.transform().position().z, heldPlayer);
     EXPECT_FLOAT_EQ(enemy.transform().position().z, heldEnemy);
@@ -320,6 +321,37 @@ TEST(ShippedLevel, BackKeyAsksToQuitAndTheDialogsButtonsAnswer) {
     ASSERT_TRUE(quit.activeSelf()) << "the back key asks again once the dialog is closed";
     ASSERT_TRUE(level.named("Quit_Yes_Button").getComponent<Button>()->click());
     EXPECT_TRUE(level.g.app.quitRequested);
+}
+
+// The ball tank as shipped: its glass is still there long after the level's start-up, and the
+// player's hit on its target takes the glass and opens the player's side in one go; the
+// opponent's tank glass shatters when its own side is hit.
+TEST(PrefabTank, TheGlassStaysUntilTheTankIsHit) {
+    PrefabLevel level("Tank", R"({ "scene": "Tank", "objects": [
+      { "prefab": "Ball_Tank_System", "id": "tank", "transform": { "position": [0, 0, 10] } } ] })");
+    ASSERT_TRUE(level.loaded());
+    level.g.seconds(1.0f);
+    ObstacleSystem& side = *level.under("Ball_Tank_System", "Player_Side").getComponent<ObstacleSystem>();
+    ObstacleSystem& enemySide = *level.under("Ball_Tank_System", "Enemy_Side").getComponent<ObstacleSystem>();
+    Transform& playerTank = level.under("Ball_Tank_System", "Player_Side/Ball_Tank").transform();
+    Transform& enemyTank = level.under("Ball_Tank_System", "Enemy_Side/Ball_Tank").transform();
+    ASSERT_NE(playerTank.find("Tank_Glass_Front"), nullptr) << "the start-up leaves the glass alone";
+    ASSERT_NE(enemyTank.find("Tank_Glass_Front"), nullptr);
+    EXPECT_TRUE(side.GetIsCurrentlyRed());
+
+    const Vector3 target = level.under("Ball_Tank_System", "Player_Side/Target").transform().position();
+    flyingBall(level.g.world, "Ball", target - Vector3{0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 20.0f});
+    level.g.seconds(0.5f);
+    EXPECT_FALSE(side.GetIsCurrentlyRed()) << "the hit opens the player's side";
+    EXPECT_EQ(playerTank.find("Tank_Glass_Front"), nullptr);
+    EXPECT_EQ(playerTank.find("Tank_Glass_Back"), nullptr);
+    EXPECT_NE(enemyTank.find("Tank_Glass_Front"), nullptr) << "the opponent's tank is its own";
+
+    const Vector3 enemyTarget = level.under("Ball_Tank_System", "Enemy_Side/Target").transform().position();
+    flyingBall(level.g.world, "EnemyBall", enemyTarget - Vector3{0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 20.0f});
+    level.g.seconds(0.5f);
+    EXPECT_FALSE(enemySide.GetIsCurrentlyRed());
+    EXPECT_EQ(enemyTank.find("Tank_Glass_Front"), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/level/play_area.h"
 #include "platform/core/time.h"
 #include "runtime/services/null_ads.h"
+#include "runtime/services/null_android.h"
 #include "tests/game/shop/shop_fixture.h"
 
 namespace bl {
@@ -201,6 +202,44 @@ TEST(ShopVideos, AWatchedFreeDiamondVideoPaysFiveHundredThroughTheLevelsFlyIn) {
     EXPECT_EQ(playArea::instance->ShownDiamonds(), 500) << "shown when the fly-in lands";
     r.g.seconds(0.5f);
     EXPECT_EQ(playArea::instance->ShownDiamonds(), 1000);
+}
+
+// Free Unlock asks for a video: the item comes when the video's reward arrives, costs nothing
+// and still advances the buy slot; with no video on offer the toast says so and nothing is
+// unlocked.
+TEST(ShopVideos, AFreeItemComesWithAWatchedVideoAndOnlyThen) {
+    for (const bool videoOnOffer : {true, false}) {
+        SCOPED_TRACE(videoOnOffer ? "a video on offer" : "no video on offer");
+        InstalledAds net;
+        net.ads.videoAvailable = videoOnOffer;
+        NullAndroid android;
+        Android::install(&android);
+        {
+            ShopRig r;
+            r.g.world.createObject("Ads").addComponent<AdsController>().appKey = "shop-test-key";
+            r.open();
+            r.shop->Main_Button_Select(1);
+            r.set(keys::TOTAL_DIAMOND, 1000);
+            const int slotBefore = r.get(keys::BAT_BUY_SLOT);
+            int ownedBefore = 0;
+            for (int n = 1; n <= 10; ++n) ownedBefore += r.owned(ItemKind::Bat, n);
+            r.shop->WatchVideo_To_Free_Item();
+            EXPECT_FALSE(r.shop->unlockRunning()) << "nothing before the reward";
+            r.g.seconds(1.0f);
+            r.runUnlock();
+            int owned = 0;
+            for (int n = 1; n <= 10; ++n) owned += r.owned(ItemKind::Bat, n);
+            EXPECT_EQ(owned, ownedBefore + (videoOnOffer ? 1 : 0));
+            EXPECT_EQ(r.get(keys::BAT_BUY_SLOT), slotBefore + (videoOnOffer ? 1 : 0));
+            EXPECT_EQ(r.get(keys::TOTAL_DIAMOND), 1000);
+            EXPECT_FALSE(r.shop->Free_Unlock);
+            EXPECT_FALSE(r.blocked());
+            std::string toasts;
+            for (const auto& t : android.toasts) toasts += t.message;
+            EXPECT_EQ(toasts, videoOnOffer ? "" : "Video Ad Not Available");
+        }
+        Android::install(nullptr);
+    }
 }
 
 }  // namespace

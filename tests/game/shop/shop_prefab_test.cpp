@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "game/ads/ads_controller.h"
 #include "game/common/keys.h"
 #include "game/runner/player.h"
 #include "game/shop/purchase_script.h"
 #include "platform/animation.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
+#include "runtime/services/null_ads.h"
 #include "tests/support/prefab_level.h"
 
 namespace bl {
@@ -22,9 +24,19 @@ constexpr const char* kScene = R"({"objects": [
   {"prefab": "Shop", "id": "shop"}
 ]})";
 
+// The network stand-in outlives the scene, which may still talk to it while it closes.
+struct InstalledAds {
+    NullAds ads;
+    InstalledAds() { Ads::install(&ads); }
+    ~InstalledAds() { Ads::install(nullptr); }
+};
+
 TEST(ShopPrefab, ItsButtonsBrowseBuyAndDressThePreviewCharacter) {
+    InstalledAds net;
     test::PrefabLevel level("ShopScene", kScene);
     ASSERT_TRUE(level.loaded());
+    level.g.world.createObject("Ads").addComponent<AdsController>().appKey = "shop-test-key";
+    level.g.frames(1);
     EXPECT_EQ(Settings::GetInt(keys::TOTAL_DIAMOND), 500);
     level.named("Shop_Panel").setActive(true);
     auto click = [&](const std::string& name) { EXPECT_TRUE(level.get<Button>(name).click()) << name; };
@@ -51,8 +63,11 @@ TEST(ShopPrefab, ItsButtonsBrowseBuyAndDressThePreviewCharacter) {
     click("BT_Close");
     EXPECT_FALSE(level.named("Not_Enough_Can").activeSelf());
 
+    // Free Unlock asks for a video; the unlock runs when its reward arrives.
     click("Free_Unlock_BTN");
-    EXPECT_TRUE(level.named("BTN_Disable_Obj").activeSelf());
+    EXPECT_EQ(Settings::GetInt(keys::REWARD_ADS_CALL), keys::kRewardFreeItem);
+    EXPECT_EQ(net.ads.count(AdCall::ShowRewardedVideo), 1);
+    EXPECT_TRUE(level.runUntil([&] { return level.named("BTN_Disable_Obj").activeSelf(); }, 5.0f));
     EXPECT_TRUE(level.runUntil([&] { return !Purchase_Script::instance->unlockRunning(); }, 10.0f));
     EXPECT_EQ(Settings::GetInt(keys::BAT_BUY_SLOT), 1);
     EXPECT_NE(Settings::GetInt(keys::PLAYER_SELECTED_BAT), 1);

@@ -172,7 +172,10 @@ private:
         LauncherFPS* l = launcherOf(runner);
         if (!l || !l->tp || !l->tp->hitSomething() || !l->tp->hitInfo3D().collider) return false;
         const Target* t = l->tp->hitInfo3D().collider->gameObject().getComponent<Target>();
-        return t && t->GetObstacleSystem() && t->GetObstacleSystem()->GetIsCurrentlyRed();
+        // A target that opens a second group (a ball tank's side) is worth a shot while that
+        // side holds red; a second hit would close it again.
+        const ObstacleSystem* opens = t && t->obstacleSystem_2 ? t->obstacleSystem_2.get() : (t ? t->GetObstacleSystem() : nullptr);
+        return opens && opens->GetIsCurrentlyRed();
     }
     void fire(Player& runner) {
         if (LauncherFPS* l = launcherOf(runner)) {

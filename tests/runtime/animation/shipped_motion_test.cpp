@@ -20,7 +20,8 @@ namespace {
 
 const char* kScene = R"({ "scene": "Motion", "objects": [
   { "prefab": "Runner_Skins", "id": "skins" },
-  { "prefab": "Door_Obstacle_System", "id": "doors", "transform": { "position": [0, 0, 8] } } ] })";
+  { "prefab": "Door_Obstacle_System", "id": "doors", "transform": { "position": [0, 0, 8] } },
+  { "prefab": "Smasher", "id": "smasher", "transform": { "position": [1, 0, 20] } } ] })";
 
 struct ShippedMotion : ::testing::Test {
     test::GameWorld g;
@@ -63,7 +64,7 @@ TEST_F(ShippedMotion, EverySetReadsAndEveryClipOfItsPlayersMovesNamedChildren) {
             EXPECT_NE(std::find(anim->clips.begin(), anim->clips.end(), name), anim->clips.end())
                 << anim->gameObject().name << " never plays " << anim->motion << "'s " << name;
     }
-    EXPECT_GE(players, 2) << "the active skin and the door group";
+    EXPECT_GE(players, 3) << "the active skin, the door group and the smasher";
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
@@ -88,6 +89,27 @@ TEST_F(ShippedMotion, TheRunnerRunsAndTheDoorsOpenAndClose) {
     doors->Play("door_close");
     g.seconds(0.6f);
     EXPECT_NEAR(left.localPosition().y, closedY, 1e-4f);
+}
+
+// The hammer swings on its own from the start, high enough to run under, then down to the
+// track, over and over: a runner can time its way past.
+TEST_F(ShippedMotion, TheSmasherRisesAndSlamsOnItsOwnForEver) {
+    Transform& hammer = child("Smasher", "Smasher_Hammer");
+    float top = -1e9f, bottom = 1e9f;
+    int slams = 0;
+    bool down = false;
+    for (int f = 0; f < 60 * 6; ++f) {
+        g.frames(1);
+        const float y = hammer.localPosition().y;
+        top = std::max(top, y);
+        bottom = std::min(bottom, y);
+        if (y < 1.0f && !down) ++slams;
+        down = y < 1.0f;
+    }
+    // Its lowest edge clears a runner (1.6 tall) at the top and meets the track at the bottom.
+    EXPECT_GT(top - hammer.lossyScale().y / 2.0f, 1.6f);
+    EXPECT_LT(bottom - hammer.lossyScale().y / 2.0f, 0.05f);
+    EXPECT_GE(slams, 2) << "six seconds hold two slams or more";
 }
 
 }  // namespace
