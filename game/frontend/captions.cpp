@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "game/level/play_area.h"
 #include "game/race/finish_line.h"
 #include "platform/core/scene.h"
 

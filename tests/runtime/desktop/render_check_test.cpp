@@ -12,8 +12,9 @@
 
 #include <sys/wait.h>
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -342,6 +343,57 @@ TEST_P(RenderCheckTest, PicturesShowWhatAPlayerShouldSee) {
             shown.push_back({l["text"].get<std::string>(), l["rect"][0], l["rect"][1], l["rect"][2], l["rect"][3]});
         expectReadableLabels(shown, run.width, run.height, m.says);
     }
+}
+
+// Each level is set in its own place: a small picture of each level's start (the home screen
+// over the track) differs from every other level's in much of its area, not only in the
+// labels (the road, the runners and the home screen's buttons are the same everywhere, so
+// the share stays well below one). Kept small: ten runs of the game under the sanitizers.
+TEST(RenderCheckPlaces, TheTenLevelStartsDifferFromEachOther) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowOptions o;
+    o.hidden = true;
+    o.width = o.height = 8;
+    std::string error;
+    if (!DesktopWindow::open(o, error)) GTEST_SKIP() << "no GL context can be made here: " << error;
+    const fs::path folder = fs::path(BRAINLANE_RENDER_CHECK_DIR) / "level-starts";
+    fs::create_directories(folder);
+    constexpr int kLevels = 10, kW = 144, kH = 256;
+    std::vector<std::vector<unsigned char>> shots;
+    for (int level = 1; level <= kLevels; ++level) {
+        const std::string n = std::to_string(level);
+        const fs::path png = folder / ("level-" + n + ".png"), data = folder / ("data-" + n);
+        fs::remove(png);
+        fs::remove_all(data);
+        const std::string exe = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_AUDIODRIVER=dummy '" BRAINLANE_EXE "'";
+        const std::string store = " --data-dir '" + data.string() + "'";
+        std::string cmd;
+        for (const std::string& kv : {"GAME_LEVEL " + n, "DISPLAY_LVL_NUMBER " + n, std::string("GAME_LEVEL_Direct1 100")})
+            cmd += exe + " prefs" + store + " set " + kv + " > /dev/null && ";
+        cmd += exe + " play --fixed-step --fps 0" + store + " --width " + std::to_string(kW) + " --height " +
+               std::to_string(kH) + " --frames 90 --screenshot '" + png.string() + "' > '" +
+               (folder / ("level-" + n + ".out")).string() + "' 2>&1";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "level " << n;
+        fs::remove_all(data);
+        int w = 0, h = 0, c = 0;
+        stbi_uc* p = stbi_load(png.c_str(), &w, &h, &c, 3);
+        ASSERT_TRUE(p && w == kW && h == kH) << png;
+        shots.emplace_back(p, p + kW * kH * 3);
+        stbi_image_free(p);
+    }
+    for (int a = 0; a < kLevels; ++a)
+        for (int b = a + 1; b < kLevels; ++b) {
+            int differing = 0;
+            for (int i = 0; i < kW * kH; ++i) {
+                int d = 0;
+                for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(shots[a][i * 3 + k] - shots[b][i * 3 + k]));
+                differing += d > 40 ? 1 : 0;
+            }
+            const double share = static_cast<double>(differing) / (kW * kH);
+            EXPECT_GT(share, 0.15) << "levels " << a + 1 << " and " << b + 1 << " look alike: " << share;
+            std::printf("levels %d and %d: %.0f%% of the picture differs\n", a + 1, b + 1, share * 100);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, RenderCheckTest, ::testing::ValuesIn(kRuns),
