@@ -77,7 +77,9 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
     PhysicsWorld physics(world);
     PhysicsPicker picker(physics);
     HeadlessInput input(world, &picker);
-    Autopilot pilot(setup.pilot);
+    AutopilotSettings pilotSettings = setup.pilot;
+    pilotSettings.onlyReader = true;  // no window here: the autopilot is all that looks
+    Autopilot pilot(pilotSettings);
     // Always on: it keeps the race clock the level lines report; it prints only when asked.
     RaceTrace race(setup.trace);
     if (setup.slot) startAtSlot(*setup.store, *setup.slot);

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/asset_dir.h"
@@ -60,6 +61,8 @@ const CLI::Validator kNonNegative(
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0)
             return "expected a number, 0 or more, found \"" + text + "\"";
+        // Past this a count of frames no longer fits, and the run would end before it began.
+        if (v > 1e9) return "expected a number from 0 to 1000000000, found \"" + text + "\"";
         return {};
     },
     "NUMBER >= 0");
@@ -146,6 +149,27 @@ int main(int argc, char** argv) {
         ->check(kNonNegative)
         ->capture_default_str();
     playCmd->add_option("--screenshot", play.screenshot, "Write the last frame to this PNG file");
+    playCmd->add_option("--ui-dump", play.uiDump,
+                        "Write every label the last frame shows, with its place in window pixels from the "
+                        "top left, to this JSON file");
+    for (auto [flag, list, help] :
+         {std::tuple{"--screenshot-at", &play.screenshotsAt, "Write frame N to a PNG file, N:FILE (repeatable)"},
+          std::tuple{"--ui-dump-at", &play.uiDumpsAt, "Write the labels of frame N to a JSON file, N:FILE (repeatable)"}}) {
+        auto* target = list;
+        playCmd->add_option_function<std::vector<std::string>>(
+            flag,
+            [target](const std::vector<std::string>& texts) {
+                for (const std::string& text : texts) {
+                    bl::PlayOptions::FrameFile f;
+                    std::string error;
+                    if (!bl::parseFrameFile(text, f, error)) throw CLI::ValidationError(error);
+                    target->push_back(std::move(f));
+                }
+            },
+            help);
+    }
+    playCmd->add_flag("--verbose", play.verbose,
+                      "Print scene loads, the game's log lines and the display and sound libraries' messages");
         playCmd->add_option("--seed", play.seed, "Seed of the game's random draws")->check(kSeed)->capture_default_str();
     playCmd
         ->add_option_function<std::vector<std::string>>(

@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
+#include <streambuf>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -12,6 +14,8 @@
 #include "app/label_watch.h"
 #include "app/run_services.h"
 #include "app/sim_levels.h"
+#include "platform/android.h"
+#include "platform/app.h"
 #include "platform/camera.h"
 #include "platform/ui.h"
 #include "runtime/autopilot/autopilot.h"
@@ -24,7 +28,10 @@
 #include "runtime/desktop/screenshot.h"
 #include "runtime/desktop/sdl_input.h"
 #include "runtime/desktop/sdl_mixer_audio.h"
+#include "runtime/desktop/stderr_hush.h"
+#include "runtime/desktop/ui_dump.h"
 #include "runtime/desktop/ui_pointer.h"
+#include "runtime/desktop/window_services.h"
 #include "runtime/input/input_system.h"
 #include "runtime/input/scripted_input.h"
 #include "runtime/physics/physics_picker.h"
@@ -43,6 +50,20 @@ Button* buttonAt(World& world, const std::string& path) {
     }
     return nullptr;
 }
+
+// A folder named for an output file that does not exist, as one line; empty when it does.
+std::string missingFolder(const std::string& file, const char* what) {
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec)) return {};
+    return "brainlane play: " + file + ": the folder for the " + what + " does not exist";
+}
+
+// Everything a player cannot hear of goes nowhere.
+class NullBuffer final : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+};
 
 double wallSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -67,13 +88,21 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         err << "brainlane play: --screenshot needs a file name\n";
         return 1;
     }
-    if (options.screenshot) {
-        const std::filesystem::path folder = std::filesystem::path(*options.screenshot).parent_path();
-        std::error_code ec;
-        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-            err << "brainlane play: " << *options.screenshot << ": the folder for the screenshot does not exist\n";
-            return 1;
-        }
+    if (options.uiDump && options.uiDump->empty()) {
+        err << "brainlane play: --ui-dump needs a file name\n";
+        return 1;
+    }
+    {
+        std::vector<std::pair<std::string, const char*>> files;
+        if (options.screenshot) files.emplace_back(*options.screenshot, "screenshot");
+        if (options.uiDump) files.emplace_back(*options.uiDump, "label dump");
+        for (const auto& s : options.screenshotsAt) files.emplace_back(s.file, "screenshot");
+        for (const auto& d : options.uiDumpsAt) files.emplace_back(d.file, "label dump");
+        for (const auto& [file, what] : files)
+            if (const std::string fault = missingFolder(file, what); !fault.empty()) {
+                err << fault << '\n';
+                return 1;
+            }
     }
     std::string error;
     std::optional<RunData> run = openRunData(options.dataDir, options.assetDir, error);
@@ -86,7 +115,11 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     wo.width = options.width;
     wo.height = options.height;
     wo.hidden = options.hidden;
-    std::unique_ptr<DesktopWindow> window = DesktopWindow::open(wo, error);
+    std::unique_ptr<DesktopWindow> window;
+    {
+        const StderrHush hush(!options.verbose);
+        window = DesktopWindow::open(wo, error);
+    }
     // SDL falls back to its offscreen driver when there is no display: a window nobody sees.
     // Unless that was asked for (SDL_VIDEODRIVER set, as tests and CI do), the player gets the
     // headless demo instead of an invisible game.
@@ -108,15 +141,31 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         demo.seed = options.seed;
         demo.dataDir = options.dataDir;
         demo.assetDir = options.assetDir;
-        return runSimLevels(demo, out, err);
+        // The demo opens the store itself; this run lets go of it first, so the demo is its writer.
+        run.reset();
+        NullBuffer nowhere;
+        std::ostream quiet(&nowhere);
+        return runSimLevels(demo, options.verbose ? out : quiet, err);
     }
 
 
     const int headlessWidth = Screen::width(), headlessHeight = Screen::height();
-    SdlMixerAudio audio(options.assetDir);
-    if (!audio.deviceOpen()) err << "brainlane play: " << audio.deviceError() << " (playing silently)\n";
-    StandInServices services(audio, run->dataDir, *run->store);
-    LogSink previousSink = setLogSink([&](std::string_view line) { err << "log: " << line << '\n'; });
+    std::optional<SdlMixerAudio> audio;
+    {
+        const StderrHush hush(!options.verbose);
+        audio.emplace(options.assetDir);
+    }
+    if (!audio->deviceOpen()) err << "brainlane play: " << audio->deviceError() << " (playing silently)\n";
+    StandInServices services(*audio, run->dataDir, *run->store);
+    // Toasts, shares and addresses reach the window (the notice line, the clipboard, the browser).
+    WindowApp windowApp(services.app, view->notice());
+    WindowAndroid windowAndroid(services.android, view->notice());
+    Application::install(&windowApp);
+    Android::install(&windowAndroid);
+    const bool verbose = options.verbose;
+    LogSink previousSink = setLogSink([&err, verbose](std::string_view line) {
+        if (verbose) err << "log: " << line << '\n';
+    });
 
     int status = 0;
     long frame = 0;
@@ -133,7 +182,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         fitScreen(*window, systems.input, *view);
 
         world.onSceneLoaded = [&](const std::string& scene) {
-            out << "scene " << scene << '\n';
+            if (options.verbose) out << "scene " << scene << '\n';
             if (pilot) pilot->sceneChanged();
         };
         world.onLoadRefused = [&](const std::string& e) { err << "brainlane play: " << e << '\n'; status = 1; };
@@ -187,6 +236,18 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                     clickFailed = true;
                 }
             }
+            // Moments asked for along the way: the back buffer still holds this frame.
+            for (const auto& s : options.screenshotsAt)
+                if (s.frame == frame + 1 && !writeScreenshot(s.file, Screen::width(), Screen::height(), error)) {
+                    err << "brainlane play: " << error << '\n';
+                    status = 1;
+                }
+            for (const auto& d : options.uiDumpsAt)
+                if (d.frame == frame + 1 &&
+                    !writeUiDump(d.file, view->drawnLabels(), Screen::width(), Screen::height(), error)) {
+                    err << "brainlane play: " << error << '\n';
+                    status = 1;
+                }
             window->present();
         }
         sceneAtEnd = world.activeSceneName();
@@ -199,11 +260,19 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                 status = 1;
             }
         }
+        if (status == 0 && options.uiDump) {
+            if (!writeUiDump(*options.uiDump, view->drawnLabels(), Screen::width(), Screen::height(), error)) {
+                err << "brainlane play: " << error << '\n';
+                status = 1;
+            }
+        }
     }
-    if (status == 0)
+    if (status == 0 && options.verbose)
         out << "end after " << frame << " frames in scene " << sceneAtEnd
             << (services.app.quitRequested ? " (the game quit)" : "") << '\n';
     setLogSink(std::move(previousSink));
+    Application::install(&services.app);
+    Android::install(&services.android);
     Screen::setSize(headlessWidth, headlessHeight);
     run->store->checkpoint();
     return status;

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "game/common/keys.h"
+
 namespace bl {
 namespace {
 
@@ -106,6 +108,28 @@ std::optional<SettingsStore::Entry> parseValue(std::string_view text, bool keyIs
     return std::nullopt;
 }
 
+enum class KeyType { Int, Float, Either };
+
+// The type the game reads each of its keys as: a value of the other type would read as 0 in
+// the game and be overwritten by its next write. Keys the game does not know take either.
+KeyType gameType(std::string_view key) {
+    if (key == keys::MUSIC_VOLUME || key == keys::SOUND_VOLUME) return KeyType::Float;
+    static constexpr std::string_view kIntKeys[] = {
+        keys::GAME_LEVEL, keys::DISPLAY_LVL_NUMBER, keys::GAME_LEVEL_Direct1, keys::TOTAL_DIAMOND,
+        keys::REWARD_ADS_CALL, keys::RATE_Dialog_Open, keys::SHOW_RATEUS_DIALOG, keys::RATE_CLICK,
+        keys::RATE_CLICK_YES, keys::RATE_CLICK_NO, keys::NEW_BTN_CHK, keys::NEW_BTN_Open, keys::MusicOnOff,
+        keys::SoundOnOff, keys::VibrateOnOff, keys::NEW_UPDATE_OneTIME_Value_SET, keys::SOUND,
+        keys::FirstTime_SHOP_DEFAULT_Value_NEW, keys::PLAYER_SELECTED_BAT, keys::PLAYER_SELECTED_BALL,
+        keys::PLAYER_SELECTED_SKIN, keys::BAT_BUY_SLOT, keys::BALL_BUY_SLOT, keys::SKIN_BUY_SLOT,
+    };
+    for (std::string_view k : kIntKeys)
+        if (key == k) return KeyType::Int;
+    for (keys::ItemKind kind : {keys::ItemKind::Bat, keys::ItemKind::Ball, keys::ItemKind::Skin})
+        for (int n = 1; n <= keys::kItemsPerKind; ++n)
+            if (key == keys::itemBuyKey(kind, n)) return KeyType::Int;
+    return KeyType::Either;
+}
+
 }  // namespace
 
 int prefsList(const SettingsStore& store, std::ostream& out) {
@@ -133,9 +157,15 @@ int prefsSet(SettingsStore& store, std::string_view key, std::string_view valueT
         return kBadInput;
     }
     std::optional<SettingsStore::Entry> current = findEntry(store, key);
+    const KeyType type = gameType(key);
+    if (type == KeyType::Int && valueText.find_first_of(".eEnN") != std::string_view::npos) {
+        err << "prefs set " << key << ": '" << shown(valueText) << "' is not a whole number, and the game reads "
+            << key << " as one\n";
+        return kBadInput;
+    }
     std::string why;
-    std::optional<SettingsStore::Entry> value =
-        parseValue(valueText, current && current->isFloat, why);
+    const bool asFloat = type == KeyType::Float || (type == KeyType::Either && current && current->isFloat);
+    std::optional<SettingsStore::Entry> value = parseValue(valueText, asFloat, why);
     if (!value) {
         err << "prefs set " << key << ": " << why << '\n';
         return kBadInput;

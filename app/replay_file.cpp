@@ -1,6 +1,8 @@
 #include "app/replay_file.h"
 
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "runtime/store/safe_write.h"
 
 namespace bl {
 
@@ -288,28 +292,42 @@ bool parseReplay(const std::string& text, Replay& r, std::string& error) {
     return true;
 }
 
-bool writeFileWhole(const std::string& path, const std::string& text, std::string& error) {
-    const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = path + ": cannot write: " + std::strerror(errno);
-            return false;
-        }
-        out << text;
-        out.flush();
-        if (!out) {
-            error = path + ": cannot write: " + std::strerror(errno);
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = path + ": cannot write: " + std::strerror(errno);
-        std::remove(temp.c_str());
+bool readReplayFile(const std::string& path, std::string& text, std::string& error) {
+    auto fail = [&](const std::string& fault) {
+        error = path + ": " + fault;
         return false;
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(std::string("cannot read: ") + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(std::string("cannot read: ") + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return fail("not a replay file (not a regular file)");
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxReplayBytes) {
+        return fail("not a replay file (" + std::to_string(st.st_size) + " bytes, more than the " +
+                    std::to_string(kMaxReplayBytes) + " a replay may have)");
+    }
+    text.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(std::string("cannot read: ") + std::strerror(errno));
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+        // The header decides before the rest is read; a file that grows while read is cut off.
+        static constexpr std::string_view kMagic = "brainlane-replay ";
+        if (text.size() >= kMagic.size() && text.compare(0, kMagic.size(), kMagic) != 0) break;
+        if (text.size() > kMaxReplayBytes) return fail("not a replay file (it grew past the size a replay may have)");
     }
     return true;
+}
+
+bool writeFileWhole(const std::string& path, const std::string& text, std::string& error) {
+    return writeFileSafely(path, text, error);
 }
 
 }  // namespace bl

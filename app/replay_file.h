@@ -52,6 +52,13 @@ bool formatReplay(const Replay& replay, std::string& text, std::string& error);
 // text, or one from another format version or build.
 bool parseReplay(const std::string& text, Replay& replay, std::string& error);
 
+// The most a replay file may hold; a longer one is refused before it is read.
+inline constexpr std::uint64_t kMaxReplayBytes = 256ull << 20;
+
+// Reads a replay file's text: its header first, so what is not a replay (a device, a huge
+// file) is refused before the rest is read. False with `error` ("<path>: <fault>").
+bool readReplayFile(const std::string& path, std::string& text, std::string& error);
+
 // Writes `text` to `path` whole or not at all (a temporary file renamed into place).
 bool writeFileWhole(const std::string& path, const std::string& text, std::string& error);
 

@@ -127,6 +127,10 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         << (services.app.quitRequested ? " (the game quit)" : "") << '\n';
     setLogSink(std::move(previousSink));
     run->store->checkpoint();
+    if (run->store->unsaved()) {
+        err << "brainlane sim: " << unsavedLine(*run->store) << '\n';
+        status = 1;
+    }
     return status;
 }
 

@@ -26,6 +26,7 @@
 #include "runtime/scene/json_scene_source.h"
 #include "runtime/services/runtime_types.h"
 #include "runtime/store/data_dir.h"
+#include "runtime/store/safe_write.h"
 #include "runtime/store/sqlite_settings_store.h"
 
 namespace bl {
@@ -109,15 +110,28 @@ double secondsSince(std::chrono::steady_clock::time_point t0) {
 }
 
 // One seed, from a fresh store and freshly read assets, so no seed's run depends on another's.
-LevelRunOutcome playSeed(const SimLevelsOptions& o, AutopilotKind kind, std::uint64_t seed, std::string& error) {
+// The assets every worker plays from, read once before the workers start (every prefab
+// included) so that they share them instead of each reading them again for every seed. Null
+// when the folder cannot be opened: each seed then reports why, as it would alone.
+std::unique_ptr<JsonSceneSource> sharedAssets(const SimLevelsOptions& o) {
     SceneSourceOpenResult assets = JsonSceneSource::open(o.assetDir);
-    if (!assets.source) {
-        error = assets.error;
-        return {};
+    if (assets.source) (void)assets.source->checkAll();
+    return std::move(assets.source);
+}
+
+LevelRunOutcome playSeed(const SimLevelsOptions& o, AutopilotKind kind, std::uint64_t seed, std::string& error,
+                         JsonSceneSource* shared) {
+    SceneSourceOpenResult assets;
+    if (!shared) {
+        assets = JsonSceneSource::open(o.assetDir);
+        if (!assets.source) {
+            error = assets.error;
+            return {};
+        }
     }
     MemoryStore store;
     LevelRunSetup setup;
-    setup.assets = assets.source.get();
+    setup.assets = shared ? shared : assets.source.get();
     setup.store = &store;
     setup.seed = seed;
     setup.levels = o.levels;
@@ -193,6 +207,7 @@ int runSeeds(const SimLevelsOptions& o, AutopilotKind kind, std::uint64_t first,
     jobs = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(jobs), count));
     registerRuntimeTypes();
     registerGameTypes();
+    const std::unique_ptr<JsonSceneSource> assets = sharedAssets(o);
     out.flush();
     err.flush();
     std::fflush(nullptr);
@@ -218,7 +233,7 @@ int runSeeds(const SimLevelsOptions& o, AutopilotKind kind, std::uint64_t first,
             for (std::uint64_t k = static_cast<std::uint64_t>(w); k < count; k += static_cast<std::uint64_t>(jobs)) {
                 const std::uint64_t s = first + k;
                 std::string error;
-                const LevelRunOutcome r = playSeed(o, kind, s, error);
+                const LevelRunOutcome r = playSeed(o, kind, s, error, assets.get());
                 const std::string text = encodeSeed(s, r, error);
                 for (std::size_t done = 0; done < text.size();) {
                     const ssize_t n = write(p[1], text.data() + done, text.size() - done);
@@ -341,6 +356,11 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
             err << "brainlane sim: " << **file << ": no such folder to write it in\n";
             return 2;
         }
+        const std::string fault = checkWriteTarget(**file);
+        if (!fault.empty()) {
+            err << "brainlane sim: " << fault << '\n';
+            return 1;
+        }
     }
     if (o.seeds) {
         std::uint64_t a = 0, b = 0;
@@ -375,6 +395,8 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
             err << "brainlane sim: " << opened.error << '\n';
             return 1;
         }
+        // The player is told once what became of the file, as every front end does.
+        if (!opened.notice.empty()) err << "brainlane sim: " << opened.notice << '\n';
         dataDir = dir.path;
         store = std::move(opened.store);
     } else {
@@ -417,14 +439,20 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
     };
     const LevelRunOutcome r = runLevels(setup);
     const double wall = secondsSince(t0);
-    if (auto* file = dynamic_cast<SqliteSettingsStore*>(store.get())) file->checkpoint();
+    int status = 0;
+    if (auto* file = dynamic_cast<SqliteSettingsStore*>(store.get())) {
+        file->checkpoint();
+        if (file->unsaved()) {
+            err << "brainlane sim: " << unsavedLine(*file) << '\n';
+            status = 1;
+        }
+    }
     if (!r.error.empty()) {
         err << "brainlane sim: " << r.error << '\n';
         return 1;
     }
     out << summaryLine(won, lost, diamonds ? *diamonds : store->getInt("TOTAL_DIAMOND"), r.simSeconds, wall,
                        o.json);
-    int status = 0;
     if (o.record) {
         replay.actions = r.actions;
         replay.checks = r.checks;
@@ -447,16 +475,13 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
 }
 
 int runReplay(const std::string& file, const std::string& assetDir, std::ostream& out, std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << "brainlane replay: " << file << ": cannot read: " << std::strerror(errno) << '\n';
+    std::string text, error;
+    if (!readReplayFile(file, text, error)) {
+        err << "brainlane replay: " << error << '\n';
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     Replay replay;
-    std::string error;
-    if (!parseReplay(text.str(), replay, error)) {
+    if (!parseReplay(text, replay, error)) {
         err << "brainlane replay: " << file << ": " << error << '\n';
         return 1;
     }

@@ -95,7 +95,7 @@ bool figureLoad(bl::JsonSceneSource& assets, int loads) {
 bool figureLevel(bl::JsonSceneSource& assets, int level) {
     bl::MemoryStore store;
     Rig rig(assets, store);
-    bl::Autopilot pilot({bl::AutopilotKind::Skilled, 1, false});
+    bl::Autopilot pilot({bl::AutopilotKind::Skilled, 1, false, /*onlyReader=*/true});  // headless, as in sim
     int levelsSeen = 0;
     bool inLevel = false;
     rig.world.onSceneLoaded = [&](const std::string& scene) {

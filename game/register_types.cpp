@@ -8,6 +8,8 @@
 #include "game/decor/register_decor.h"
 #include "game/frontend/fill_circle.h"
 #include "game/frontend/loading_fill.h"
+#include "game/frontend/captions.h"
+#include "game/frontend/feedback.h"
 #include "game/frontend/ui_animators.h"
 #include "game/home/register_home.h"
 #include "game/level/play_area.h"
@@ -33,6 +35,11 @@ void registerGameTypes() {
     registerType<GIF_Anim>("GIF_Anim");
     registerType<Image_Open_Close>("Image_Open_Close");
     registerType<Timer>("Timer");
+    registerType<Number_Caption>("Number_Caption");
+    registerType<Fail_Reason_Caption>("Fail_Reason_Caption");
+    registerType<Brain_Change_Feedback>("Brain_Change_Feedback");
+    registerType<Finish_Banner>("Finish_Banner");
+    registerType<Diamond_Count_Label>("Diamond_Count_Label");
     registerType<ObstacleSystem>("ObstacleSystem");
     registerType<Obstacle>("Obstacle");
     registerType<TwoStateObstacle>("TwoStateObstacle");

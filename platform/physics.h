@@ -193,6 +193,10 @@ public:
     // A long path of short steps costs far less this way than as separate casts.
     static int RaycastPath(const Vector3* points, int count, RaycastHit& hit,
                            int layerMask = DefaultRaycastLayers);
+    // Brings the physics world up to date with every transform and field changed since the last
+    // step, as each query does first. A caller that may skip its queries calls this in their
+    // place, so the world is brought up to date at the same moments either way.
+    static void SyncTransforms();
     // A sphere swept along the ray; the first solid collider it would touch.
     static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
                            float maxDistance = std::numeric_limits<float>::infinity(),

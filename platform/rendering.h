@@ -60,6 +60,17 @@ public:
     static void describe(Fields<MeshRenderer>& f);
 };
 
+// The place a level is set in: its sky, light, fog, ground and scenery come from
+// `themes/<theme>.json`. Only the window reads the file; headless runs keep the name alone.
+class SceneryTheme final : public Component {
+public:
+    BL_TYPE(SceneryTheme)
+    std::string theme;
+    static void describe(Fields<SceneryTheme>& f);
+    // The name becomes a file name: lower-case letters, digits and underscores only.
+    static std::string validate(const SceneryTheme& t);
+};
+
 // An effect that plays for `duration` seconds of game time once started. Headless runs keep
 // only its state; the window backend draws the particles.
 class ParticleSystem final : public Behaviour {

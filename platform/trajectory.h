@@ -36,20 +36,41 @@ public:
     // Per prediction: whether to draw, and for how long the drawn line stays.
     bool drawDebugOnPrediction = false;
     float debugLineDuration = 0.0f;
+    // Whether something looks at the drawn path and its marker all the time: a window does.
+    // Unwatched (the simulator, whose player looks only when it may shoot), the path is cast
+    // when it is first read: its hit or points, or settle() before a look at the marker. The
+    // marker is shown or hidden at once; its place waits for the read.
+    bool watched = true;
 
     // Steps from `start` with `velocity`; keeps the first hit (if any) and the path. Draws the
-    // line and shows the marker when drawing is on; otherwise hides both.
+    // line and shows the marker when drawing is on; otherwise hides both. The physics world is
+    // brought up to date here whether or not the path is cast now; a later read casts against
+    // the world as it then stands without bringing it up to date, so the world's own steps
+    // are the same whoever reads and when.
     void Predict3D(Vector3 start, Vector3 velocity, Vector3 gravity, float linearDrag = 0.0f);
 
-    bool hitSomething() const { return hitSomething_; }
-    const RaycastHit& hitInfo3D() const { return hit_; }
+    bool hitSomething() const { return settled().hitSomething_; }
+    const RaycastHit& hitInfo3D() const { return settled().hit_; }
     // Every predicted point of the last prediction, the start first, the hit point last.
-    const std::vector<Vector3>& predictionPoints() const { return points_; }
-    const PredictedLine& line() const { return line_; }
+    const std::vector<Vector3>& predictionPoints() const { return settled().points_; }
+    const PredictedLine& line() const { return settled().line_; }
     // The line is on screen now: drawn and not yet expired.
     bool lineVisible() const;
+    // Casts a path that is still waiting to be read, and places the marker at its end.
+    void settle() { settled(); }
 
 private:
+    struct Request {
+        Vector3 start, velocity, gravity;
+        float linearDrag = 0.0f;
+        bool draw = false;
+    };
+    // Casts the requested path if it has not been cast yet.
+    const TrajectoryPredictor& settled() const;
+    void castPath(bool sync);
+
+    Request request_;
+    bool pending_ = false;
     std::vector<Vector3> points_;
     RaycastHit hit_;
     bool hitSomething_ = false;

@@ -72,6 +72,7 @@ public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool interactable = true;
+    Color color{0.3f, 0.6f, 1.0f, 1.0f};  // the filled part: a race bar wears its runner's colour
     std::vector<BoundCall> onValueChanged;
     float value() const { return value_; }
     // Clamped to [minValue, maxValue]; fires onValueChanged when the value changes.
@@ -93,6 +94,9 @@ public:
     float yMin = 0.0f;
     float xMax = 1.0f;
     float yMax = 1.0f;
+    // Across the whole window instead of the canvas column: a wide window's HUD spreads over
+    // its width rather than leaving the sides empty.
+    bool wide = false;
     static void describe(Fields<ScreenRect>& f);
     static std::string validate(const ScreenRect& r);
 };

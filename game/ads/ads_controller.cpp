@@ -50,7 +50,20 @@ void AdsController::Start() {
 
 // Events raised by the network since the last frame are paid out here, on the main thread.
 void AdsController::Update() {
-    if (instance.get() == this) Ads::DeliverPendingEvents();
+    if (instance.get() != this) return;
+    if (Owed_Reward != 0 && playArea::instance) {
+        // The level controller settles its level in its first frame; the reward goes after.
+        if (Owed_Reward_Level.get() == playArea::instance.get()) {
+            const int request = Owed_Reward;
+            Owed_Reward = 0;
+            Owed_Reward_Level = {};
+            Pay_Reward(request);
+            Settings::SetInt(keys::REWARD_ADS_CALL, 0);
+        } else {
+            Owed_Reward_Level = playArea::instance;
+        }
+    }
+    Ads::DeliverPendingEvents();
 }
 
 void AdsController::OnDestroy() {
@@ -101,16 +114,27 @@ void AdsController::ShowAndroidToastMessage(std::string message) {
         [message = std::move(message)] { Android::ShowToast(message, ToastLength::Short); });
 }
 
+void AdsController::Pay_Reward(int request) {
+    if (!playArea::instance) return;
+    if (request == keys::kRewardFreeDiamonds)
+        playArea::instance->Collect_Diamond_Anim_HomeScreen(kFreeDiamonds);
+    else if (request == keys::kRewardDoubleLevelReward)
+        playArea::instance->BT_Collect_Reward_2X_Double();
+    else if (request == keys::kRewardSkipLevel)
+        playArea::instance->BT_SkipLevel();
+}
+
 void AdsController::RewardedVideoAdRewardedEvent(const AdPlacement&) {
     const int request = Settings::GetInt(keys::REWARD_ADS_CALL);
-    if (playArea::instance) {
-        if (request == keys::kRewardFreeDiamonds)
-            playArea::instance->Collect_Diamond_Anim_HomeScreen(kFreeDiamonds);
-        else if (request == keys::kRewardDoubleLevelReward)
-            playArea::instance->BT_Collect_Reward_2X_Double();
-        else if (request == keys::kRewardSkipLevel)
-            playArea::instance->BT_SkipLevel();
+    // Diamonds and a skipped level do not depend on the scene that asked for them, so one
+    // that arrives during a reload waits for the next level controller. The doubled reward
+    // is that level's own, and went with its scene.
+    if (!playArea::instance && (request == keys::kRewardFreeDiamonds || request == keys::kRewardSkipLevel)) {
+        Owed_Reward = request;
+        Owed_Reward_Level = {};
+        return;
     }
+    Pay_Reward(request);
     if (request == keys::kRewardFreeItem && Purchase_Script::instance) Purchase_Script::instance->FREE_Unlock_Item();
     // Paid or not, a reward answers the request once.
     Settings::SetInt(keys::REWARD_ADS_CALL, 0);

@@ -12,6 +12,8 @@
 
 namespace bl {
 
+class playArea;
+
 class AdsController final : public Behaviour {
 public:
     BL_TYPE(AdsController)
@@ -43,6 +45,14 @@ public:
 
 private:
     Sequence Wait_Interstitial_Reload();
+    // Runs the action of a reward request on the level controller there is now.
+    void Pay_Reward(int request);
+
+    // A free-diamond or skip-level reward the network paid while no level controller was there
+    // (its scene was reloading): kept, with its request left in the store, and paid once a
+    // level controller has been there a frame, so a paid video is never lost.
+    int Owed_Reward = 0;
+    Ref<playArea> Owed_Reward_Level;
 };
 
 }  // namespace bl

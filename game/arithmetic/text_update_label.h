@@ -4,6 +4,7 @@
 // the runner's brain power will carry it to ("x2.4 = 36"), and "lost = 0" once it is lost.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,17 @@ public:
     static void describe(Fields<TEXT_Update_Label>&) {}
 
 private:
-    std::string payoutText();
+    // What the payout line is built from: lost (true), or the zone multiplier in `m`.
+    bool payoutLost(int& m);
+    // What the label was last built from. The values change a few times a level while the
+    // label is refreshed every frame, so the text is formatted only when they differ.
+    struct Shown {
+        bool valid = false;
+        std::uint32_t a = 0, b = 0, c = 0;  // the values' bits: NaN compares equal to itself
+        std::string text;
+    };
+    Shown shown_;
+    std::string& textFor(std::uint32_t a, std::uint32_t b, std::uint32_t c, bool& stale);
     // The zones, looked up until found: they stand in the same track as the board.
     std::vector<Ref<Win_Reward_Check>> zones_;
     Ref<LevelManager> match_;

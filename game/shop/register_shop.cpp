@@ -2,6 +2,7 @@
 
 #include "game/shop/purchase_script.h"
 #include "game/shop/selected_apply.h"
+#include "game/shop/shop_preview.h"
 #include "platform/reflection.h"
 
 namespace bl {
@@ -10,6 +11,7 @@ void registerShopTypes() {
     registerType<Purchase_Script>("Purchase_Script");
     registerType<Selected_Apply>("Selected_Apply");
     registerType<Random_Dance_Anim>("Random_Dance_Anim");
+    registerType<Shop_Preview>("Shop_Preview");
 }
 
 }  // namespace bl

@@ -220,6 +220,15 @@ private:
     std::uint32_t stamp_ = 0;
     std::uint32_t watchers_ = 0;      // watch() calls on this transform not yet undone
     std::uint32_t watchedBelow_ = 0;  // watchers_ summed over this transform and its subtree
+    // World values as last worked out, each with the change stamp it was worked out at: any
+    // change here or above gives a new stamp, so a read that finds its stamp reuses the value,
+    // which is the very value the walk up the hierarchy would give again.
+    void forgetWorldValues();  // this and below, for a change of parent that stamps nothing
+    static constexpr std::uint32_t kNotWorkedOut = ~0u;
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_{};
+    mutable std::uint32_t positionStamp_ = kNotWorkedOut;
+    mutable std::uint32_t rotationStamp_ = kNotWorkedOut;
 };
 
 namespace detail {

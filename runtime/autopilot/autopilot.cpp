@@ -101,6 +101,8 @@ void Autopilot::decide(World& world, std::vector<PlayerAction>& out) {
         case AutopilotKind::Idle: idle(world, out); break;
         case AutopilotKind::Casual: casual(world, out); break;
     }
+    // Nothing else looks at the aim line: it is cast only when a shot is weighed (see shoot).
+    if (SceneView& v = view_.view; settings_.onlyReader && v.aimLine) v.aimLine->watched = false;
 }
 
 bool Autopilot::pressWhenSettled(std::string_view name, std::vector<PlayerAction>& out, std::uint64_t after) {
@@ -459,6 +461,7 @@ void Autopilot::shoot(std::vector<PlayerAction>& out) {
     if (!fire || !v.aimMarker || !v.aimMarker->gameObject().activeInHierarchy()) return;
     const float z = v.runner->position().z;
     if (nearestRedAhead(z) > 1e8f) return;
+    if (v.aimLine) v.aimLine->settle();
     const Vector3 marker = v.aimMarker->position();
     const auto near = [](float a, float b, float d) { return std::fabs(a - b) < d; };
     for (const SceneView::Target& t : v.targets) {

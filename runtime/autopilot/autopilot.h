@@ -56,6 +56,9 @@ struct AutopilotSettings {
     AutopilotKind kind = AutopilotKind::Skilled;
     std::uint64_t seed = 1;
     bool videoBonus = false;  // skilled: collect through the rewarded video
+    // Headless: nothing but this player looks at the aim marker, so its path need be cast
+    // only when the player may look. A window shows the marker and keeps it true to the step.
+    bool onlyReader = false;
 };
 
 class Autopilot {

@@ -83,6 +83,8 @@ void SceneView::scan(World& world) {
                 if (o.name == kBrainLabel && !brain) brain = text;
             } else if (auto* b = dynamic_cast<Button*>(c.get())) {
                 buttons.push_back({o.name, pathOf(o.transform()), b});
+            } else if (auto* tp = dynamic_cast<TrajectoryPredictor*>(c.get())) {
+                if (!aimLine) aimLine = tp;
             } else if (auto* r = dynamic_cast<Renderer*>(c.get())) {
                 if (!o.activeInHierarchy()) continue;
                 const Vector3 at = o.transform().position();

@@ -13,6 +13,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/rendering.h"
+#include "platform/trajectory.h"
 #include "platform/ui.h"
 
 namespace bl {
@@ -70,6 +71,7 @@ public:
     std::vector<Part> obstacleParts;  // by z
     std::vector<Target> targets;      // by z
     Ref<Transform> aimMarker;
+    Ref<TrajectoryPredictor> aimLine;  // what places the marker
     std::vector<ButtonSpot> buttons;        // every button of the scene, in scene order
 
     // The button of that object name, when it is on screen and can be pressed.

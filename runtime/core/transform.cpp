@@ -16,7 +16,9 @@ std::uint32_t g_hierarchyCounter = 0;
 // So a move costs the watched part of the subtree, not the whole of it: a runner carrying a
 // wardrobe of inactive skins stamps its few colliders, not every bone of every skin.
 void Transform::touched() {
-    stamp_ = ++g_stampCounter;
+    // Past four billion changes the count wraps; it never gives the mark of a value not worked out.
+    if (++g_stampCounter == kNotWorkedOut) g_stampCounter = 1;
+    stamp_ = g_stampCounter;
     stampWatchedBelow(stamp_);
 }
 
@@ -60,8 +62,14 @@ void Transform::unwatch() {
     countWatchedUp(-1);
 }
 
+void Transform::forgetWorldValues() {
+    positionStamp_ = rotationStamp_ = kNotWorkedOut;
+    for (Transform* c : children_) c->forgetWorldValues();
+}
+
 void Transform::detachFromParent() {
     if (!parent_) return;
+    forgetWorldValues();
     if (watchedBelow_) parent_->countWatchedUp(-static_cast<int>(watchedBelow_));
     std::erase(parent_->children_, this);
     parent_ = nullptr;
@@ -94,11 +102,23 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    const std::uint32_t stamp = changeStamp();
+    if (stamp != positionStamp_) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        positionStamp_ = stamp;
+    }
+    return worldPosition_;
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    const std::uint32_t stamp = changeStamp();
+    if (stamp != rotationStamp_) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        rotationStamp_ = stamp;
+    }
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {

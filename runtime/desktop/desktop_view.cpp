@@ -11,7 +11,7 @@ namespace bl {
 std::unique_ptr<DesktopView> DesktopView::create(std::string& error, const std::string& assetDir) {
     std::unique_ptr<DesktopView> v(new DesktopView());
     v->textures_ = std::make_unique<TextureCache>(assetDir.empty() ? std::string() : assetDir + "/textures");
-    v->scene_ = SceneRenderer::create(error, *v->textures_);
+    v->scene_ = SceneRenderer::create(error, *v->textures_, assetDir);
     if (!v->scene_) return nullptr;
     v->ui_ = UiRenderer::create(error, *v->textures_);
     if (!v->ui_) return nullptr;
@@ -24,14 +24,19 @@ DesktopView::~DesktopView() {
     scene_.reset();
 }
 
-void DesktopView::render() { drawNow(); }
+void DesktopView::render() {
+    notice_.frame();
+    drawNow();
+}
+
+const std::vector<DrawnLabel>& DesktopView::drawnLabels() const { return ui_->drawnLabels(); }
 
 void DesktopView::drawNow() {
     World* world = World::current();
     const int w = Screen::width(), h = Screen::height();
     if (world && drawing_) {
         scene_->draw(*world, w, h);
-        ui_->draw(layoutUi(*world, w, h), w, h);
+        ui_->draw(layoutUi(*world, w, h), w, h, notice_.text());
     }
 }
 

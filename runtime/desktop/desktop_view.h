@@ -7,6 +7,8 @@
 #include <string>
 
 #include "runtime/core/world.h"
+#include "runtime/desktop/ui_dump.h"
+#include "runtime/desktop/window_services.h"
 
 namespace bl {
 
@@ -26,6 +28,10 @@ public:
     void drawNow();
     // Off while the window has no area to draw in (minimised, or sized to nothing).
     void setDrawing(bool on) { drawing_ = on; }
+    // The labels left visible by the last picture drawn.
+    const std::vector<DrawnLabel>& drawnLabels() const;
+    // The line shown over the widgets for a while (toasts, shares, addresses opened).
+    ScreenNotice& notice() { return notice_; }
 
 private:
     DesktopView() = default;
@@ -33,6 +39,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     bool drawing_ = true;
+    ScreenNotice notice_;
 };
 
 }  // namespace bl

@@ -81,6 +81,10 @@ bool drawShape(const GameObject& object, Primitive& primitive, Mat4& model, Colo
     return true;
 }
 
+bool isPrimitiveMesh(const std::string& mesh) {
+    return mesh == "Cube" || mesh == "Sphere" || mesh == "Capsule" || mesh == "Plane" || mesh == "Quad";
+}
+
 bool isWarningRed(const Color& c) { return c.r > 0.6f && c.g < 0.35f && c.b < 0.35f; }
 
 namespace {
@@ -115,9 +119,17 @@ bool hasRenderedChildren(const GameObject& object) {
     return false;
 }
 
-// A runner's figure in the capsule's unit space (-0.5..0.5 on each axis); only the body when
-// the runner has limbs of its own.
+// A runner's figure in the capsule's unit space (-0.5..0.5 on each axis): a person, or only
+// the body when the runner has limbs of its own.
 void addFigure(const DrawItem& whole, bool bodyOnly, std::vector<DrawItem>& out) {
+    if (!bodyOnly) {
+        DrawItem person = whole;
+        person.mesh = "Person";
+        person.texture.clear();
+        person.striped = false;
+        out.push_back(person);
+        return;
+    }
     struct Part {
         Primitive shape;
         Vector3 centre, size;
@@ -218,6 +230,10 @@ std::vector<DrawItem> buildDrawList(const World& world, Vector3 eye, Vector3 for
         if (const Renderer* r = enabledRenderer(*object)) {
             if (const Texture* t = r->material()->mainTexture) item.texture = t->name;
             item.textureOffset = r->material()->mainTextureOffset;
+            if (const auto* m = dynamic_cast<const MeshRenderer*>(r); m && !isPrimitiveMesh(m->mesh)) {
+                item.mesh = m->mesh;
+                item.striped = false;  // a model shows what it is by its shape
+            }
         }
         auto& list = item.color.a < 1.0f ? seeThrough : opaque;
         if (const auto* effect = object->getComponent<ParticleSystem>()) {

@@ -10,9 +10,10 @@
 // an object with one is drawn as its mesh. The colour is the material's; items with alpha below 1 come after the
 // opaque ones, farthest first, so they blend over what lies behind them.
 //
-// An upright capsule (a runner) is drawn as a figure of boxes and spheres filling the same
-// space: legs, body, arms and head; only the body when it has rendered children (its own
-// animated limbs). A renderer inside a screen widget's tree (an object with
+// Any other mesh name is a model (models/<name>.glb) drawn where the box would be: fitted to a
+// solid collider's box, or filling the object's unit box. Models are authored for that box.
+// An upright capsule (a runner) is drawn as the model "Person" filling the same space;
+// only as a body box when it has rendered children (its own animated limbs). A renderer inside a screen widget's tree (an object with
 // a widget or a ScreenRect above it) belongs to the screen and is not drawn in the world.
 // An object with a particle system is drawn as a burst of small pieces in its material's
 // colour flying up and out from it while the effect plays (nothing when it does not); the
@@ -45,7 +46,11 @@ struct DrawItem {
     Vector2 textureOffset;
     bool striped = false;
     std::string text;  // words drawn on a Quad; empty for a shape
+    std::string mesh;  // a model under models/ drawn in the primitive's place; empty for none
 };
+
+// True for the mesh names drawn as built-in shapes; any other name is a model file's.
+bool isPrimitiveMesh(const std::string& mesh);
 
 // World units a line of world text stands, so answers read on a glass pane from the camera.
 inline constexpr float kTextLineHeight = 0.65f;

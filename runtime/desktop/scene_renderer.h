@@ -1,6 +1,9 @@
-// Draws the world from Camera::main as lit, textured boxes and spheres (see draw_list.h), over
-// the sky material's picture, or its colour when it has none. One light from above, behind the usual camera, and an ambient
-// floor keep every face readable. World texts are drawn unlit in their colour, hidden by what
+// Draws the world from Camera::main as lit, textured boxes, spheres and models (see
+// draw_list.h), over the sky material's picture, or its colour when it has none. One light
+// from above, behind the usual camera, and an ambient floor keep every face readable.
+// When an active object carries a SceneryTheme, its theme sets the place instead: a sky
+// from its horizon colour up to its top colour, its light, fog towards the horizon colour,
+// ground on both sides of the road and rows of scenery models along it. World texts are drawn unlit in their colour, hidden by what
 // stands in front of them.
 #pragma once
 
@@ -13,6 +16,7 @@ namespace bl {
 
 class World;
 class PrimitiveMeshes;
+class ModelMeshes;
 class TextureCache;
 class TextTextures;
 struct DrawItem;
@@ -24,7 +28,9 @@ Color skyColor();
 class SceneRenderer {
 public:
     // Needs a current GL context; null with one line in `error` when the shaders fail.
-    static std::unique_ptr<SceneRenderer> create(std::string& error, TextureCache& textures);
+    // `assetDir` holds models/ and themes/; empty draws every model as a plain shape.
+    static std::unique_ptr<SceneRenderer> create(std::string& error, TextureCache& textures,
+                                                 const std::string& assetDir = {});
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -36,10 +42,13 @@ private:
     explicit SceneRenderer(TextureCache& textures);
     void drawText(const DrawItem& item, const Mat4& viewProj);
     TextureCache& textures_;
-    unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0;
+    struct Places;
+    unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0, gradientProgram_ = 0, modelProgram_ = 0;
     int mvpLoc_ = -1, normalLoc_ = -1, colorLoc_ = -1, modelLoc_ = -1, useTextureLoc_ = -1;
     int worldUvLoc_ = -1, offsetLoc_ = -1, stripedLoc_ = -1, textLoc_ = -1;
     std::unique_ptr<PrimitiveMeshes> meshes_;
+    std::unique_ptr<ModelMeshes> models_;
+    std::unique_ptr<Places> places_;
     std::unique_ptr<TextTextures> words_;
 };
 

@@ -7,6 +7,8 @@
 
 #include "platform/core/time.h"
 
+#include "runtime/core/asset_limits.h"
+
 namespace bl {
 
 namespace {
@@ -73,6 +75,10 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const AudioClip& clip) {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(file, ec)) continue;
             found = true;
+            if (std::string fault = fileSizeFault(file.string(), kMaxSoundFileBytes); !fault.empty()) {
+                Debug::Log("audio: " + file.string() + ": " + fault + "; clip \"" + clip.name + "\" plays silently");
+                break;
+            }
             chunk = Mix_LoadWAV(file.string().c_str());
             if (chunk) break;
             Debug::Log("audio: " + file.string() + ": cannot be read (" + oneLine(Mix_GetError()) +

@@ -11,6 +11,8 @@
 
 #include "platform/core/time.h"
 
+#include "runtime/core/asset_limits.h"
+
 namespace bl {
 
 namespace {
@@ -67,10 +69,13 @@ std::unique_ptr<TextTextures> TextTextures::create(std::string& error, const std
     }
     t->ttfStarted_ = true;
     const std::string chosen = firstOpenableFont(fontPath);
-    if (!chosen.empty()) t->font_ = TTF_OpenFont(chosen.c_str(), kFontPixels);
+    const std::string tooLarge = chosen.empty() ? std::string() : fileSizeFault(chosen, kMaxFontFileBytes);
+    if (!chosen.empty() && tooLarge.empty()) t->font_ = TTF_OpenFont(chosen.c_str(), kFontPixels);
     if (t->font_) {
         t->fontPath_ = chosen;
         if (chosen != fontPath) Debug::Log("ui: " + fontPath + ": cannot open the font; using " + chosen);
+    } else if (!tooLarge.empty()) {
+        Debug::Log("ui: " + chosen + ": " + tooLarge + "; using the built-in bitmap font");
     } else {
         Debug::Log("ui: " + fontPath + ": cannot open the font (" + TTF_GetError() +
                    "); using the built-in bitmap font");

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/time.h"
+#include "runtime/core/asset_limits.h"
 
 namespace bl {
 
@@ -24,6 +25,10 @@ const GlTexture& TextureCache::get(const std::string& name) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         Debug::Log("textures: " + path + ": no such picture; drawn in its colour");
+        return t;
+    }
+    if (std::string fault = pictureFault(path); !fault.empty()) {
+        Debug::Log("textures: " + path + ": " + fault + "; drawn in its colour");
         return t;
     }
     int w = 0, h = 0, channels = 0;

@@ -40,10 +40,19 @@ bool holdsWidget(const GameObject& g) {
     return false;
 }
 
+// The window's width and left edge, for rectangles that span it (ScreenRect::wide).
+struct WindowSpan {
+    float x = 0, w = 0;
+};
+thread_local WindowSpan windowSpan;
+
 // The part of `area` a designer gave the object, if it has an enabled ScreenRect.
 std::optional<UiRect> placedRect(const GameObject& g, const UiRect& area) {
     const auto* r = g.getComponent<ScreenRect>();
     if (!r || !r->enabled()) return std::nullopt;
+    if (r->wide && windowSpan.w > area.w)
+        return UiRect{windowSpan.x + windowSpan.w * r->xMin, area.y + area.h * r->yMin,
+                      windowSpan.w * (r->xMax - r->xMin), area.h * (r->yMax - r->yMin)};
     return UiRect{area.x + area.w * r->xMin, area.y + area.h * r->yMin, area.w * (r->xMax - r->xMin),
                   area.h * (r->yMax - r->yMin)};
 }
@@ -80,6 +89,16 @@ bool holdsButton(const GameObject& g) {
     return false;
 }
 
+// A grid cell: a widget object whose widget children, if any, are leaves: the overlays drawn
+// over its square (a lock, a selection frame, the random unlock's light).
+bool isCell(const GameObject& g) {
+    if (!hasWidget(g)) return false;
+    const Transform& t = g.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i)
+        if (const GameObject& c = t.child(i).gameObject(); holdsWidget(c) && !isLeaf(c)) return false;
+    return true;
+}
+
 // A grid: a plain container (no widget, no ScreenRect of its own) holding more than five
 // widget objects, every one a leaf button with an image or raw image. Its cell count, or 0.
 int gridCells(const GameObject& g) {
@@ -89,7 +108,7 @@ int gridCells(const GameObject& g) {
     for (std::size_t i = 0; i < t.childCount(); ++i) {
         const GameObject& c = t.child(i).gameObject();
         if (!holdsWidget(c)) continue;
-        if (!isLeaf(c) || !buttonOn(c) || !(c.getComponent<Image>() || c.getComponent<RawImage>())) return 0;
+        if (!isCell(c) || !buttonOn(c) || !(c.getComponent<Image>() || c.getComponent<RawImage>())) return 0;
         ++cells;
     }
     return cells > 5 ? cells : 0;
@@ -136,7 +155,7 @@ struct Layout {
                 e.takesPresses = true;
             } else if (auto* slider = dynamic_cast<const Slider*>(b)) {
                 e.kind = UiKind::Slider;
-                e.color = {0.3f, 0.6f, 1.0f, 1.0f};
+                e.color = slider->color;
                 const float span = slider->maxValue - slider->minValue;
                 e.fill = span != 0.0f ? std::clamp((slider->value() - slider->minValue) / span, 0.0f, 1.0f)
                                       : 0.0f;
@@ -219,6 +238,10 @@ struct Layout {
             const float y = area.y + area.h - slotH * static_cast<float>(r + 1) + (slotH - side) * 0.5f;
             const std::size_t first = out.size();
             emit(c, {x, y, side, side});
+            const Transform& ct = c.transform();
+            for (std::size_t o = 0; o < ct.childCount(); ++o)
+                if (GameObject& overlay = ct.child(o).gameObject(); holdsWidget(overlay))
+                    emit(overlay, {x, y, side, side});
             // A cell speaks through its picture; its object's name is no word for a player.
             for (std::size_t e = first; e < out.size(); ++e) out[e].label.clear();
         }
@@ -228,7 +251,9 @@ struct Layout {
     void placeExactly(GameObject& g, const UiRect& rect) {
         const std::size_t first = out.size();
         emit(g, rect);
-        if (!isLeaf(g) && !hasWidget(g) && holdsButton(g) && rect.w * rect.h < screenWidth * screenHeight * 0.999f) {
+        // A dialog's card to come; a placed group inside a dialog is only a region of it.
+        if (layer == 0 && !isLeaf(g) && !hasWidget(g) && holdsButton(g) &&
+            rect.w * rect.h < screenWidth * screenHeight * 0.999f) {
             UiElement e;
             e.object = &g;
             e.rect = rect;
@@ -286,6 +311,12 @@ void flyAll(std::vector<UiElement>& out, std::vector<int>& layers, const UiRect&
         for (const UiElement& e : out)
             if (e.object == target) to = &e;
         const float p = fly->progress();
+        // Landed: it has gone into the total it flew to, which shows the new figure.
+        if (p >= 1.0f) {
+            for (std::size_t k = 0; k < out.size(); ++k)
+                if (isWithin(out[k].object, *out[i].object)) out[k].rect = {};
+            continue;
+        }
         if (p <= 0.0f || out[i].rect.h <= 0.0f) continue;
         const UiRect from = out[i].rect;
         // A target not on screen now: up and out over the top edge, at half the size.
@@ -345,6 +376,7 @@ void buttonLabel(const GameObject& button, std::string& label, std::string& icon
 std::vector<UiElement> layoutUi(const World& world, int width, int height) {
     std::vector<UiElement> out;
     const UiRect screen = canvasArea(width, height);
+    windowSpan = {0.0f, static_cast<float>(width)};
     std::vector<int> layers;
     Layout layout{out, screen.w, screen.h, layers};
     for (const auto& object : world.objects()) {

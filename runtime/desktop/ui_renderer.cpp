@@ -22,6 +22,7 @@ const Color kPanelCard{0.13f, 0.19f, 0.36f, 0.97f};
 const Color kScrim{0.02f, 0.03f, 0.08f, 0.55f};
 const Color kScreenBackdrop{0.08f, 0.11f, 0.22f, 1.0f};
 const Color kSwitchRow{0.22f, 0.29f, 0.50f, 1.0f};
+const Color kToastPill{0.05f, 0.06f, 0.12f, 0.9f};
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
@@ -134,7 +135,16 @@ void UiRenderer::text(const UiRect& r, const std::string& s, const Color& c, flo
     if (!t || t->width <= 0 || t->height <= 0) return;
     const float scale = std::min(r.h * heightShare / static_cast<float>(t->height), r.w / static_cast<float>(t->width));
     const float w = static_cast<float>(t->width) * scale, h = static_cast<float>(t->height) * scale;
-    quad({{r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h}, c, t->id});
+    const UiRect box{r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
+    quad({box, c, t->id});
+    if (c.a > 0.0f && w > 0.0f && h > 0.0f) drawn_.push_back({s, box});
+}
+
+void UiRenderer::covered(const UiRect& cover) {
+    std::erase_if(drawn_, [&](const DrawnLabel& l) {
+        return l.rect.x < cover.x + cover.w && cover.x < l.rect.x + l.rect.w && l.rect.y < cover.y + cover.h &&
+               cover.y < l.rect.y + l.rect.h;
+    });
 }
 
 void UiRenderer::buttonFace(const UiElement& e) {
@@ -181,7 +191,7 @@ void UiRenderer::buttonFace(const UiElement& e) {
     text({x, r.y, r.x + r.w - pad - x, r.h}, e.label, white, kLabelHeightShare);
 }
 
-void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int height) {
+void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int height, const std::string& notice) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -191,6 +201,7 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
     glUniform1i(textureLoc_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
+    drawn_.clear();
     const UiRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     const UiRect canvas = canvasArea(width, height);
     for (const UiElement& e : elements) {
@@ -206,6 +217,7 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
                     // One covering most of the screen is a screen of its own: nothing shows behind it.
                     const bool isScreen = e.rect.w * e.rect.h > 0.6f * canvas.w * canvas.h;
                     quad({screen, isScreen ? kScreenBackdrop : kScrim});
+                    covered(isScreen ? screen : e.rect);
                     const Color card = isWhite(e.color) && e.picture.empty() ? kPanelCard : e.color;
                     quad({e.rect, card, textures_.get(e.picture).id, std::min(e.rect.w, e.rect.h) * 0.06f});
                     break;
@@ -221,6 +233,8 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
                 if (fill < 1.0f)
                     quad({e.rect, {e.color.r * 0.3f, e.color.g * 0.3f, e.color.b * 0.3f, e.color.a * 0.6f}, tex});
                 quad({{e.rect.x, e.rect.y, e.rect.w * fill, e.rect.h}, e.color, tex, 0.0f, fill, e.angle});
+                // A plain opaque card (a popup's background) hides the words drawn before it.
+                if (!tex && e.color.a >= 0.9f && fill >= 1.0f && e.angle == 0.0f) covered(e.rect);
                 break;
             }
             case UiKind::Button:
@@ -236,6 +250,13 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
                 text(e.rect, e.text, e.color, kTextHeightShare);
                 break;
         }
+    }
+    if (!notice.empty()) {
+        // A toast's pill, along the bottom edge, below every dialog's card.
+        const UiRect pill{canvas.x + canvas.w * 0.06f, canvas.y + canvas.h * 0.012f, canvas.w * 0.88f, canvas.h * 0.06f};
+        quad({pill, kToastPill, 0, pill.h * 0.5f});
+        covered(pill);
+        text({pill.x + pill.h * 0.4f, pill.y, pill.w - pill.h * 0.8f, pill.h}, notice, {1, 1, 1, 1}, kLabelHeightShare);
     }
     glBindVertexArray(0);
     glUseProgram(0);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/desktop/text_textures.h"
+#include "runtime/desktop/ui_dump.h"
 #include "runtime/desktop/ui_layout.h"
 
 namespace bl {
@@ -25,9 +26,13 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    void draw(const std::vector<UiElement>& elements, int width, int height);
+    // `notice`, when not empty, is a line drawn over everything near the bottom of the canvas.
+    void draw(const std::vector<UiElement>& elements, int width, int height, const std::string& notice = {});
     // The font file text is drawn with; empty for the built-in bitmap font.
     const std::string& fontPath() const { return texts_->fontPath(); }
+    // The labels the last draw left visible: a dialog's card, a screen of its own or a plain
+    // opaque card (a popup's background) hides the labels drawn before it under it.
+    const std::vector<DrawnLabel>& drawnLabels() const { return drawn_; }
 
 private:
     struct Quad {
@@ -44,9 +49,12 @@ private:
     void fitted(const UiRect& r, const std::string& picture, const Color& tint);
     void text(const UiRect& r, const std::string& s, const Color& c, float heightShare);
     void buttonFace(const UiElement& e);
+    // Forgets the labels drawn so far that `cover` hides.
+    void covered(const UiRect& cover);
 
     TextureCache& textures_;
     std::unique_ptr<TextTextures> texts_;
+    std::vector<DrawnLabel> drawn_;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     int rectLoc_ = -1, screenLoc_ = -1, colorLoc_ = -1, textureLoc_ = -1, useTextureLoc_ = -1;
     int radiusLoc_ = -1, uvLoc_ = -1, angleLoc_ = -1;

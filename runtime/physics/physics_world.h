@@ -48,7 +48,9 @@ public:
                  int layerMask);
     bool sphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit,
                     float maxDistance, int layerMask);
-    int raycastPath(const Vector3* points, int count, RaycastHit* hit, int layerMask);
+    // `sync` false: against the world as the last step or sync left it, bringing nothing up to
+    // date (a late read of a path that was asked for then must not move the world's syncs).
+    int raycastPath(const Vector3* points, int count, RaycastHit* hit, int layerMask, bool sync = true);
 
     // Bullet objects in the world now (static colliders, triggers and bodies).
     int bulletObjectCount() const;

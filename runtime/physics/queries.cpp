@@ -117,9 +117,9 @@ constexpr int kPathStretch = 8;
 // stretch: the same bounds test on each object's tree leaf, in the same order (both walks go
 // depth first the same way), the same narrow-phase call and callback. So the hit is bit for bit
 // the one a separate cast per segment finds, without walking the whole tree for each.
-int PhysicsWorld::raycastPath(const Vector3* points, int count, RaycastHit* hit, int layerMask) {
+int PhysicsWorld::raycastPath(const Vector3* points, int count, RaycastHit* hit, int layerMask, bool sync) {
     if (!points || count < 2) return -1;
-    syncForQuery();
+    if (sync) syncForQuery();
     struct Segment {
         btVector3 from, to;
         float maxDistance;
@@ -220,6 +220,10 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
 int Physics::RaycastPath(const Vector3* points, int count, RaycastHit& hit, int layerMask) {
     PhysicsWorld* pw = current();
     return pw ? pw->raycastPath(points, count, &hit, layerMask) : -1;
+}
+
+void Physics::SyncTransforms() {
+    if (PhysicsWorld* pw = current()) pw->syncForQuery();
 }
 
 bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,

@@ -1,6 +1,7 @@
 // Materials, the sky and renderers as plain data; the window backend reads them each frame.
 #include "platform/rendering.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/time.h"
@@ -72,6 +73,16 @@ void ParticleSystem::describe(Fields<ParticleSystem>& f) {
     f.field("duration", &ParticleSystem::duration)
         .field("loop", &ParticleSystem::loop)
         .field("playOnAwake", &ParticleSystem::playOnAwake);
+}
+
+void SceneryTheme::describe(Fields<SceneryTheme>& f) { f.field("theme", &SceneryTheme::theme); }
+
+std::string SceneryTheme::validate(const SceneryTheme& t) {
+    const bool sound = !t.theme.empty() && t.theme.size() <= 32 &&
+                       std::all_of(t.theme.begin(), t.theme.end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+                       });
+    return sound ? std::string() : "theme must be 1 to 32 lower-case letters, digits or underscores";
 }
 
 void MeshRenderer::describe(Fields<MeshRenderer>& f) {

@@ -13,6 +13,7 @@ namespace bl {
 
 void registerRuntimeTypes() {
     registerType<MeshRenderer>("MeshRenderer");
+    registerType<SceneryTheme>("SceneryTheme");
     registerType<ParticleSystem>("ParticleSystem");
     registerType<AudioSource>("AudioSource");
     registerType<Text>("Text");

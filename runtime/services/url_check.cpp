@@ -1,6 +1,7 @@
 #include "runtime/services/url_check.h"
 
 #include <algorithm>
+#include <string>
 
 namespace bl {
 
@@ -41,6 +42,22 @@ bool plainPart(std::string_view part, std::string_view& fault) {
     }
     return true;
 }
+// "." or "..", written plainly or with its dots escaped ("%2e"): a server reads both alike.
+bool isDotSegment(std::string_view segment) {
+    std::string plain;
+    for (std::size_t i = 0; i < segment.size() && plain.size() <= 2; ++i) {
+        if (segment[i] == '.') {
+            plain += '.';
+        } else if (segment[i] == '%' && i + 2 < segment.size() && segment[i + 1] == '2' &&
+                   (segment[i + 2] == 'e' || segment[i + 2] == 'E')) {
+            plain += '.';
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return plain == "." || plain == "..";
+}
 }  // namespace
 
 std::string_view addressFault(std::string_view url) {
@@ -62,7 +79,7 @@ std::string_view addressFault(std::string_view url) {
         const std::size_t next = std::min(path.find('/', 1), path.size());
         const std::string_view segment = path.substr(1, next - 1);
         if (segment.empty() && next < path.size()) return "an empty path segment";
-        if (segment == "." || segment == "..") return "a dot path segment";
+        if (isDotSegment(segment)) return "a dot path segment";
         if (!plainPart(segment, fault)) return fault;
         path = path.substr(next);
     }

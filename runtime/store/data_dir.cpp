@@ -28,15 +28,23 @@ DataDirResult ensureFolder(const std::string& path, const std::string& source) {
     };
     namespace fs = std::filesystem;
     std::error_code ec;
+    // The system resolves the name once the folder is there: SQLite's own reading of a
+    // relative name with more ".." than the working folder is deep fails.
+    auto resolved = [&]() -> DataDirResult {
+        std::error_code rc;
+        fs::path real = fs::canonical(path, rc);
+        if (rc) return fail("cannot resolve the folder (" + rc.message() + ")");
+        return {real.string(), {}};
+    };
     fs::file_status status = fs::status(path, ec);
     if (fs::exists(status)) {
         if (!fs::is_directory(status)) return fail("exists but is not a directory");
-        return {path, {}};
+        return resolved();
     }
     fs::create_directories(path, ec);
     if (ec) return fail("cannot create the folder (" + ec.message() + ")");
     if (!fs::is_directory(path, ec)) return fail("cannot create the folder");
-    return {path, {}};
+    return resolved();
 }
 
 }  // namespace

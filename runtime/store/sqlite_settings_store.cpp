@@ -121,7 +121,31 @@ struct Connection {
     int formatVersion = 0;
     // Why a read-write connection failed, when the file was opened read-only instead.
     std::string writeFault;
+    // The -wal and -shm files this connection made beside a file no one here may write: a
+    // read-only connection cannot remove them as it closes, so the store does afterwards.
+    bool madeCompanions = false;
 };
+
+// Only our one table belongs in a store: a trigger, view or index another program left would
+// run, or be read, on the game's writes.
+Checked checkSchema(sqlite3* db, std::string& fault) {
+    sqlite::Stmt others = sqlite::prepare(
+        db, "SELECT type, name FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'settings') ORDER BY name",
+        fault);
+    if (!others) return isDamage(db) ? Checked::Damaged : Checked::Failed;
+    int rc = sqlite3_step(others.get());
+    if (rc == SQLITE_ROW) {
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(others.get(), 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(others.get(), 1));
+        fault = std::string("foreign schema: ") + (type ? type : "entry") + " '" + (name ? name : "") + "'";
+        return Checked::Damaged;
+    }
+    if (rc != SQLITE_DONE) {
+        fault = sqlite3_errmsg(db);
+        return isDamage(db) ? Checked::Damaged : Checked::Failed;
+    }
+    return Checked::Ok;
+}
 
 Checked checkOn(sqlite3* db, Connection& out, std::string& fault) {
     std::optional<std::string> verdict = sqlite::queryText(db, "PRAGMA quick_check", fault);
@@ -145,6 +169,8 @@ Checked checkOn(sqlite3* db, Connection& out, std::string& fault) {
         fault = "format version " + *version;
         return Checked::Damaged;
     }
+    Checked schema = checkSchema(db, fault);
+    if (schema != Checked::Ok) return schema;
     return loadRows(db, out.rows, fault);
 }
 
@@ -173,6 +199,9 @@ Checked connect(const std::string& path, StoreUse use, Connection& out, std::str
         }
     }
     if (checked != Checked::Ok) undo();
+    if (checked == Checked::Ok && out.readOnly && !hadWal && !hadShm && ::access(path.c_str(), W_OK) != 0) {
+        out.madeCompanions = true;
+    }
     return checked;
 }
 
@@ -189,6 +218,10 @@ Checked connectOnce(const std::string& path, StoreUse use, Connection& out, std:
         sqlite3* db = out.db.get();
         // Until the file has passed, closing must not fold a -wal into it.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // Whatever a file brings along runs none of its own code on our connection.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         out.rows.clear();
         Checked checked = checkOn(db, out, fault);
@@ -203,9 +236,9 @@ Checked connectOnce(const std::string& path, StoreUse use, Connection& out, std:
             fault = "WAL journaling unavailable: " + (mode ? *mode : fault);
             return Checked::Failed;
         }
-        // The -wal file is folded back every 128 pages and cut back to 1 MiB after, so a long
-        // session's store stays small (SQLite's defaults let it reach 4 MiB and stay there).
-        if (!sqlite::exec(db, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=128; PRAGMA journal_size_limit=1048576",
+        // The -wal file is folded back every 16 pages and cut back to 64 KiB after: a nearly
+        // full disk must not be filled by the log itself, or every later save would fail.
+        if (!sqlite::exec(db, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=16; PRAGMA journal_size_limit=65536",
                           fault)) {
             return Checked::Failed;
         }
@@ -223,13 +256,66 @@ std::string versionNotice(const std::string& path, int version, const std::strin
 
 }  // namespace
 
+std::string unsavedLine(const SqliteSettingsStore& store) {
+    if (store.detached()) return oneLine(store.path() + ": this run's progress was not saved (the store was not ours to write)");
+    if (store.readOnly()) return oneLine(store.path() + ": this run's progress was not saved (the store is read-only)");
+    return oneLine("this run's last progress is not saved (" + store.lastError() + ")");
+}
+
 SqliteSettingsStore::SqliteSettingsStore(sqlite::Db db, Values values, std::string path, bool readOnly)
     : db_(std::move(db)), values_(std::move(values)), path_(std::move(path)), readOnly_(readOnly) {}
 
-SqliteSettingsStore::~SqliteSettingsStore() { checkpoint(); }
+SqliteSettingsStore::~SqliteSettingsStore() {
+    checkpoint();
+    // The connection closes before the lock goes, so the next writer finds the file at rest.
+    upsert_.reset();
+    db_.reset();
+    if (removeCompanions_) {
+        // Only an empty log: nothing can have been written through a file no one may write.
+        struct stat st {};
+        const std::string wal = path_ + "-wal";
+        if (::lstat(wal.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(wal.c_str());
+        if (!exists(wal)) ::unlink((path_ + "-shm").c_str());
+    }
+    store_file::WriterLock::drop(lockName_, lockFd_);
+}
+
+// The game plays on without its saved progress rather than not at all; the file stays as it is.
+StoreOpenResult SqliteSettingsStore::detachedCopy(const std::string& path, const std::string& why) {
+    auto empty = openInMemory();
+    if (!empty) return {nullptr, oneLine(path + ": cannot open settings store (out of memory)"), {}};
+    empty->path_ = path;
+    empty->detached_ = true;
+    return {std::move(empty), {}, oneLine(path + ": " + why + "; left as it is, and this run plays without saving")};
+}
 
 StoreOpenResult SqliteSettingsStore::open(const std::string& path, StoreUse use) {
     if (path.empty()) return {nullptr, "settings store: the path is empty", {}};
+    store_file::WriterLock lock;
+    if (use != StoreUse::Read) {
+        lock = store_file::WriterLock::take(path);
+        if (lock.state() == store_file::WriterLock::State::Busy) {
+            const std::string why = "another copy of the game is using it";
+            if (use == StoreUse::Write) return {nullptr, oneLine(path + ": " + why + "; try again once it has closed"), {}};
+            // Read what the other copy has saved so far, and play on it without writing.
+            StoreOpenResult shared = open(path, StoreUse::Read);
+            if (!shared.store) return shared;
+            shared.store->detached_ = true;
+            shared.store->readOnly_ = false;
+            shared.notice = oneLine(path + ": " + why + "; this run plays without saving" +
+                                    (shared.notice.empty() ? "" : "; " + shared.notice));
+            return shared;
+        }
+    }
+    StoreOpenResult opened = openUnlocked(path, use);
+    if (opened.store && !opened.store->detached_) {
+        opened.store->lockName_ = lock.name();
+        opened.store->lockFd_ = lock.release();
+    }
+    return opened;
+}
+
+StoreOpenResult SqliteSettingsStore::openUnlocked(const std::string& path, StoreUse use) {
     std::string target = path;
     std::string notice;
     auto note = [&notice](const std::string& line) { notice += (notice.empty() ? "" : "; ") + line; };
@@ -240,11 +326,20 @@ StoreOpenResult SqliteSettingsStore::open(const std::string& path, StoreUse use)
         if (use != StoreUse::Read) store_file::removeLeftovers(target);
         store_file::Inspection seen = store_file::inspect(target);
         std::string fault = seen.fault;
+        if (seen.verdict == store_file::Verdict::Outside) return refuse(fault);
+        if (seen.verdict == store_file::Verdict::Unreadable) {
+            if (use != StoreUse::Game) return refuse(fault);
+            return detachedCopy(target, fault);
+        }
         Connection c;
         Checked checked = Checked::Damaged;
         if (seen.verdict == store_file::Verdict::Ours) {
             checked = connect(target, use, c, fault);
-            if (checked == Checked::Failed) return refuse("cannot open settings store (" + fault + ")");
+            if (checked == Checked::Failed) {
+                // Not getting at a file says nothing about what is in it: it stays where it is.
+                if (use == StoreUse::Game) return detachedCopy(target, "cannot open settings store (" + fault + ")");
+                return refuse("cannot open settings store (" + fault + ")");
+            }
             if (checked == Checked::Damaged) fault = "not a settings store (damaged: " + fault + ")";
             seen.formatVersion = c.formatVersion;
         }
@@ -293,6 +388,7 @@ StoreOpenResult SqliteSettingsStore::open(const std::string& path, StoreUse use)
         }
         std::unique_ptr<SqliteSettingsStore> store(
             new SqliteSettingsStore(std::move(c.db), std::move(values), target, c.readOnly));
+        store->removeCompanions_ = c.madeCompanions;
         if (!c.readOnly) {
             store->upsert_ = sqlite::prepare(store->db_.get(), kUpsertSql, fault);
             if (!store->upsert_) return refuse("cannot open settings store (" + fault + ")");
@@ -345,13 +441,16 @@ std::vector<SettingsStore::Entry> SqliteSettingsStore::entries() const {
 bool SqliteSettingsStore::write(std::string_view key, const Value& value) {
     if (readOnly_) {
         lastError_ = kReadOnlyFault;
+        refusedWrites_ = true;
         return false;
     }
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {
         lastError_ = "the key is too long";
         return false;
     }
+    if (detached_) detachedWrites_ = true;
     for (Values* map : {&values_, &pending_}) {
+        if (detached_ && map == &pending_) continue;
         auto it = map->find(key);
         if (it != map->end()) {
             it->second = value;
@@ -384,12 +483,9 @@ bool SqliteSettingsStore::writePending(std::string& error) {
     return true;
 }
 
-bool SqliteSettingsStore::commit() {
-    if (pending_.empty()) return true;
+bool SqliteSettingsStore::commitOnce(std::string& error) {
     sqlite3* db = db_.get();
-    std::string error;
     auto fail = [&] {
-        lastError_ = (path_.empty() ? std::string() : path_ + ": ") + error;
         if (!sqlite3_get_autocommit(db)) {
             std::string ignored;
             sqlite::exec(db, "ROLLBACK", ignored);
@@ -413,20 +509,40 @@ bool SqliteSettingsStore::commit() {
     return true;
 }
 
-bool SqliteSettingsStore::checkpoint() {
-    if (!commit()) return false;
-    if (readOnly_) return true;
+bool SqliteSettingsStore::commit() {
+    if (pending_.empty()) return true;
     std::string error;
+    if (commitOnce(error)) return true;
+    // The log itself may be what filled the disk: folding it back frees its room, and the
+    // writes go with a second try or, failing that, with a later commit.
+    std::string ignored;
+    if (foldLog(ignored) && commitOnce(error)) return true;
+    lastError_ = (path_.empty() ? std::string() : path_ + ": ") + error;
+    return false;
+}
+
+bool SqliteSettingsStore::foldLog(std::string& error) {
     sqlite::Stmt stmt = sqlite::prepare(db_.get(), "PRAGMA wal_checkpoint(TRUNCATE)", error);
     if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW) {
-        lastError_ = stmt ? sqlite3_errmsg(db_.get()) : error;
+        if (stmt) error = sqlite3_errmsg(db_.get());
         return false;
     }
     if (sqlite3_column_int(stmt.get(), 0) != 0) {
-        lastError_ = "another connection kept the checkpoint from finishing";
+        error = "another connection kept the checkpoint from finishing";
         return false;
     }
     return true;
+}
+
+bool SqliteSettingsStore::checkpoint() {
+    const bool committed = commit();
+    if (readOnly_ || detached_) return committed;
+    std::string error;
+    if (!foldLog(error)) {
+        if (committed) lastError_ = error;
+        return false;
+    }
+    return committed;
 }
 
 }  // namespace bl

@@ -22,11 +22,14 @@ class SqliteSettingsStore;
 enum class StoreUse {
     // A missing store is created; a damaged, empty or foreign one is kept aside under a new
     // name and a fresh store started; a newer version's store is left alone and this build
-    // runs on a store of its own beside it; a read-only store opens read-only.
+    // runs on a store of its own beside it; a read-only store opens read-only. A store that
+    // cannot be read (permissions, I/O) or that another copy of the game holds is left as it
+    // is, and the game plays on a copy in memory that is never saved.
     Game,
     // Opens read-only and changes nothing on disk; a missing store reads as empty.
     Read,
-    // As Game for a missing, newer or read-only store, but a damaged one is refused.
+    // As Game for a missing, newer or read-only store, but a damaged, unreadable or held one
+    // is refused.
     Write,
 };
 
@@ -39,6 +42,9 @@ struct StoreOpenResult {
     // store left alone, a read-only file. Empty otherwise.
     std::string notice;
 };
+
+// One line for a run that ends with writes not on disk, for the front end's exit.
+std::string unsavedLine(const SqliteSettingsStore& store);
 
 class SqliteSettingsStore final : public SettingsStore {
 public:
@@ -60,9 +66,16 @@ public:
     bool commit() override;
     std::string lastError() const override { return lastError_; }
 
-    // Commits, then folds the -wal file back into the .db (call when the game pauses).
+    // Commits, then folds the -wal file back into the .db (call when the game pauses). The
+    // log is folded even when the commit fails, so a full disk gets its room back.
     bool checkpoint();
     bool readOnly() const { return readOnly_; }
+    // Playing on a copy in memory: the file could not be read or another copy of the game
+    // holds it. Writes change the copy; nothing goes to disk.
+    bool detached() const { return detached_; }
+    // Writes this run made that are not on disk: pending after a failed commit, refused by a
+    // read-only store, or any write to a detached store.
+    bool unsaved() const { return !pending_.empty() || refusedWrites_ || (detached_ && detachedWrites_); }
     // The file behind the store: the path asked for, or the one beside it that a newer
     // version's store made this build use. Empty in memory.
     const std::string& path() const { return path_; }
@@ -82,8 +95,12 @@ private:
     using Values = std::map<std::string, Value, std::less<>>;
 
     SqliteSettingsStore(sqlite::Db db, Values values, std::string path, bool readOnly);
+    static StoreOpenResult openUnlocked(const std::string& path, StoreUse use);
+    static StoreOpenResult detachedCopy(const std::string& path, const std::string& why);
     bool write(std::string_view key, const Value& value);
     bool writePending(std::string& error);
+    bool commitOnce(std::string& error);
+    bool foldLog(std::string& error);
 
     // Declared first so it is destroyed last, after the statement that uses it.
     sqlite::Db db_;
@@ -93,6 +110,13 @@ private:
     Values pending_;
     std::string path_;
     bool readOnly_ = false;
+    bool detached_ = false;
+    bool detachedWrites_ = false;
+    bool refusedWrites_ = false;
+    bool removeCompanions_ = false;
+    // The single-writer lock beside the store, held while this store is open; -1 when none.
+    int lockFd_ = -1;
+    std::string lockName_;
     std::string lastError_;
     CommitObserver observer_;
 };

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -120,16 +121,20 @@ bool moveCompanions(const std::string& path, const std::string& aside, std::stri
 }
 
 // Builds the whole store under a name nobody else uses; only a finished file is linked in.
+// Nothing reads the temporary file until it is finished, synced whole and linked in, and a
+// crash before that leaves only a leftover that is cleared: so it is built with no syncs of its
+// own, and create() makes the two a new store needs (the finished file, then the folder that
+// names it), where building it with the store's own durability made nine more.
 bool build(const std::string& tmp, std::string& error) {
     sqlite::Db db = sqlite::open(tmp, SQLITE_OPEN_READWRITE, error);
     if (!db) return false;
+    if (!sqlite::exec(db.get(), "PRAGMA synchronous=OFF", error)) return false;
     std::optional<std::string> mode = sqlite::queryText(db.get(), "PRAGMA journal_mode=WAL", error);
     if (!mode) return false;
     if (*mode != "wal") {
         error = "the folder does not support WAL journaling (got " + *mode + ")";
         return false;
     }
-    if (!sqlite::exec(db.get(), "PRAGMA synchronous=FULL", error)) return false;
     if (!applySchema(db.get(), error)) return false;
     // Leaves the .db self-contained, so the -wal file of the temporary name is not needed.
     if (!sqlite::queryText(db.get(), "PRAGMA wal_checkpoint(TRUNCATE)", error)) return false;
@@ -145,15 +150,38 @@ bool build(const std::string& tmp, std::string& error) {
 
 Inspection inspect(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    auto unreadable = [](const std::string& why) {
+        return Inspection{Verdict::Unreadable, "cannot read settings store (" + why + ")", 0};
+    };
+    if (::lstat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return {Verdict::Missing, {}, 0};
-        return foreign("cannot read settings store (" + errnoText() + ")");
+        return unreadable(errnoText());
     }
+    if (S_ISLNK(st.st_mode)) {
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (!real) {
+            if (errno == ENOENT || errno == ELOOP) return foreign("not a settings store (a link to nothing)");
+            return unreadable(errnoText());
+        }
+        std::string target = real;
+        std::free(real);
+        char* folder = ::realpath(folderOf(path).c_str(), nullptr);
+        const bool inside = folder && folderOf(target) == folder;
+        std::free(folder);
+        if (!inside) return {Verdict::Outside, "a link to " + target + ", outside the data folder; refused", 0};
+    }
+    for (const char* suffix : kCompanions) {
+        struct stat cs {};
+        if (::lstat((path + suffix).c_str(), &cs) == 0 && !S_ISREG(cs.st_mode)) {
+            return foreign(std::string("not a settings store (its ") + suffix + " file is not a regular file)");
+        }
+    }
+    if (::stat(path.c_str(), &st) != 0) return unreadable(errnoText());
     if (S_ISDIR(st.st_mode)) return foreign("not a settings store (it is a directory)");
     if (!S_ISREG(st.st_mode)) return foreign("not a settings store (not a regular file)");
 
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return foreign("cannot read settings store (" + errnoText() + ")");
+    if (fd < 0) return unreadable(errnoText());
     unsigned char header[kHeaderSize];
     std::size_t got = 0;
     while (got < kHeaderSize) {
@@ -162,7 +190,7 @@ Inspection inspect(const std::string& path) {
         if (n < 0) {
             std::string why = errnoText();
             ::close(fd);
-            return foreign("cannot read settings store (" + why + ")");
+            return unreadable(why);
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
@@ -183,6 +211,52 @@ Inspection inspect(const std::string& path) {
     }
     return {Verdict::Ours, {}, version};
 }
+
+WriterLock WriterLock::take(const std::string& path) {
+    WriterLock lock;
+    lock.name_ = path + ".lock";
+    // The holder removes the file as it lets go; a lock taken on a file already removed is no
+    // lock at all, so it is taken again on the file now at the name.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int fd = ::open(lock.name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+        if (fd < 0) return lock;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool busy = errno == EWOULDBLOCK;
+            ::close(fd);
+            lock.state_ = busy ? State::Busy : State::Unavailable;
+            return lock;
+        }
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::lstat(lock.name_.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
+            lock.fd_ = fd;
+            lock.state_ = State::Held;
+            return lock;
+        }
+        ::close(fd);
+    }
+    return lock;
+}
+
+void WriterLock::drop(const std::string& name, int fd) {
+    if (fd < 0) return;
+    // Removed while still held, so no one takes a lock on a name that is about to go.
+    ::unlink(name.c_str());
+    ::close(fd);
+}
+
+WriterLock& WriterLock::operator=(WriterLock&& other) noexcept {
+    if (this != &other) {
+        drop(name_, fd_);
+        fd_ = other.fd_;
+        state_ = other.state_;
+        name_ = std::move(other.name_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+WriterLock::~WriterLock() { drop(name_, fd_); }
 
 std::string besidePath(const std::string& path) {
     const std::string tail = "-format" + std::to_string(kFormatVersion) + ".db";

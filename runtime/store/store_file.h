@@ -21,7 +21,9 @@ enum class Verdict {
     Missing,  // nothing at the path
     Ours,     // our header and a format this build reads; the contents are not checked yet
     Newer,    // our header, written by a newer version of the game
-    Foreign,  // anything else: empty, not SQLite, another program's, unreadable, a folder
+    Foreign,  // anything else: empty, not SQLite, another program's, a folder, a dangling link
+    Unreadable,  // there, but not to be read now (permissions, I/O): not to be judged or moved
+    Outside,     // a link to a file outside the store's folder: not ours to write through
 };
 
 struct Inspection {
@@ -34,6 +36,36 @@ struct Inspection {
 
 // Looks at the path and the file's first 100 bytes; never creates or changes anything.
 Inspection inspect(const std::string& path);
+
+// The single-writer lock: an flock on "<path>.lock", which the system drops when its holder
+// dies, so a killed game never leaves its store locked.
+class WriterLock {
+public:
+    enum class State { Held, Busy, Unavailable };
+    static WriterLock take(const std::string& path);
+    WriterLock() = default;
+    WriterLock(WriterLock&& other) noexcept : fd_(other.fd_), state_(other.state_), name_(std::move(other.name_)) {
+        other.fd_ = -1;
+    }
+    WriterLock& operator=(WriterLock&& other) noexcept;
+    ~WriterLock();
+    // Held: this process is the writer. Busy: another process is. Unavailable: no lock file
+    // can be made here (a read-only folder, which no copy can write to anyway).
+    State state() const { return state_; }
+    // Hands the held lock to its new owner, who lets go of it with drop().
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    const std::string& name() const { return name_; }
+    static void drop(const std::string& name, int fd);
+
+private:
+    int fd_ = -1;
+    State state_ = State::Unavailable;
+    std::string name_;
+};
 
 // Where this build keeps its progress when `path` holds a newer version's store: a name of
 // its own beside it, so neither version overwrites the other's file.

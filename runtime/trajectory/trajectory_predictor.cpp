@@ -7,6 +7,8 @@
 
 #include "platform/core/time.h"
 #include "platform/trajectory.h"
+#include "runtime/core/world.h"
+#include "runtime/physics/physics_world.h"
 
 namespace bl {
 
@@ -16,32 +18,69 @@ float stepSeconds(float accuracy) {
     if (!std::isfinite(accuracy)) return 0.02f;
     return std::clamp((1.0f - accuracy) * 10.0f, 1.0e-4f, 1.0f);
 }
+
+int castStretch(const Vector3* points, int count, RaycastHit& hit, int mask, bool sync) {
+    if (sync) return Physics::RaycastPath(points, count, hit, mask);
+    World* world = World::current();
+    PhysicsWorld* physics = world ? PhysicsWorld::of(*world) : nullptr;
+    return physics ? physics->raycastPath(points, count, &hit, mask, false) : -1;
+}
 }  // namespace
 
 void TrajectoryPredictor::Predict3D(Vector3 start, Vector3 velocity, Vector3 gravity,
                                     float linearDrag) {
+    request_ = {start, velocity, gravity, linearDrag, drawDebugOnPrediction};
+    pending_ = true;
     points_.clear();
     points_.push_back(start);
     hit_ = RaycastHit{};
     hitSomething_ = false;
+    if (drawDebugOnPrediction) {
+        line_.width = lineWidth;
+        line_.material = lineMaterial;
+        line_.textureTilingMult = textureTilingMult;
+        line_.shownUntil = Time::unscaledTime() + debugLineDuration;
+    } else {
+        line_.points.clear();
+        line_.shownUntil = -1.0f;
+        if (endPointMarker) endPointMarker->setActive(false);
+    }
+    if (watched) {
+        castPath(true);
+        return;
+    }
+    // The casts would have brought the physics world up to date first: that happens now
+    // whether or not they are made, so an unread path leaves the world's steps as they were.
+    if (iterationLimit > 0) Physics::SyncTransforms();
+    if (drawDebugOnPrediction && endPointMarker) endPointMarker->setActive(true);
+}
 
+const TrajectoryPredictor& TrajectoryPredictor::settled() const {
+    if (pending_) const_cast<TrajectoryPredictor*>(this)->castPath(false);
+    return *this;
+}
+
+void TrajectoryPredictor::castPath(bool sync) {
+    if (!pending_) return;
+    pending_ = false;
+    const Request& r = request_;
     const float dt = stepSeconds(accuracy);
-    const float damping = linearDrag > 0.0f ? 1.0f / (1.0f + linearDrag * dt) : 1.0f;
+    const float damping = r.linearDrag > 0.0f ? 1.0f / (1.0f + r.linearDrag * dt) : 1.0f;
     // The path is stepped a stretch at a time and each stretch cast as one path: the same casts
     // as one per interval, without a walk of the whole world for each. Points stepped past the
     // hit are dropped.
     constexpr int kStretch = 16;
     Vector3 stretch[kStretch + 1];
-    stretch[0] = start;
+    stretch[0] = r.start;
     int n = 0;
-    Vector3 v = velocity;
+    Vector3 v = r.velocity;
     for (int i = 0; i < iterationLimit; ++i) {
-        v = v * damping + gravity * dt;
+        v = v * damping + r.gravity * dt;
         stretch[n + 1] = stretch[n] + v * dt;
         ++n;
         if (n < kStretch && i + 1 < iterationLimit) continue;
         RaycastHit hit;
-        const int segment = Physics::RaycastPath(stretch, n + 1, hit, raycastMask);
+        const int segment = castStretch(stretch, n + 1, hit, raycastMask, sync);
         const int reached = segment >= 0 ? segment : n;
         points_.insert(points_.end(), stretch + 1, stretch + 1 + reached);
         if (segment >= 0) {
@@ -53,26 +92,17 @@ void TrajectoryPredictor::Predict3D(Vector3 start, Vector3 velocity, Vector3 gra
         stretch[0] = stretch[n];
         n = 0;
     }
-
-    if (drawDebugOnPrediction) {
-        line_.points = points_;
-        line_.width = lineWidth;
-        line_.material = lineMaterial;
-        line_.textureTilingMult = textureTilingMult;
-        line_.shownUntil = Time::unscaledTime() + debugLineDuration;
-        if (endPointMarker) {
-            endPointMarker->transform().setPosition(points_.back());
-            endPointMarker->setActive(true);
-        }
-    } else {
-        line_.points.clear();
-        line_.shownUntil = -1.0f;
-        if (endPointMarker) endPointMarker->setActive(false);
+    if (!r.draw) return;
+    line_.points = points_;
+    if (endPointMarker) {
+        endPointMarker->transform().setPosition(points_.back());
+        endPointMarker->setActive(true);
     }
 }
 
 // A small allowance so a line drawn for exactly one frame is still up when that frame ends.
 bool TrajectoryPredictor::lineVisible() const {
+    settled();
     return !line_.points.empty() && Time::unscaledTime() <= line_.shownUntil + 1.0e-5f;
 }
 

@@ -55,6 +55,7 @@ void Slider::describe(Fields<Slider>& f) {
     f.field("minValue", &Slider::minValue)
         .field("maxValue", &Slider::maxValue)
         .field("interactable", &Slider::interactable)
+        .field("color", &Slider::color)
         .field("value", &Slider::value_)
         .field("onValueChanged", &Slider::onValueChanged).passingValue();
 }
@@ -84,7 +85,8 @@ void ScreenRect::describe(Fields<ScreenRect>& f) {
     f.field("xMin", &ScreenRect::xMin)
         .field("yMin", &ScreenRect::yMin)
         .field("xMax", &ScreenRect::xMax)
-        .field("yMax", &ScreenRect::yMax);
+        .field("yMax", &ScreenRect::yMax)
+        .field("wide", &ScreenRect::wide);
 }
 
 std::string ScreenRect::validate(const ScreenRect& r) {

@@ -142,7 +142,7 @@ TEST(LevelCheck, EachBrokenFileIsRefusedWithItsOwnLine) {
                      b["components"][1]["onClick"][0] = {{"target", "sound"}, {"component", "Sound_Manager"},
                                                          {"method", "BT_CLICK_Sound"}};
          },
-         "scenes/PlayArea.json: /objects/5/children/3/children/2/components/1/onClick/0: target \"sound\" is this "
+         "scenes/PlayArea.json: /objects/5/children/3/children/6/components/1/onClick/0: target \"sound\" is this "
          "scene's own Sound_Manager, which destroys itself as the scene loads"},
     };
     for (const Broken& c : cases) {
@@ -153,6 +153,36 @@ TEST(LevelCheck, EachBrokenFileIsRefusedWithItsOwnLine) {
         EXPECT_EQ(runCheck(assets.dir.string(), out, err), 1);
         EXPECT_NE(err.str().find(c.line), std::string::npos) << err.str();
         EXPECT_EQ(out.str(), "");
+    }
+}
+
+TEST(LevelCheck, BrokenModelsAndThemesAreRefusedWithTheirFileAndPointer) {
+    struct Bad {
+        const char* what;
+        std::function<void(Assets&)> change;
+        const char* line;
+    };
+    const Bad cases[] = {
+        {"a model that is not glTF", [](Assets& a) { std::ofstream(a.dir / "models" / "Rock.glb") << "rock"; },
+         "models/Rock.glb: /: not a readable glTF 2.0 file"},
+        {"a model far too large", [](Assets& a) { std::ofstream(a.dir / "models" / "Rock.glb") << std::string(3 << 20, ' '); },
+         "models/Rock.glb: /: larger than 2 MiB"},
+        {"a theme's model missing", [](Assets& a) { fs::remove(a.dir / "models" / "Cactus.glb"); },
+         "themes/desert.json: /scenery/0/model: no model file models/Cactus.glb"},
+        {"a level naming a place with no file",
+         [](Assets& a) { a.edit("prefabs/Level_04.json", [](Json& d) { d["components"][0]["theme"] = "jungle"; }); },
+         "prefabs/Level_04.json: /components/0/theme: no theme file themes/jungle.json"},
+        {"a theme's fog the wrong way round",
+         [](Assets& a) { a.edit("themes/snow.json", [](Json& d) { d["fog"]["end"] = 5; }); },
+         "themes/snow.json: /fog/end: must be farther than start"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.what);
+        Assets assets;
+        c.change(assets);
+        std::ostringstream out, err;
+        EXPECT_EQ(runCheck(assets.dir.string(), out, err), 1);
+        EXPECT_NE(err.str().find(c.line), std::string::npos) << err.str();
     }
 }
 

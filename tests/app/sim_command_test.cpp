@@ -75,9 +75,9 @@ TEST_F(SimCommand, ShowsTheLoadingSceneThenTheLevel) {
     const double level = timeOf(r.out, " scene PlayArea");
     EXPECT_GE(level, 1.05) << r.out;
     EXPECT_LE(level, 1.2) << r.out;
-    for (const char* label : {"label Canvas/Home_Screen/Current_LEVEL_TXT_Home_SC \"L 1\"",
-                              "label Canvas/Gameplay/TEST_LVL_No_TXT \"L 1\""})
-        EXPECT_GE(timeOf(r.out, label), level) << label << "\n" << r.out;
+    EXPECT_GE(timeOf(r.out, "label Canvas/Home_Screen/Current_LEVEL_TXT_Home_SC \"L 1\""), level) << r.out;
+    // The home screen shows its level once: the play scene's own copy of the label stays hidden.
+    EXPECT_EQ(r.out.find("TEST_LVL_No_TXT"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("end after 180 frames in scene PlayArea"), std::string::npos) << r.out;
 }
 

@@ -20,7 +20,11 @@
 //   - a cleared video request carries its payment in the same commit (free diamonds, the
 //     bonus's fly-in, the skip's level advance), unless its level had already been collected
 //     or moved on, or was not there to pay it;
-//   - nothing was kept aside as damaged; the store's files stay small.
+//   - nothing was kept aside as damaged; the store's files stay small;
+//   - each player finds the store free although the one before it was killed holding it (the
+//     writer lock dies with its process), and in every fourth trial a second copy started
+//     beside the player finds the store held, reads it and saves nothing (its writes would
+//     show as a state the player never acknowledged).
 // Progress carries over from trial to trial, so later trials play later levels and shop with
 // what earlier ones earned. Trials run in lanes, each on its own store, side by side; each lane
 // prints its kills by phase and the invariants it checked.
@@ -39,6 +43,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -90,6 +95,10 @@ constexpr std::size_t kLastPlannedCommit = 40;
 constexpr int kLatestMs = 3000;
 constexpr std::uintmax_t kStoreFileBound = 4u << 20;
 constexpr int kFreeDiamonds = 500;
+// Every this many trials a second copy of the game plays on the same store alongside.
+constexpr int kSecondCopyEvery = 4;
+constexpr int kLockOutlivedItsHolder = 7;
+constexpr int kSecondCopyWrote = 8;
 
 // ----------------------------------------------------------------------------------------
 // The player (child process).
@@ -231,7 +240,10 @@ Phase look(Watch& w) {
 
 // The asset folder is read once, before the first fork, as each player would read it; the
 // store is opened by each player itself, after the previous one was killed.
-[[noreturn]] void play(const std::string& dataDir, bl::JsonSceneSource& assets, std::uint32_t seed, int report) {
+// A second copy plays on the same store at the same time: it must find the store held, read
+// it and save nothing, which the check of the first player's acknowledged state then proves.
+[[noreturn]] void play(const std::string& dataDir, bl::JsonSceneSource& assets, std::uint32_t seed, int report,
+                       bool secondCopy = false) {
     int devnull = ::open("/dev/null", O_WRONLY);
     if (devnull >= 0) {
         ::dup2(devnull, 1);
@@ -248,6 +260,8 @@ Phase look(Watch& w) {
     std::string error;
     bl::StoreOpenResult opened = bl::SqliteSettingsStore::open(bl::settingsStorePath(dataDir), bl::StoreUse::Game);
     if (!opened.store) _exit(3);
+    // The previous player was killed: its lock went with it. A second copy finds it held.
+    if (opened.store->detached() != secondCopy) _exit(secondCopy ? kSecondCopyWrote : kLockOutlivedItsHolder);
     struct {
         std::string dataDir;
         std::unique_ptr<bl::SqliteSettingsStore> store;
@@ -369,6 +383,7 @@ struct Totals {
     double seconds = 0;
     double firstCommitMs = 0;
     int firstCommitsTimed = 0;
+    int secondCopies = 0;
 };
 
 int intOf(const State& s, const std::string& key) {
@@ -570,7 +585,8 @@ std::size_t beginLines(const std::string& text) {
 }
 
 // Reads what the player reports until the plan says kill, then kills it and reads the rest.
-std::string runUntilKilled(pid_t pid, int fd, const KillPlan& plan, int& status, double& firstCommitMs) {
+std::string runUntilKilled(pid_t pid, int fd, const KillPlan& plan, int& status, double& firstCommitMs,
+                           const std::function<void()>& onFirstCommit) {
     using Clock = std::chrono::steady_clock;
     std::string text;
     char buf[8192];
@@ -592,6 +608,7 @@ std::string runUntilKilled(pid_t pid, int fd, const KillPlan& plan, int& status,
         const std::size_t begun = beginLines(text);
         if (begun >= 1 && firstCommitMs < 0) {
             firstCommitMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+            if (onFirstCommit) onFirstCommit();
         }
         if (plan.kind == KillPlan::AtCommit && begun >= plan.commit) {
             // Spread over the commit itself: its writes, its sync, its report.
@@ -645,13 +662,44 @@ bool trial(int index, const std::string& dir, bl::JsonSceneSource& assets, std::
     ::close(fds[1]);
     int status = 0;
     double firstCommitMs = -1;
-    const std::string text =
-        runUntilKilled(pid, fds[0], plan, status, firstCommitMs);
+    // The second copy starts once the first holds the store and is saving.
+    pid_t second = -1;
+    auto startSecondCopy = [&] {
+        if (index % kSecondCopyEvery != 0) return;
+        std::cout.flush();
+        std::cerr.flush();
+        second = ::fork();
+        if (second == 0) {
+            ::close(fds[0]);
+            play(dir, assets, seed + 1, ::open("/dev/null", O_WRONLY), true);
+        }
+    };
+    const std::string text = runUntilKilled(pid, fds[0], plan, status, firstCommitMs, startSecondCopy);
+    if (second > 0) {
+        int secondStatus = 0;
+        const bool ended = ::waitpid(second, &secondStatus, WNOHANG) == second;
+        if (!ended) {
+            ::kill(second, SIGKILL);
+            ::waitpid(second, &secondStatus, 0);
+        }
+        ++totals.secondCopies;
+        if (ended && WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == kSecondCopyWrote) {
+            ::close(fds[0]);
+            return fail("a second copy of the game was given the store to write");
+        }
+        if (ended) {
+            ::close(fds[0]);
+            return fail("the second copy stopped by itself (status " + std::to_string(secondStatus) + ")");
+        }
+    }
     if (firstCommitMs >= 0) {
         totals.firstCommitMs += firstCommitMs;
         ++totals.firstCommitsTimed;
     }
     ::close(fds[0]);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kLockOutlivedItsHolder) {
+        return fail("the store was still held after its holder was killed");
+    }
     if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
         return fail("the player stopped by itself (status " + std::to_string(status) + ")");
     }
@@ -724,12 +772,12 @@ void printTotals(const std::string& who, const Totals& totals) {
         "crash_trials: %s: %d trials in %.1f s, %ld acknowledged commits, %ld states and %ld invariants checked; "
         "kills by phase: %s; killed mid-commit %d times (%d kept, %d dropped); first commit %.0f ms after the start on "
         "average; %ld levels advanced, %ld video requests settled, %ld diamonds granted and %ld charged; reached "
-        "shown level %d; %d failures\n",
+        "shown level %d; %d trials with a second copy on the store; %d failures\n",
         who.c_str(), totals.trials, totals.seconds, totals.commits, totals.statesChecked, totals.invariants,
         phases.c_str(), totals.killedMidCommitKept + totals.killedMidCommitDropped, totals.killedMidCommitKept,
         totals.killedMidCommitDropped, totals.firstCommitsTimed ? totals.firstCommitMs / totals.firstCommitsTimed : 0.0,
         totals.levelsAdvanced, totals.requestsCleared, totals.rewardsPaid, totals.pricesPaid, totals.reachedLevel,
-        totals.failures);
+        totals.secondCopies, totals.failures);
 }
 
 void addTotals(Totals& sum, const Totals& t) {
@@ -742,6 +790,7 @@ void addTotals(Totals& sum, const Totals& t) {
     sum.killedBeforeFirstCommit += t.killedBeforeFirstCommit;
     sum.firstCommitMs += t.firstCommitMs;
     sum.firstCommitsTimed += t.firstCommitsTimed;
+    sum.secondCopies += t.secondCopies;
     sum.invariants += t.invariants;
     sum.rewardsPaid += t.rewardsPaid;
     sum.pricesPaid += t.pricesPaid;

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "canvas.h"
+#include "places.h"
 
 namespace {
 
@@ -277,6 +278,77 @@ Canvas skin(Rgba colour) {
     return c;
 }
 
+// The shop cells' overlays, drawn over an item's picture: a locked item's padlock on a dark
+// veil, the selected item's gold frame, and the random unlock's running light.
+Canvas cellLock() {
+    Canvas c(128, 128);
+    c.fill(box(0, 0, 128, 128, 24), rgb(0x0B1030, 0.62f));
+    c.fill(ring(64, 50, 18, 8), rgb(0xE6E9F5));
+    c.fill(box(38, 56, 90, 100, 8), rgb(0xE6E9F5));
+    c.fill(circle(64, 74, 7), rgb(0x2B2E4A));
+    c.fill(box(61, 76, 67, 90, 2), rgb(0x2B2E4A));
+    return c;
+}
+
+Canvas cellFrame() {
+    Canvas c(128, 128);
+    c.fill(cut(box(0, 0, 128, 128, 24), box(9, 9, 119, 119, 17)), rgb(0xFFD23F));
+    return c;
+}
+
+Canvas cellLight() {
+    Canvas c(128, 128);
+    c.paint([](float x, float y) {
+        const float d = std::hypot(x - 64, y - 64) / 64.0f;
+        return rgb(0xFFF6B0, std::clamp(0.85f - d * 0.6f, 0.0f, 1.0f));
+    });
+    c.fill(cut(box(0, 0, 128, 128, 24), box(7, 7, 121, 121, 19)), rgb(0xFFFFFF));
+    return c;
+}
+
+// The swipe-info pictures: a lane runner's three moves, each on a rounded tile.
+Canvas tutorialTile() {
+    Canvas c(256, 160);
+    c.fill(box(0, 0, 256, 160, 24), rgb(0x2F3E73));
+    return c;
+}
+
+Canvas tutorialSwipe() {
+    Canvas c = tutorialTile();
+    // Three lanes, a finger, and arrows both ways.
+    for (float x : {88.0f, 168.0f}) c.fill(box(x - 3, 16, x + 3, 144), rgb(0xFFFFFF, 0.35f));
+    c.fill(polygon({{20, 80}, {56, 52}, {56, 108}}), rgb(0xFFD23F));
+    c.fill(polygon({{236, 80}, {200, 52}, {200, 108}}), rgb(0xFFD23F));
+    c.fill(box(56, 72, 200, 88, 6), rgb(0xFFD23F));
+    c.fill(box(112, 60, 144, 140, 16), rgb(0xF1C9A5));
+    c.fill(circle(128, 60, 16), rgb(0xF1C9A5));
+    return c;
+}
+
+Canvas tutorialAim() {
+    Canvas c = tutorialTile();
+    // A target board with the aim marker on it and the dotted path of the ball.
+    c.fill(circle(176, 72, 48), rgb(0xE8413C));
+    c.fill(circle(176, 72, 32), kWhite);
+    c.fill(circle(176, 72, 16), rgb(0xE8413C));
+    for (int i = 0; i < 5; ++i) c.fill(circle(36.0f + i * 22.0f, 136.0f - i * 14.0f, 6), rgb(0xFFFFFF, 0.9f));
+    c.fill(ring(176, 72, 58, 6), rgb(0xFFD23F));
+    return c;
+}
+
+Canvas tutorialFire() {
+    Canvas c = tutorialTile();
+    // The fire key and the ball it sends.
+    c.fill(box(24, 40, 136, 124, 24), rgb(0xFF7333));
+    c.fill(box(24, 82, 136, 124, 24), rgb(0xFFFFFF, 0.12f));
+    c.fill(circle(196, 64, 30), [](float x, float y) {
+        const float d = std::hypot(x - 186, y - 54) / 44.0f;
+        return mix(rgb(0xBFF4FF), rgb(0x1E9BD7), std::clamp(d, 0.0f, 1.0f));
+    });
+    c.fill(segment(140, 96, 166, 80, 6), rgb(0xFFFFFF, 0.8f));
+    return c;
+}
+
 Canvas gift(bool open) {
     Canvas c(256, 256);
     const Rgba red = rgb(0xE8413C), ribbon = rgb(0xFFD23F);
@@ -379,6 +451,7 @@ int main(int argc, char** argv) {
     put("Diamond", diamond());
     put("Track", track());
     put("Ground", ground());
+    put("Ground_Speckle", groundSpeckle());
     put("Sky_Day", sky(0x3D8BFF, 0xCFEFFF));
     put("Sky_Dusk", sky(0x5B3A8C, 0xFFB36B));
     put("Sky_Night", sky(0x070B24, 0x2D3A78));
@@ -394,6 +467,12 @@ int main(int argc, char** argv) {
     put("Shop_Tab_Bats", tab(rgb(0xF5A623)));
     put("Shop_Tab_Balls", tab(rgb(0x35C759)));
     put("Shop_Tab_Skins", tab(rgb(0x5B7CFA)));
+    put("Tutorial_Swipe", tutorialSwipe());
+    put("Tutorial_Aim", tutorialAim());
+    put("Tutorial_Fire", tutorialFire());
+    put("Cell_Lock", cellLock());
+    put("Cell_Frame", cellFrame());
+    put("Cell_Light", cellLight());
     // The item colours follow the catalogue's Item_* materials: hues a tenth of a turn apart.
     for (int i = 1; i <= 10; ++i) {
         const float hue = (i - 1) / 10.0f;

@@ -205,18 +205,41 @@ TEST(AdsController, TheRewardPaysWhatTheStoredRequestNamesAndClearsIt) {
     }
 }
 
-TEST(AdsController, WithoutALevelControllerARewardPaysNothingButStillClearsTheRequest) {
-    for (int request : {keys::kRewardFreeDiamonds, keys::kRewardDoubleLevelReward,
-                        keys::kRewardSkipLevel}) {
-        SCOPED_TRACE(request);
+// A reward that lands while the scene reloads (a countdown ran out during the video's wait)
+// is kept and paid by the next level controller, with its request cleared in the same frame:
+// free diamonds fly in, a skip advances the level. The doubled reward belonged to the level
+// that is gone, so it pays nothing and clears the request.
+TEST(AdsController, ARewardWithoutALevelControllerIsPaidByTheNextOne) {
+    struct Case {
+        int request;
+        int diamondsGained;
+        int slotAfter;
+    };
+    const Case cases[] = {
+        {keys::kRewardFreeDiamonds, 500, 4}, {keys::kRewardSkipLevel, 0, 5}, {keys::kRewardDoubleLevelReward, 0, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
         test::AdsRig rig;
+        Settings::SetInt(keys::GAME_LEVEL_Direct1, 100);
         Settings::SetInt(keys::GAME_LEVEL, 4);
-        Settings::SetInt(keys::REWARD_ADS_CALL, request);
+        Settings::SetInt(keys::DISPLAY_LVL_NUMBER, 4);
+        Settings::SetInt(keys::REWARD_ADS_CALL, c.request);
         rig.controller().ShowRewardedVideo();
         rig.g.seconds(2.0f);
-        EXPECT_EQ(Settings::GetInt(keys::REWARD_ADS_CALL), 0);
         EXPECT_EQ(Settings::GetInt(keys::TOTAL_DIAMOND), 0);
         EXPECT_EQ(Settings::GetInt(keys::GAME_LEVEL), 4);
+        const bool kept = c.request != keys::kRewardDoubleLevelReward;
+        EXPECT_EQ(Settings::GetInt(keys::REWARD_ADS_CALL), kept ? c.request : 0) << "kept while nothing can pay it";
+
+        rig.level();
+        rig.g.frames(1);
+        EXPECT_EQ(Settings::GetInt(keys::REWARD_ADS_CALL), 0);
+        EXPECT_EQ(Settings::GetInt(keys::GAME_LEVEL), c.slotAfter);
+        EXPECT_EQ(Settings::GetInt(keys::DISPLAY_LVL_NUMBER), c.slotAfter) << "the shown level moves with the slot";
+        rig.g.seconds(1.3f);
+        EXPECT_EQ(Settings::GetInt(keys::TOTAL_DIAMOND), c.diamondsGained);
+        rig.g.seconds(2.0f);
+        EXPECT_EQ(Settings::GetInt(keys::GAME_LEVEL), c.slotAfter) << "paid once";
     }
 }
 

@@ -44,6 +44,32 @@ TEST(BoundLabels, EachNamedLabelShowsItsValue) {
     }
 }
 
+// The text is rebuilt only when its values change, yet each frame still shows the current
+// values, and a label that something else wrote over is put right on the next frame.
+TEST(BoundLabels, FollowTheirValuesFrameByFrame) {
+    test::Lane lane(1);
+    lane.level->Cur_Brain_Power = 2.0f;
+    lane.level->WIN_ANS_TOTAL = 5;
+    lane.g.frames(2);
+    EXPECT_EQ(lane.text("LVL_TROPHY_TOTAL_TXT"), "x1 = 5");
+    lane.level->WIN_ANS_TOTAL = 6;  // only the result moves, not the multiplier
+    lane.g.frames(1);
+    EXPECT_EQ(lane.text("WIN_ANS_TOTAL_TXT"), "6");
+    EXPECT_EQ(lane.text("LVL_TROPHY_TOTAL_TXT"), "x1 = 6");
+    lane.level->Cur_Brain_Power = 0.0f;
+    lane.g.frames(1);
+    EXPECT_EQ(lane.text("BRAIN_TOTAL_TXT"), "0");
+    lane.find("BRAIN_TOTAL_TXT")->getComponent<Text>()->text = "scribbled";
+    lane.g.frames(1);
+    EXPECT_EQ(lane.text("BRAIN_TOTAL_TXT"), "0");
+    lane.level->Cur_Brain_Power = 2.0f;  // back to an earlier value: not mistaken for unchanged
+    lane.g.frames(1);
+    EXPECT_EQ(lane.text("BRAIN_TOTAL_TXT"), "2");
+    lane.level->WIN_ANS_TOTAL = 5;
+    lane.g.frames(1);
+    EXPECT_EQ(lane.text("LVL_TROPHY_TOTAL_TXT"), "x1 = 5");
+}
+
 TEST(BoundLabels, NumbersAreWrittenWithUpToSevenSignificantDigits) {
     struct Case {
         float value;

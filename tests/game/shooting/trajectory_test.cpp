@@ -62,6 +62,48 @@ INSTANTIATE_TEST_SUITE_P(
                       LayerCase{"OtherLayerOnly", 0, 1 << 3, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Unwatched, the path waits for its first read; that read, in the same step, finds what a
+// watched prediction found at once, and the marker is shown or hidden without waiting.
+TEST(PredictorReading, AnUnwatchedPathIsCastAtItsFirstReadWithTheSameResult) {
+    struct Result {
+        bool hit;
+        std::vector<Vector3> points;
+        Vector3 marker;
+    };
+    auto predict = [](bool watched) {
+        RaceWorld g;
+        box(g.world, "Wall", "Untagged", {0.0f, 1.0f, 5.0f}, {4.0f, 4.0f, 1.0f}, false);
+        GameObject& marker = g.world.createObject("Marker");
+        marker.setActive(false);
+        TrajectoryPredictor& tp = g.world.createObject("Gun").addComponent<TrajectoryPredictor>();
+        tp.accuracy = 0.998f;
+        tp.iterationLimit = 50;
+        tp.endPointMarker = marker;
+        tp.drawDebugOnPrediction = true;
+        tp.debugLineDuration = 1.0f;
+        tp.watched = watched;
+        g.frames(1);
+        tp.Predict3D({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f});
+        EXPECT_TRUE(marker.activeSelf());
+        if (!watched) {
+            EXPECT_EQ(marker.transform().position(), Vector3{}) << "placed only when read";
+        }
+        Result r{tp.hitSomething(), tp.predictionPoints(), marker.transform().position()};
+        EXPECT_EQ(tp.line().points, r.points);
+        tp.drawDebugOnPrediction = false;
+        tp.Predict3D({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f});
+        EXPECT_FALSE(marker.activeSelf()) << "hidden at once";
+        EXPECT_FALSE(tp.lineVisible());
+        return r;
+    };
+    const Result watched = predict(true), unwatched = predict(false);
+    EXPECT_TRUE(watched.hit);
+    EXPECT_EQ(unwatched.hit, watched.hit);
+    EXPECT_EQ(unwatched.points, watched.points);
+    EXPECT_EQ(unwatched.marker, watched.marker);
+    EXPECT_NEAR(watched.marker.z, 4.5f, 1e-3f);
+}
+
 class PredictorFlight : public ::testing::TestWithParam<float> {};
 
 TEST_P(PredictorFlight, AFreeBodyIsWhereThePathSaysEachPhysicsStep) {

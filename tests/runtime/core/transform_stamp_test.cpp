@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/core/world.h"
 
@@ -91,6 +93,48 @@ TEST(TransformStamps, ChangeOfParentIsCountedAndMovesNothingElse) {
     EXPECT_NE(Transform::latestStamp(), latest);
     x.t["e"]->setParent(x.t["a"]);
     EXPECT_NE(Transform::hierarchyStamp(), h);
+}
+
+// World values are kept between reads; after every kind of change each read must give,
+// bit for bit, what the walk up the hierarchy gives, whether or not anything is watched.
+TEST(TransformWorldValues, ReadsAfterEachChangeMatchTheWalkUpTheHierarchy) {
+    const std::vector<std::pair<const char*, std::function<void(Tree&)>>> changes = {
+        {"root moved", [](Tree& x) { x.t["root"]->setPosition({1.0f, 2.0f, 3.0f}); }},
+        {"a turned", [](Tree& x) { x.t["a"]->setLocalEulerAngles({10.0f, 35.0f, -5.0f}); }},
+        {"b scaled", [](Tree& x) { x.t["b"]->setLocalScale({2.0f, 0.5f, 1.5f}); }},
+        {"c moved in place", [](Tree& x) { x.t["c"]->setLocalPosition({0.25f, -1.0f, 4.0f}); }},
+        {"root turned", [](Tree& x) { x.t["root"]->setEulerAngles({0.0f, 90.0f, 0.0f}); }},
+        {"e under c", [](Tree& x) { x.t["e"]->setParent(x.t["c"]); }},
+        {"e under c, keeping its local values", [](Tree& x) {
+             x.t["e"]->setParent(x.t["a"], false);
+         }},
+        {"b a root and back", [](Tree& x) {
+             x.t["b"]->setParent(nullptr);
+             (void)x.t["c"]->position();
+             x.t["b"]->setParent(x.t["a"], false);
+         }},
+    };
+    for (bool watchC : {false, true}) {
+        SCOPED_TRACE(watchC ? "c watched" : "nothing watched");
+        Tree x;
+        if (watchC) x.t["c"]->watch();
+        for (const auto& [what, change] : changes) {
+            SCOPED_TRACE(what);
+            for (const auto& [name, tr] : x.t) {  // fill every cache first
+                (void)tr->position();
+                (void)tr->rotation();
+            }
+            change(x);
+            for (const auto& [name, tr] : x.t) {
+                const Transform* p = tr->parent();
+                EXPECT_EQ(tr->position(), p ? p->TransformPoint(tr->localPosition()) : tr->localPosition()) << name;
+                std::function<Quaternion(const Transform&)> walk = [&](const Transform& t) {
+                    return t.parent() ? walk(*t.parent()) * t.localRotation() : t.localRotation();
+                };
+                EXPECT_EQ(tr->rotation(), walk(*tr)) << name;
+            }
+        }
+    }
 }
 
 }  // namespace

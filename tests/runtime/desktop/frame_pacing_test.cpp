@@ -76,6 +76,7 @@ TEST_F(PresentTest, LoadingEndsWithinTheFramesItsBarNeeds) {
         o.fixedStep = c.fixedStep;
         o.fps = c.fps;
         o.frames = c.frames;
+        o.verbose = true;
         std::ostringstream out, err;
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(runPlay(o, out, err), 0) << c.what << ": " << err.str();

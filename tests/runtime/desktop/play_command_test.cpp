@@ -1,16 +1,21 @@
 // `brainlane play` on the game's own assets with no display: the command line through to a
-// screenshot of the last frame, and the run itself in this process.
+// screenshot and the label dump of the last frame, a terminal left quiet, and the run itself
+// in this process.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/play_command.h"
+#include "runtime/desktop/ui_dump.h"
 #include "tests/runtime/desktop/gl_fixture.h"
 
 namespace bl::test {
@@ -64,22 +69,39 @@ protected:
     fs::path dir;
 };
 
-TEST_F(PlayCommandTest, CommandRunsThirtyFramesAndWritesTheLastOneAsPng) {
+TEST_F(PlayCommandTest, CommandRunsThirtyFramesQuietlyAndWritesTheLastOneAsPngAndLabels) {
     const fs::path shot = dir / "last.png";
+    const fs::path labels = dir / "labels.json";
+    const fs::path early = dir / "early.json";
     // The child's GL driver is unloaded before exit, which hides its one-time allocations from
     // the suppressions by name; the child still stops at any memory error.
     const std::string cmd = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" BRAINLANE_EXE
                             "' play --data-dir '" + (dir / "data").string() +
-                            "' --width 90 --height 160 --frames 30 --screenshot '" + shot.string() + "' > '" +
+                            "' --width 90 --height 160 --frames 30 --screenshot '" + shot.string() + "' --ui-dump '" +
+                            labels.string() + "' --ui-dump-at '2:" + early.string() + "' > '" +
                             (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << slurp(dir / "err");
     ASSERT_EQ(WEXITSTATUS(status), 0) << slurp(dir / "err");
-    EXPECT_NE(slurp(dir / "out").find("end after 30 frames"), std::string::npos) << slurp(dir / "out");
+    // A normal run with a display and a sound device says nothing at all.
+    EXPECT_EQ(slurp(dir / "out"), "");
+    EXPECT_EQ(slurp(dir / "err"), "");
     const PngSize png = readPngSize(shot);
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.width, 90u);
     EXPECT_EQ(png.height, 160u);
+    // Half a second in, the loading screen is up; its labels sit inside the window.
+    for (const fs::path& f : {labels, early}) {
+        const nlohmann::json dump = nlohmann::json::parse(slurp(f), nullptr, false);
+        ASSERT_TRUE(dump.is_object() && dump["labels"].is_array()) << f << ": " << slurp(f);
+        EXPECT_EQ(dump["window"], nlohmann::json::array({90, 160})) << f;
+        for (const auto& l : dump["labels"]) {
+            ASSERT_TRUE(l["text"].is_string() && l["rect"].size() == 4) << l;
+            const int x = l["rect"][0], y = l["rect"][1], w = l["rect"][2], h = l["rect"][3];
+            EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= 90 && y + h <= 160) << l;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "labels.json.partial"));
 }
 
 TEST_F(PlayCommandTest, WithoutADisplayOrOpenGl33ItSaysSoAndPlaysTheHeadlessDemo) {
@@ -92,6 +114,7 @@ TEST_F(PlayCommandTest, WithoutADisplayOrOpenGl33ItSaysSoAndPlaysTheHeadlessDemo
         {"no display", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY", "no display to open a window on"},
         {"no OpenGL 3.3", "env SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.0", "OpenGL 3.3"},
     };
+    // One line of ours per missing device, and nothing from the libraries or the demo.
     for (const Case& c : cases) {
         const std::string cmd = std::string(c.env) + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" BRAINLANE_EXE
                                 "' play --data-dir '" + (dir / "demo").string() + "' --frames 5 > '" +
@@ -102,8 +125,24 @@ TEST_F(PlayCommandTest, WithoutADisplayOrOpenGl33ItSaysSoAndPlaysTheHeadlessDemo
         const std::string err = slurp(dir / "err");
         EXPECT_NE(err.find(c.says), std::string::npos) << c.what << ": " << err;
         EXPECT_NE(err.find("running the headless demo of one level instead"), std::string::npos) << c.what;
-        EXPECT_NE(slurp(dir / "out").find("level 1 "), std::string::npos) << c.what << ": " << slurp(dir / "out");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+        EXPECT_EQ(slurp(dir / "out"), "") << c.what;
     }
+}
+
+TEST_F(PlayCommandTest, WithoutASoundDeviceItSaysSoOnceAndPlaysSilently) {
+    // ALSA finds no card here (nor on CI); its own complaints stay off the terminal.
+    const std::string cmd = "env SDL_AUDIODRIVER=alsa ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" BRAINLANE_EXE
+                            "' play --data-dir '" + (dir / "data").string() +
+                            "' --width 60 --height 100 --frames 3 > '" + (dir / "out").string() + "' 2> '" +
+                            (dir / "err").string() + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "err");
+    const std::string err = slurp(dir / "err");
+    if (err.empty()) GTEST_SKIP() << "this machine has a sound device";
+    EXPECT_EQ(err.rfind("brainlane play: audio: no sound device", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(slurp(dir / "out"), "");
 }
 
 TEST_F(PlayCommandTest, RunInProcessLeavesTheHeadlessScreenAndRefusesBadInput) {
@@ -115,6 +154,7 @@ TEST_F(PlayCommandTest, RunInProcessLeavesTheHeadlessScreenAndRefusesBadInput) {
     o.frames = 3;
     o.hidden = true;
     o.screenshot = (dir / "shot.png").string();
+    o.verbose = true;
     const int w = Screen::width(), h = Screen::height();
     std::ostringstream out, err;
     ASSERT_EQ(runPlay(o, out, err), 0) << err.str();
@@ -134,6 +174,8 @@ TEST_F(PlayCommandTest, RunInProcessLeavesTheHeadlessScreenAndRefusesBadInput) {
         {"empty screenshot", [](PlayOptions& p) { p.screenshot = ""; }, "--screenshot"},
         {"unwritable screenshot", [](PlayOptions& p) { p.screenshot = "/nonexistent-dir/x.png"; }, "x.png"},
         {"no assets", [](PlayOptions& p) { p.assetDir = "/nonexistent-assets"; }, "nonexistent-assets"},
+        {"empty label dump", [](PlayOptions& p) { p.uiDump = ""; }, "--ui-dump"},
+        {"unwritable label dump", [](PlayOptions& p) { p.uiDumpsAt = {{2, "/nonexistent-dir/l.json"}}; }, "l.json"},
     };
     for (const Bad& b : bads) {
         PlayOptions p = o;
@@ -143,6 +185,31 @@ TEST_F(PlayCommandTest, RunInProcessLeavesTheHeadlessScreenAndRefusesBadInput) {
         const std::string line = e2.str();
         EXPECT_NE(line.find(b.says), std::string::npos) << b.what << ": " << line;
         EXPECT_EQ(line.find("brainlane play: "), 0u) << b.what << ": " << line;
+    }
+}
+
+TEST(UiDumpTest, RectanglesAreWindowPixelsFromTheTopLeftAndAnyBytesAreWritten) {
+    // A 100-pixel-high window: a label drawn 10..30 up from the bottom sits 70..90 down from the top.
+    const std::vector<DrawnLabel> labels = {{"PLAY", {5.4f, 10.0f, 40.2f, 20.0f}}, {"bad \xff byte", {0, 80, 10, 20}}};
+    const nlohmann::json dump = nlohmann::json::parse(uiDumpJson(labels, 200, 100));
+    EXPECT_EQ(dump["window"], nlohmann::json::array({200, 100}));
+    ASSERT_EQ(dump["labels"].size(), 2u);
+    EXPECT_EQ(dump["labels"][0]["text"], "PLAY");
+    EXPECT_EQ(dump["labels"][0]["rect"], nlohmann::json::array({5, 70, 41, 20}));
+    EXPECT_EQ(dump["labels"][1]["rect"], nlohmann::json::array({0, 0, 10, 20}));
+    EXPECT_NE(dump["labels"][1]["text"].get<std::string>().find("byte"), std::string::npos);
+}
+
+TEST(PlayFrameFileTest, TakesFrameColonFileAndRefusesTheRest) {
+    PlayOptions::FrameFile f;
+    std::string error;
+    ASSERT_TRUE(parseFrameFile("120:shots/a:b.png", f, error)) << error;
+    EXPECT_EQ(f.frame, 120);
+    EXPECT_EQ(f.file, "shots/a:b.png");
+    for (const char* bad : {"", "12", ":x.png", "0:x.png", "-3:x.png", "4:", "1e3:x.png", "7x:x.png",
+                            "99999999999999999999:x.png"}) {
+        EXPECT_FALSE(parseFrameFile(bad, f, error)) << bad;
+        EXPECT_NE(error.find("FRAME:FILE"), std::string::npos) << bad << ": " << error;
     }
 }
 

@@ -2,10 +2,15 @@
 // colliders, coloured by their materials, over the sky colour.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "runtime/core/log.h"
 #include "runtime/physics/physics_types.h"
 #include "tests/runtime/desktop/gl_fixture.h"
 
@@ -240,6 +245,50 @@ TEST_F(SceneRenderTest, WorldTextIsRemadeWhenItsWordsChange) {
     const int three = yellowPixels(pixels);
     EXPECT_GT(one, 10);
     EXPECT_GT(three, 3 * one) << "the new words, not the old picture stretched";
+}
+
+}  // namespace
+}  // namespace bl::test
+
+namespace bl::test {
+namespace {
+
+// A themed place: its sky above the horizon, its ground beside the road below it, and a
+// model that cannot be read named once and drawn as the plain box it stands in for.
+TEST_F(SceneRenderTest, AThemeDrawsItsSkyAndGroundAndABadModelIsAPlainBoxNamedOnce) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("bl_place_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "themes");
+    fs::create_directories(dir / "models");
+    std::ofstream(dir / "themes" / "test.json")
+        << R"({"sky": {"top": [0.0, 0.0, 1.0], "horizon": [1.0, 1.0, 0.0]}, "fog": {"start": 500, "end": 900},
+              "light": {"color": [0, 0, 0], "ambient": [1, 1, 1]}, "ground": {"color": [0.0, 1.0, 0.0]}})";
+    std::ofstream(dir / "models" / "Broken.glb") << "not a model";
+    std::string error;
+    view = DesktopView::create(error, dir.string());
+    ASSERT_TRUE(view) << error;
+    LogCapture log;
+    addCamera({0, 2, 0});
+    world.createObject("Place").addComponent<SceneryTheme>().theme = "test";
+    GameObject& box = addShape("Stand_In", {0, 2, 6}, red, "Broken");
+    box.transform().setLocalScale({0.6f, 0.6f, 0.6f});
+    addShape("Gone", {-1.5f, 2, 8}, red, "Gone").transform().setLocalScale({0.3f, 0.3f, 0.3f});
+    draw();
+    draw();
+    const Rgba top = at(kWidth / 2, kHeight - 2), bottom = at(2, 2);
+    EXPECT_GT(top.b, 200) << "the sky's top colour above";
+    EXPECT_LT(top.r, 120);
+    EXPECT_GT(bottom.g, 200) << "the ground's colour below";
+    EXPECT_LT(bottom.r, 60);
+    EXPECT_TRUE(isRed(at(kWidth / 2, kHeight / 2))) << "the refused model is drawn as a box";
+    for (const char* name : {"Broken.glb", "Gone.glb"}) {
+        int lines = 0;
+        for (const std::string& l : log.lines()) lines += l.find(name) != std::string::npos;
+        EXPECT_EQ(lines, 1) << name << " is named once";
+    }
+    EXPECT_TRUE(log.contains("not a readable glTF 2.0 file"));
+    EXPECT_TRUE(log.contains("no such model file"));
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "runtime/core/log.h"
 #include "runtime/desktop/draw_list.h"
+#include "runtime/desktop/scenery_layout.h"
 #include "runtime/desktop/texture_cache.h"
 #include "runtime/desktop/ui_layout.h"
 #include "runtime/desktop/ui_renderer.h"
@@ -184,7 +185,9 @@ TEST(ScreenLook, AFlyingRewardTravelsToItsTargetWithItsLabel) {
         int frames;          // frames since shown
         float x, y, height;  // where the gem is then (canvas 125..875)
     };
-    const Moment moments[] = {{6, 500, 500, 200}, {60, 800, 950, 100}};
+    // Half a second in, the flight (0.2 s late, 0.5 s long) is at t = 0.6, eased by 3t^2 - 2t^3.
+    const float p = 0.6f * 0.6f * (3.0f - 2.0f * 0.6f);
+    const Moment moments[] = {{6, 500, 500, 200}, {30, 500 + 300 * p, 500 + 450 * p, 200 - 100 * p}};
     int shown = 0;
     for (const Moment& m : moments) {
         for (; shown < m.frames; ++shown) world.step(1.0f / 60.0f);
@@ -193,6 +196,13 @@ TEST(ScreenLook, AFlyingRewardTravelsToItsTargetWithItsLabel) {
         EXPECT_NEAR(g.y, m.y, 1.0f) << m.frames;
         EXPECT_NEAR(g.z, m.height, 1.0f) << m.frames;
         EXPECT_NEAR(a.x, g.x, 1.0f) << "the label goes with it";
+    }
+    // Landed: it has gone into the total, and neither it nor its label is drawn any more.
+    for (; shown < 60; ++shown) world.step(1.0f / 60.0f);
+    for (const char* name : {"Gem", "Amount"}) {
+        const auto es = layoutUi(world, 1000, 1000);
+        const UiElement* e = find(es, name);
+        EXPECT_TRUE(!e || e->rect.w <= 0.0f) << name << " still drawn after landing";
     }
     const Vector3 midway = [&] {
         gem.setActive(false);
@@ -203,7 +213,7 @@ TEST(ScreenLook, AFlyingRewardTravelsToItsTargetWithItsLabel) {
     EXPECT_GT(midway.x, 500.0f);
     EXPECT_LT(midway.x, 800.0f);
     total.setActive(false);
-    for (int i = 0; i < 60; ++i) world.step(1.0f / 60.0f);
+    for (int i = 0; i < 6; ++i) world.step(1.0f / 60.0f);  // most of the way, not yet landed
     EXPECT_GT(centre("Gem").y, 1000.0f) << "with no target on screen it leaves over the top";
 }
 
@@ -253,7 +263,7 @@ TEST(ScreenLook, RunnersAreFiguresAndRedThingsStriped) {
     const Case cases[] = {
         {"red box", &red, false, false, 1, true},
         {"green box", &green, false, false, 1, false},
-        {"orange runner", &orange, true, false, 6, false},
+        {"orange runner", &orange, true, false, 1, false},
         {"runner with limbs of its own", &green, true, true, 2, false},
     };
     for (const Case& c : cases) {
@@ -271,7 +281,55 @@ TEST(ScreenLook, RunnersAreFiguresAndRedThingsStriped) {
         EXPECT_EQ(items.size(), c.items) << c.what;
         ASSERT_FALSE(items.empty()) << c.what;
         EXPECT_EQ(items.front().striped, c.striped) << c.what;
+        // A runner without limbs of its own is the person model in its capsule's box.
+        EXPECT_EQ(items.front().mesh, c.capsule && !c.limbs ? "Person" : "") << c.what;
     }
+}
+
+TEST(ScreenLook, ModelMeshesAreDrawnInTheBoxTheirShapeWouldFill) {
+    registerPhysicsTypes();
+    World w;
+    Material metal = makeMaterial("Metal", Color(0.9f, 0.1f, 0.1f));
+    GameObject& hammer = w.createObject("Hammer");
+    hammer.transform().setPosition({0, 1, 5});
+    hammer.transform().setLocalScale({1.2f, 1.8f, 0.6f});
+    auto& r = hammer.addComponent<MeshRenderer>();
+    r.mesh = "Hammer";
+    r.setMaterial(&metal);
+    const auto items = buildDrawList(w, {0, 0, 0}, {0, 0, 1});
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].mesh, "Hammer");
+    EXPECT_FALSE(items[0].striped) << "a model shows what it is by its shape, red or not";
+    EXPECT_FLOAT_EQ(items[0].model.m[5], 1.8f) << "the unit box, scaled as the object is";
+    for (const char* builtIn : {"Cube", "Sphere", "Capsule", "Plane", "Quad"}) EXPECT_TRUE(isPrimitiveMesh(builtIn));
+    EXPECT_FALSE(isPrimitiveMesh("Tree_Pine"));
+}
+
+TEST(ScreenLook, SceneryStandsBesideTheRoadTheSameWayEveryTime) {
+    Theme t;
+    t.scenery = {SceneryRow{"Tree_Round", Color::green(), 6.0f, 5.0f, 14.0f, 0.8f, 1.4f, 3},
+                 SceneryRow{"Rock", Color::white(), 10.0f, 3.0f, 4.0f, 1.0f, 1.0f, 4}};
+    const auto a = layScenery(t, {0, 0, 100}, -20, 200);
+    const auto b = layScenery(t, {0, 0, 100}, -20, 200);
+    ASSERT_EQ(a.size(), b.size());
+    int left = 0, right = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].position.x, b[i].position.x);
+        EXPECT_EQ(a[i].position.z, b[i].position.z);
+        const float across = std::abs(a[i].position.x);
+        const bool rock = *a[i].model == "Rock";
+        EXPECT_GE(across, rock ? 3.0f : 5.0f) << "never on the road";
+        EXPECT_LE(across, rock ? 4.0f : 14.0f);
+        EXPECT_GE(a[i].position.z, 100 - 20 - 6.0f);
+        EXPECT_LE(a[i].position.z, 100 + 200 + 6.0f);
+        EXPECT_GE(a[i].scale, rock ? 1.0f : 0.8f);
+        (a[i].position.x < 0 ? left : right)++;
+    }
+    EXPECT_EQ(left, right) << "both sides of the road";
+    EXPECT_GT(left, 40);
+    // Another seed spreads them otherwise.
+    t.scenery[0].seed = 99;
+    EXPECT_NE(layScenery(t, {0, 0, 100}, -20, 200)[0].position.x, a[0].position.x);
 }
 
 class PictureFileTest : public GlWindowTest {};

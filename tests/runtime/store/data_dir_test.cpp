@@ -78,3 +78,23 @@ TEST(DataDir, UnusablePathsAreOneLineNamingPathAndSource) {
 
 }  // namespace
 }  // namespace bl
+
+namespace bl {
+namespace {
+
+// More ".." than the working folder is deep stops at the root, as the system reads it; the
+// store is then made and opened under the folder's real name.
+TEST(DataDir, ARelativeFolderIsResolvedByTheSystem) {
+    test::TempDir dir;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    std::string dots;
+    for (int i = 0; i < 40; ++i) dots += "../";
+    DataDirResult r = resolveDataDir(dots + dir.path().substr(1) + "/data");
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.path, std::filesystem::canonical(dir.file("data")).string());
+}
+
+}  // namespace
+}  // namespace bl

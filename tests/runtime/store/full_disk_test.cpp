@@ -16,11 +16,14 @@ namespace bl {
 namespace {
 
 std::atomic<bool> g_diskFull{false};
+// Writes that would take a -wal file past this many bytes fail as on a disk the log has filled.
+std::atomic<sqlite3_int64> g_walRoom{-1};
 sqlite3_vfs* g_system = nullptr;
 
 // Each file carries the system file right behind our header, as SQLite's own shims do.
 struct FullFile {
     sqlite3_file base;
+    bool isWal;
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -28,6 +31,7 @@ FullFile* full(sqlite3_file* f) { return reinterpret_cast<FullFile*>(f); }
 
 int fWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
     if (g_diskFull) return SQLITE_FULL;
+    if (full(f)->isWal && g_walRoom >= 0 && offset + amount > g_walRoom) return SQLITE_FULL;
     return full(f)->real()->pMethods->xWrite(full(f)->real(), data, amount, offset);
 }
 int fTruncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -73,6 +77,7 @@ const sqlite3_io_methods kFullMethods = {
 int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     FullFile* file = full(f);
     file->base.pMethods = nullptr;
+    file->isWal = (flags & SQLITE_OPEN_WAL) != 0;
     int rc = g_system->xOpen(g_system, name, file->real(), flags, outFlags);
     if (rc == SQLITE_OK) file->base.pMethods = &kFullMethods;
     return rc;
@@ -99,6 +104,7 @@ protected:
     }
     void TearDown() override {
         g_diskFull = false;
+        g_walRoom = -1;
         Settings::install(nullptr);
         sqlite3_vfs_unregister(fullDiskVfs());
         sqlite3_vfs_register(previous_, 1);
@@ -147,6 +153,27 @@ TEST_F(FullDisk, TheGameIsToldOnceAndLosesNothingSaved) {
     ASSERT_NE(reopened.store, nullptr) << reopened.error;
     EXPECT_EQ(reopened.store->getInt("GAME_LEVEL"), 2);
     EXPECT_EQ(reopened.store->getInt("DISPLAY_LVL_NUMBER"), 2);
+}
+
+// A log that has filled what room there is: the failed commit folds it back into the .db and
+// tries again, so every write that fits is saved and nothing is reported lost.
+TEST_F(FullDisk, ALogThatFillsTheDiskIsFoldedBackAndTheWritesGoWithTheNextTry) {
+    StoreOpenResult opened = SqliteSettingsStore::open(path);
+    ASSERT_NE(opened.store, nullptr) << opened.error;
+    SqliteSettingsStore& store = *opened.store;
+    // Room for a few commits' frames only: far less than the log would grow to unfolded.
+    g_walRoom = 4 * 4096 + 32;
+    for (int level = 1; level <= 200; ++level) {
+        ASSERT_TRUE(store.setInt("DISPLAY_LVL_NUMBER", level));
+        ASSERT_TRUE(store.setInt("key_" + std::to_string(level % 7), level));
+        ASSERT_TRUE(store.commit()) << "level " << level << ": " << store.lastError();
+    }
+    EXPECT_FALSE(store.unsaved());
+    g_walRoom = -1;
+    opened.store.reset();
+    StoreOpenResult reopened = SqliteSettingsStore::open(path, StoreUse::Read);
+    ASSERT_NE(reopened.store, nullptr) << reopened.error;
+    EXPECT_EQ(reopened.store->getInt("DISPLAY_LVL_NUMBER"), 200);
 }
 
 // The prefs tool on a full disk: reading works, a set is one line and exit 1.

@@ -178,9 +178,11 @@ TEST(SqliteSettingsStore, WritesReachTheDiskTogetherAtTheCommit) {
     EXPECT_EQ(told, (std::vector<std::string>{"begin item_owned=1 price_paid=2", "done item_owned=1 price_paid=2"}));
 }
 
-// A commit the database refuses (as a full disk or an I/O error would) writes none of its
-// keys; they stay visible and pending, and the next commit that works takes them all.
-TEST(SqliteSettingsStore, AFailedCommitWritesNothingAndKeepsItsWritesForTheNext) {
+// Another program's trigger, planted while the game has the store open, runs none of its code
+// on the game's writes: the game's connection has triggers switched off. (A failed commit
+// keeping its writes is tested on a full disk.) At the next open the trigger makes the file
+// foreign, and it is kept aside.
+TEST(SqliteSettingsStore, APlantedTriggerDoesNotFireOnTheGamesWrites) {
     TempDir dir;
     const std::string path = dir.file("settings.db");
     auto store = openOrFail(path);
@@ -190,26 +192,21 @@ TEST(SqliteSettingsStore, AFailedCommitWritesNothingAndKeepsItsWritesForTheNext)
     ASSERT_TRUE(store->commit());
     execOn(path,
            "CREATE TRIGGER no_update BEFORE UPDATE ON settings WHEN NEW.key = 'locked' "
-           "BEGIN SELECT RAISE(ABORT, 'refused by test'); END;");
+           "BEGIN SELECT RAISE(ABORT, 'refused by test'); END;"
+           "CREATE TRIGGER wipe AFTER UPDATE ON settings BEGIN DELETE FROM settings; END;");
 
     ASSERT_TRUE(store->setInt("free", 2));
     ASSERT_TRUE(store->setInt("locked", 2));
-    EXPECT_FALSE(store->commit());
-    EXPECT_EQ(store->lastError(), path + ": refused by test");
-    EXPECT_EQ(store->getInt("locked"), 2);
-    EXPECT_EQ(onDisk(path, "free"), 1) << "half a commit reached the disk";
+    EXPECT_TRUE(store->commit()) << store->lastError();
     EXPECT_FALSE(store->setFloat("free", std::nanf(""))) << "NaN cannot be stored faithfully";
-    EXPECT_EQ(store->getInt("free"), 2);
-
-    execOn(path, "DROP TRIGGER no_update;");
-    ASSERT_TRUE(store->setInt("later", 3));
-    ASSERT_TRUE(store->commit()) << store->lastError();
     store.reset();
-    auto reopened = openOrFail(path);
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->getInt("locked"), 2);
-    EXPECT_EQ(reopened->getInt("free"), 2);
-    EXPECT_EQ(reopened->getInt("later"), 3);
+
+    StoreOpenResult reopened = SqliteSettingsStore::open(path);
+    ASSERT_NE(reopened.store, nullptr) << reopened.error;
+    EXPECT_NE(reopened.notice.find("not a settings store (damaged: foreign schema: trigger 'no_update'); kept as"),
+              std::string::npos)
+        << reopened.notice;
+    EXPECT_EQ(reopened.store->getInt("free"), 0) << "a fresh store";
 }
 
 TEST(SqliteSettingsStore, CheckpointAndCloseLeaveTheDbFileSelfContained) {

@@ -123,7 +123,29 @@ const BadStoreCase kBadStores[] = {
          makeSqlite(p, "PRAGMA application_id = " + std::to_string(store_file::kApplicationId) +
                            "; PRAGMA user_version = 1; CREATE TABLE other(x);");
      },
-     "not a settings store (damaged: no such table: settings)"},
+     "not a settings store (damaged: foreign schema: table 'other')"},
+    {"ForeignTrigger",
+     [](const TempDir&, const std::string& p) {
+         makeFullStore(p);
+         makeSqlite(p, "CREATE TRIGGER wipe AFTER UPDATE ON settings BEGIN DELETE FROM settings; END;");
+     },
+     "not a settings store (damaged: foreign schema: trigger 'wipe')"},
+    {"ForeignView",
+     [](const TempDir&, const std::string& p) {
+         makeFullStore(p);
+         makeSqlite(p, "CREATE VIEW everything AS SELECT * FROM settings;");
+     },
+     "not a settings store (damaged: foreign schema: view 'everything')"},
+    {"DanglingLink",
+     [](const TempDir& d, const std::string& p) { std::filesystem::create_symlink(d.file("gone.db"), p); },
+     "not a settings store (a link to nothing)"},
+    {"LinkedWal",
+     [](const TempDir& d, const std::string& p) {
+         makeFullStore(p);
+         writeBytes(d.file("elsewhere"), "");
+         std::filesystem::create_symlink(d.file("elsewhere"), p + "-wal");
+     },
+     "not a settings store (its -wal file is not a regular file)"},
     {"BadRowKind",
      [](const TempDir&, const std::string& p) {
          makeFullStore(p);
@@ -132,19 +154,13 @@ const BadStoreCase kBadStores[] = {
      "not a settings store (damaged: bad row for key 'key_number_7')"},
     {"Directory", [](const TempDir&, const std::string& p) { std::filesystem::create_directory(p); },
      "not a settings store (it is a directory)"},
-    {"Unreadable",
-     [](const TempDir&, const std::string& p) {
-         makeFullStore(p);
-         ::chmod(p.c_str(), 0);
-     },
-     "cannot read settings store (Permission denied)"},
 };
 
 // The one file in `dir` whose name starts with `prefix`, or empty.
-std::string onlyNameStarting(const TempDir& dir, const std::string& prefix) {
+std::string onlyNameStarting(const TempDir& dir, const std::string& prefix, bool skipCompanions = false) {
     std::string found;
     for (const std::string& name : listing(dir.path())) {
-        if (!name.starts_with(prefix)) continue;
+        if (!name.starts_with(prefix) || (skipCompanions && name.ends_with("-wal"))) continue;
         if (!found.empty()) return {};
         found = name;
     }
@@ -154,14 +170,10 @@ std::string onlyNameStarting(const TempDir& dir, const std::string& prefix) {
 class BadStoreFile : public ::testing::TestWithParam<BadStoreCase> {
 protected:
     void SetUp() override {
-        if (std::string(GetParam().name) == "Unreadable" && ::geteuid() == 0) {
-            GTEST_SKIP() << "root reads files whatever their mode";
-        }
         GetParam().make(dir, path);
         isFile = std::filesystem::is_regular_file(path);
         if (isFile) ::chmod(path.c_str(), 0644);
         before = isFile ? readBytes(path) : "";
-        if (std::string(GetParam().name) == "Unreadable") ::chmod(path.c_str(), 0);
         namesBefore = listing(dir.path());
     }
 
@@ -186,7 +198,6 @@ TEST_P(BadStoreFile, IsRefusedToThePrefsToolInOneLineAndLeftUntouched) {
         if (isFile) {
             ::chmod(path.c_str(), 0644);
             EXPECT_EQ(readBytes(path), before) << "the refused file was changed";
-            if (std::string(c.name) == "Unreadable") ::chmod(path.c_str(), 0);
         }
         EXPECT_EQ(listing(dir.path()), namesBefore) << "files appeared or vanished beside it";
     }
@@ -200,7 +211,7 @@ TEST_P(BadStoreFile, IsKeptAsideForTheGameWhichStartsAfresh) {
         StoreOpenResult opened = SqliteSettingsStore::open(path, StoreUse::Game);
         ASSERT_NE(opened.store, nullptr) << opened.error;
         EXPECT_TRUE(opened.store->entries().empty());
-        const std::string aside = onlyNameStarting(dir, "settings.db.damaged-");
+        const std::string aside = onlyNameStarting(dir, "settings.db.damaged-", true);
         ASSERT_FALSE(aside.empty()) << "the file was not kept aside under one new name";
         EXPECT_EQ(opened.notice, path + ": " + opened.notice.substr(path.size() + 2));
         EXPECT_NE(opened.notice.find(c.expectedFault), std::string::npos) << opened.notice;

@@ -1,0 +1,73 @@
+// What the player feels on the HUD: a "+1" that rises at each right answer or pickup and a
+// "-1" with a red flash at each wrong one, a "FINISH" banner when the runner crosses the line
+// first, and a diamond total that counts up to the new balance when the fly-in lands.
+#pragma once
+
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/reflection.h"
+#include "platform/ui.h"
+
+namespace bl {
+
+// On a Text: shows the change of the brain power for `showFor` seconds after it changes, in
+// `gainColor` or `lossColor`; `flash` (an image over the screen, optional) glows red on a loss.
+class Brain_Change_Feedback final : public Behaviour {
+public:
+    BL_TYPE(Brain_Change_Feedback)
+    float showFor = 0.9f;
+    Color gainColor{0.45f, 1.0f, 0.45f, 1.0f};
+    Color lossColor{1.0f, 0.35f, 0.3f, 1.0f};
+    Ref<Image> flash;
+
+    void Start() override;
+    void LateUpdate() override;
+    static void describe(Fields<Brain_Change_Feedback>& f);
+
+private:
+    float last_ = 0.0f;
+    float shownAt_ = -1.0f;
+    bool known_ = false;
+    bool loss_ = false;
+};
+
+// On a Text: `words` while the player's runner has crossed the finish line first, for
+// `showFor` seconds, then nothing.
+class Finish_Banner final : public Behaviour {
+public:
+    BL_TYPE(Finish_Banner)
+    std::string words = "FINISH!";
+    float showFor = 1.5f;
+
+    void LateUpdate() override;
+    static void describe(Fields<Finish_Banner>& f);
+
+private:
+    float crossedAt_ = -1.0f;
+};
+
+// On a Text: the diamond balance as the level shows it, counted up (or down) to a new figure
+// over about half a second instead of jumping.
+class Diamond_Count_Label final : public Behaviour {
+public:
+    BL_TYPE(Diamond_Count_Label)
+
+    void Start() override;
+    void LateUpdate() override;
+    static void describe(Fields<Diamond_Count_Label>&) {}
+
+private:
+    long long shown_ = 0;
+    long long target_ = 0;
+    long long step_ = 1;
+    bool known_ = false;
+};
+
+// How far the count moves each frame towards a new target: a thirtieth of the way, at least 1,
+// so any change lands in about 30 frames.
+long long countStep(long long from, long long target);
+// One frame of the count, landing exactly on the target.
+long long countTowards(long long shown, long long target, long long step);
+
+}  // namespace bl
