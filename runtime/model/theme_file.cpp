@@ -23,9 +23,12 @@ struct Reader {
     }
     bool only(const Json& j, const std::string& at, std::initializer_list<const char*> keys) {
         if (!j.is_object()) return fail(at.empty() ? "/" : at, "must be an object");
-        for (const auto& [k, v] : j.items())
+        for (const auto& item : j.items()) {
+            // A named key, not a structured binding: clang 14 (the browser build) cannot capture one.
+            const std::string& k = item.key();
             if (std::none_of(keys.begin(), keys.end(), [&](const char* key) { return k == key; }))
                 return fail(at + "/" + k, "unknown field");
+        }
         return true;
     }
     bool number(const Json& j, const std::string& at, float lo, float hi, float& out) {
