@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/model/model_file.h"
+
 namespace bl {
 namespace {
 
@@ -20,9 +22,17 @@ namespace fs = std::filesystem;
 constexpr double kMostRunnerSpeed = 20.0;
 constexpr int kDeepest = 64;
 
-const std::set<std::string>& knownMeshes() {
+const std::set<std::string>& builtInMeshes() {
     static const std::set<std::string> meshes{"Capsule", "Cube", "Plane", "Quad", "Sphere"};
     return meshes;
+}
+
+// A mesh is one of the built-in shapes or a model file of the asset folder (whose own faults
+// the model check reports).
+bool isKnownMesh(const std::string& assetDir, const std::string& name) {
+    if (builtInMeshes().contains(name)) return true;
+    std::error_code ec;
+    return isModelName(name) && fs::is_regular_file(modelPath(assetDir, name), ec);
 }
 
 bool isColourField(const std::string& name) {
@@ -38,12 +48,12 @@ Json readJson(const fs::path& p) {
 }
 
 // Collects the prefab names a document instantiates, and checks the values it sets.
-void walk(const Json& j, const std::string& file, const std::string& where, std::set<std::string>& prefabs,
-          std::vector<std::string>& faults, int depth = 0) {
+void walk(const Json& j, const std::string& assetDir, const std::string& file, const std::string& where,
+          std::set<std::string>& prefabs, std::vector<std::string>& faults, int depth = 0) {
     if (depth > kDeepest) return;
     if (j.is_array()) {
         for (std::size_t i = 0; i < j.size(); ++i)
-            walk(j[i], file, where + "/" + std::to_string(i), prefabs, faults, depth + 1);
+            walk(j[i], assetDir, file, where + "/" + std::to_string(i), prefabs, faults, depth + 1);
         return;
     }
     if (!j.is_object()) return;
@@ -60,9 +70,9 @@ void walk(const Json& j, const std::string& file, const std::string& where, std:
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         const Json& v = it.value();
-        if (key == "mesh" && v.is_string() && !knownMeshes().contains(v.get<std::string>())) {
+        if (key == "mesh" && v.is_string() && !isKnownMesh(assetDir, v.get<std::string>())) {
             faults.push_back(file + ": " + where + ": unknown mesh \"" + v.get<std::string>() +
-                             "\" (known: Capsule, Cube, Plane, Quad, Sphere)");
+                             "\" (neither Capsule, Cube, Plane, Quad, Sphere nor a file under models/)");
         }
         if (isColourField(key) && v.is_array()) {
             for (std::size_t i = 0; i < v.size(); ++i) {
@@ -75,7 +85,7 @@ void walk(const Json& j, const std::string& file, const std::string& where, std:
                 }
             }
         }
-        walk(v, file, where + "/" + key, prefabs, faults, depth + 1);
+        walk(v, assetDir, file, where + "/" + key, prefabs, faults, depth + 1);
     }
 }
 
@@ -97,7 +107,7 @@ std::vector<std::string> finishableFaults(const std::string& assetDir, int scene
         if (doc.is_discarded()) continue;  // the loader reports it
         const std::string file = fs::relative(path, assetDir).string();
         std::set<std::string> prefabs;
-        walk(doc, file, "", prefabs, faults);
+        walk(doc, assetDir, file, "", prefabs, faults);
         const std::string stem = path.stem().string();
         const bool isTrack = stem.size() > 6 && stem.starts_with("Level_") &&
                              std::all_of(stem.begin() + 6, stem.end(), [](char c) { return c >= '0' && c <= '9'; });

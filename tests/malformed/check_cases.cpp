@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "found 1e+30"},
         CheckCase{"an unknown mesh",
                   [](const fs::path& a) { edit(a / "prefabs/Hill.json", "\"mesh\": \"[A-Za-z]+\"", "\"mesh\": \"Banana\""); },
-                  "unknown mesh \"Banana\" (known: Capsule, Cube, Plane, Quad, Sphere)"},
+                  "unknown mesh \"Banana\" (neither Capsule, Cube, Plane, Quad, Sphere nor a file under models/)"},
         CheckCase{"a colour out of range",
                   [](const fs::path& a) { edit(a / "catalogue.json", "\"color\": \\[\\s*[-0-9.]+", "\"color\": [5"); },
                   "catalogue.json: /materials/Sky_Day/color/0: a colour's parts are from 0 to 1, found 5"},
