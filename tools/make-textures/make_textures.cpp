@@ -451,7 +451,7 @@ int main(int argc, char** argv) {
     put("Diamond", diamond());
     put("Track", track());
     put("Ground", ground());
-    put("Ground_Speckle", groundSpeckle());
+    put("Ground_Grain", groundGrain());
     put("Sky_Day", sky(0x3D8BFF, 0xCFEFFF));
     put("Sky_Dusk", sky(0x5B3A8C, 0xFFB36B));
     put("Sky_Night", sky(0x070B24, 0x2D3A78));

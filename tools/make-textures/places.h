@@ -1,5 +1,5 @@
 // Pictures of the places levels are set in. Their themes tint them, so they are near white:
-// a speckle that reads as grass, sand or snow in the theme's ground colour.
+// a grain that reads as grass, sand or snow in the theme's ground colour.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@ inline float placesHash(int x, int y, int seed) {
     return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
 }
 
-inline Canvas groundSpeckle() {
+inline Canvas groundGrain() {
     Canvas c(256, 256);
     c.paint([](float x, float y) {
         const float fine = placesHash(static_cast<int>(x) / 4, static_cast<int>(y) / 4, 11);
