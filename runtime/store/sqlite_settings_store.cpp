@@ -534,6 +534,14 @@ bool SqliteSettingsStore::foldLog(std::string& error) {
     return true;
 }
 
+int SqliteSettingsStore::synchronousLevel() const {
+    if (!db_) return -1;
+    std::string error;
+    const std::optional<std::string> level = sqlite::queryText(db_.get(), "PRAGMA synchronous", error);
+    if (!level || level->empty() || level->find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoi(*level);
+}
+
 bool SqliteSettingsStore::checkpoint() {
     const bool committed = commit();
     if (readOnly_ || detached_) return committed;

@@ -70,6 +70,9 @@ public:
     // log is folded even when the commit fails, so a full disk gets its room back.
     bool checkpoint();
     bool readOnly() const { return readOnly_; }
+    // The connection's PRAGMA synchronous (2 is FULL: every commit reaches the disk before it
+    // returns); -1 in memory or when it cannot be read.
+    int synchronousLevel() const;
     // Playing on a copy in memory: the file could not be read or another copy of the game
     // holds it. Writes change the copy; nothing goes to disk.
     bool detached() const { return detached_; }

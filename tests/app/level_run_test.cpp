@@ -91,7 +91,8 @@ TEST_F(LevelRuns, EachLevelLineAddsItsRewardToTheBalance) {
             EXPECT_EQ(l["reward"], 0);
         }
         EXPECT_GT(l["frames"].get<int>(), 0);
-        EXPECT_GT(l["right"].get<int>() + l["wrong"].get<int>(), 0) << "every race meets a door set";
+        EXPECT_GT(l["right"].get<int>(), 0) << "every race meets a door set";
+        EXPECT_EQ(l["wrong"], 0) << "the skilled pilot answers every set right";
         // The slot moves on after a win and stays after a loss.
         if (i + 1 < 3) {
             const int slotNext = lines[static_cast<std::size_t>(i + 1)]["slot"].get<int>();

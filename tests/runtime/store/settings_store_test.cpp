@@ -176,6 +176,9 @@ TEST(SqliteSettingsStore, WritesReachTheDiskTogetherAtTheCommit) {
     EXPECT_EQ(onDisk(path, "price_paid"), 2);
     ASSERT_TRUE(store->commit()) << "an empty commit is no transaction and is not told";
     EXPECT_EQ(told, (std::vector<std::string>{"begin item_owned=1 price_paid=2", "done item_owned=1 price_paid=2"}));
+    // "Durable" holds only if each commit waits for the disk: with a weaker level a power cut
+    // right after a told commit could still lose it.
+    EXPECT_EQ(store->synchronousLevel(), 2) << "synchronous=FULL";
 }
 
 // Another program's trigger, planted while the game has the store open, runs none of its code
