@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -124,6 +125,7 @@ struct PlayRun {
     int width, height;
     std::string extra;  // more options for play
     std::vector<Moment> moments;
+    friend void PrintTo(const PlayRun& r, std::ostream* os) { *os << r.name; }
 };
 
 struct Label {
