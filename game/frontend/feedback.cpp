@@ -59,8 +59,8 @@ void Brain_Change_Feedback::describe(Fields<Brain_Change_Feedback>& f) {
 }
 
 void Finish_Banner::LateUpdate() {
-    const FinishLine* line = FindObjectOfType<FinishLine>();
-    const bool won = line && line->gameFinished && line->isPlayerWinner;
+    if (!line_) line_ = FindObjectOfType<FinishLine>();
+    const bool won = line_ && line_->gameFinished && line_->isPlayerWinner;
     if (won && crossedAt_ < 0.0f) crossedAt_ = Time::time();
     const bool show = crossedAt_ >= 0.0f && Time::time() - crossedAt_ < showFor;
     setText(gameObject(), show ? words : std::string());

@@ -7,6 +7,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/reflection.h"
+#include "game/race/finish_line.h"
 #include "platform/ui.h"
 
 namespace bl {
@@ -45,6 +46,9 @@ public:
 
 private:
     float crossedAt_ = -1.0f;
+    // Looked up once the level has one: a search of the scene every frame was most of a
+    // headless frame's cost.
+    Ref<FinishLine> line_;
 };
 
 // On a Text: the diamond balance as the level shows it, counted up (or down) to a new figure
