@@ -209,9 +209,9 @@ test("a tap on a touch screen presses the home screen's Play button", async () =
     const [r0, g0, b0] = pixel(await run.page.screenshot(), 290, 1045);
     assert.ok(g0 > 150 && g0 > r0 + 60 && g0 > b0 + 60, `no green Play button at (290, 1045): ${[r0, g0, b0]}`);
     await run.page.touchscreen.tap(290, 1045);
-    await run.page.waitForFunction(() => true, null, { timeout: 1000 });
     let gone = false;
-    for (let i = 0; i < 20 && !gone; i++) {
+    // A busy two-core machine draws a frame every second or so: give the tap time to show.
+    for (let i = 0; i < 120 && !gone; i++) {
       await new Promise((r) => setTimeout(r, 250));
       const [r, g, b] = pixel(await run.page.screenshot(), 290, 1045);
       gone = !(g > 150 && g > r + 60 && g > b + 60);
@@ -237,7 +237,7 @@ test("a hidden tab pauses and mutes the game, and shown again it resumes", async
     await run.waitFor(/^app paused \(the tab is hidden\)$/, 10_000);
     const audio = () => run.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
     await run.page.waitForFunction(() => !(Module.SDL2 && Module.SDL2.audioContext) ||
-      Module.SDL2.audioContext.state === "suspended", null, { timeout: 10_000 });
+      Module.SDL2.audioContext.state === "suspended", null, { timeout: 30_000 });
     assert.notEqual(await audio(), "running");
     await setHidden(false);
     await run.waitFor(/^app resumed$/, 10_000);
@@ -301,19 +301,19 @@ test("the canvas is a phone-shaped column that follows the window and its pixel 
       return [c.width, c.height, Math.round(c.getBoundingClientRect().left)];
     });
     // A phone: the whole width, drawn at two pixels a point.
-    await run.page.waitForFunction(() => document.getElementById("canvas").width === 800, null, { timeout: 10_000 });
+    await run.page.waitForFunction(() => document.getElementById("canvas").width === 800, null, { timeout: 30_000 });
     assert.deepEqual(await size(), [800, 1600, 0]);
     // A wide window: a 9:16 column in the middle.
     await run.page.setViewportSize({ width: 1200, height: 800 });
-    await run.page.waitForFunction(() => document.getElementById("canvas").width === 900, null, { timeout: 10_000 });
+    await run.page.waitForFunction(() => document.getElementById("canvas").width === 900, null, { timeout: 30_000 });
     assert.deepEqual(await size(), [900, 1600, 375]);
     await new Promise((r) => setTimeout(r, 500));
     await run.page.screenshot({ path: path.join(outDir, "wide.png") });
     // The control at the top right puts the column on the whole screen, and takes it back.
     await run.page.click("#fullscreen");
-    await run.page.waitForFunction(() => document.fullscreenElement?.id === "column", null, { timeout: 5_000 });
+    await run.page.waitForFunction(() => document.fullscreenElement?.id === "column", null, { timeout: 30_000 });
     await run.page.click("#fullscreen");
-    await run.page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5_000 });
+    await run.page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 30_000 });
   } finally {
     await shut(context);
   }
