@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "runtime/core/asset_limits.h"
@@ -44,9 +43,11 @@ std::vector<std::string> assetSizeFaults(const std::string& assetDir) {
     for (const Folder& folder : folders) {
         std::error_code ec;
         std::vector<fs::path> files;
-        for (fs::directory_iterator it(fs::path(assetDir) / folder.name, ec), end; !ec && it != end; it.increment(ec)) {
+        for (fs::directory_iterator it(fs::path(assetDir) / folder.name, ec), end; !ec && it != end;
+             it.increment(ec)) {
             const std::string ext = it->path().extension().string();
-            if (std::find(folder.extensions.begin(), folder.extensions.end(), ext) != folder.extensions.end())
+            if (std::find(folder.extensions.begin(), folder.extensions.end(), ext) !=
+                folder.extensions.end())
                 files.push_back(it->path());
         }
         // Directory order is the file system's; the report's is the same everywhere.
@@ -55,12 +56,14 @@ std::vector<std::string> assetSizeFaults(const std::string& assetDir) {
             std::string fault;
             if (!folder.pictures) {
                 fault = fileSizeFault(file.string(), folder.limit);
-            } else if (auto it = named.find(file.stem().string()); it != named.end() && folder.name == std::string("textures")) {
+            } else if (auto it = named.find(file.stem().string());
+                       it != named.end() && folder.name == std::string("textures")) {
                 fault = pictureFault(file.string(), it->second.first, it->second.second);
             } else {
                 fault = pictureFault(file.string());
             }
-            if (!fault.empty()) faults.push_back(file.lexically_relative(assetDir).string() + ": " + fault);
+            if (!fault.empty())
+                faults.push_back(file.lexically_relative(assetDir).string() + ": " + fault);
         }
     }
     return faults;

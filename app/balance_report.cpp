@@ -10,7 +10,8 @@ void BalanceReport::add(const LevelResult& level) {
         ++t->played;
         if (level.won) ++t->won;
         ++t->rewards[level.reward];
-        if (const std::optional<double> lead = level.lead()) ++t->leads[std::lround(*lead * 1000.0)];
+        if (const std::optional<double> lead = level.lead())
+            ++t->leads[std::lround(*lead * 1000.0)];
     }
 }
 
@@ -28,7 +29,8 @@ nlohmann::ordered_json median(const std::map<long, long>& h) {
         }
         return h.rbegin()->first;
     };
-    const double m = (static_cast<double>(nth((n - 1) / 2)) + static_cast<double>(nth(n / 2))) / 2.0;
+    const double m =
+        (static_cast<double>(nth((n - 1) / 2)) + static_cast<double>(nth(n / 2))) / 2.0;
     return std::round(m) / 1000.0;
 }
 
@@ -42,7 +44,8 @@ std::string BalanceReport::json(const std::string& autopilot) const {
             row[key] = k;
             row["played"] = t.played;
             row["won"] = t.won;
-            row["win_rate"] = t.played ? static_cast<double>(t.won) / static_cast<double>(t.played) : 0.0;
+            row["win_rate"] =
+                t.played ? static_cast<double>(t.won) / static_cast<double>(t.played) : 0.0;
             nlohmann::ordered_json hist = nlohmann::ordered_json::object();
             for (const auto& [reward, n] : t.rewards) hist[std::to_string(reward)] = n;
             row["reward_histogram"] = hist;

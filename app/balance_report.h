@@ -1,6 +1,7 @@
 // The balancing report: for each level of a run (first, second, ...) and for each level slot,
-// how often it was won, which rewards it paid and how far ahead the player crossed the line, over every seed that played it. Merging is
-// by addition, so the figures do not depend on how the seeds were split among workers.
+// how often it was won, which rewards it paid and how far ahead the player crossed the line, over
+// every seed that played it. Merging is by addition, so the figures do not depend on how the seeds
+// were split among workers.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +14,13 @@
 namespace bl {
 
 class BalanceReport {
-public:
+  public:
     void add(const LevelResult& level);
     void addRun() { ++runs_; }
     // The report as JSON text, keys in a fixed order.
     std::string json(const std::string& autopilot) const;
 
-private:
+  private:
     struct Tally {
         long played = 0, won = 0;
         std::map<int, long> rewards;  // reward -> how many levels paid it

@@ -2,13 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "app/asset_size_check.h"
 #include "app/finishable_check.h"
 #include "app/level_check.h"
-
 #include "game/register_types.h"
 #include "runtime/animation/motion_file.h"
 #include "runtime/model/model_file.h"
@@ -24,19 +22,24 @@ namespace {
 void themeReferences(const nlohmann::json& j, const std::string& at, const std::string& file,
                      const std::filesystem::path& assetDir, std::vector<std::string>& faults) {
     if (j.is_object()) {
-        if (j.value("type", "") == "SceneryTheme" && j.contains("theme") && j["theme"].is_string()) {
+        if (j.value("type", "") == "SceneryTheme" && j.contains("theme") &&
+            j["theme"].is_string()) {
             const std::string name = j["theme"].get<std::string>();
             std::error_code ec;
             if (!std::filesystem::is_regular_file(assetDir / "themes" / (name + ".json"), ec))
-                faults.push_back(file + ": " + at + "/theme: no theme file themes/" + name + ".json");
+                faults.push_back(file + ": " + at + "/theme: no theme file themes/" + name +
+                                 ".json");
         }
-        for (const auto& [k, v] : j.items()) themeReferences(v, at + "/" + k, file, assetDir, faults);
+        for (const auto& [k, v] : j.items())
+            themeReferences(v, at + "/" + k, file, assetDir, faults);
     } else if (j.is_array()) {
-        for (std::size_t i = 0; i < j.size(); ++i) themeReferences(j[i], at + "/" + std::to_string(i), file, assetDir, faults);
+        for (std::size_t i = 0; i < j.size(); ++i)
+            themeReferences(j[i], at + "/" + std::to_string(i), file, assetDir, faults);
     }
 }
 
-void prefabThemeFaults(const JsonSceneSource& source, const std::filesystem::path& assetDir, std::vector<std::string>& faults) {
+void prefabThemeFaults(const JsonSceneSource& source, const std::filesystem::path& assetDir,
+                       std::vector<std::string>& faults) {
     for (const std::string& name : source.prefabNames()) {
         const std::string file = "prefabs/" + name + ".json";
         std::ifstream in(assetDir / file);
@@ -68,7 +71,8 @@ int runCheck(const std::string& assetDir, std::ostream& out, std::ostream& err) 
         faults.push_back(std::move(f));
     for (const std::string& f : faults) err << f << '\n';
     if (!faults.empty()) return 1;
-    out << "brainlane check: " << opened.source->sceneCount() << " scenes, their prefabs and the motion sets are sound\n";
+    out << "brainlane check: " << opened.source->sceneCount()
+        << " scenes, their prefabs and the motion sets are sound\n";
     return 0;
 }
 

@@ -36,7 +36,8 @@ const std::map<std::string, std::string>& footers() {
              "(seconds from the start of the race; the runner that the first crossing stopped\n"
              "is timed at its own speed from where it stood) with the player's lead.\n"
              "Example: brainlane sim --seconds 40 --click Canvas/Home_Screen/Play_Button@2\n"
-             "Example: brainlane sim --slot 10 --levels 1 --autopilot casual --seeds 1-100 --report r.json\n"},
+             "Example: brainlane sim --slot 10 --levels 1 --autopilot casual --seeds 1-100 "
+             "--report r.json\n"},
         // `replay`, the check of a recorded run, in builds that have it.
         {"replay",
          std::string(

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "runtime/model/model_file.h"
 
@@ -48,8 +47,9 @@ Json readJson(const fs::path& p) {
 }
 
 // Collects the prefab names a document instantiates, and checks the values it sets.
-void walk(const Json& j, const std::string& assetDir, const std::string& file, const std::string& where,
-          std::set<std::string>& prefabs, std::vector<std::string>& faults, int depth = 0) {
+void walk(const Json& j, const std::string& assetDir, const std::string& file,
+          const std::string& where, std::set<std::string>& prefabs,
+          std::vector<std::string>& faults, int depth = 0) {
     if (depth > kDeepest) return;
     if (j.is_array()) {
         for (std::size_t i = 0; i < j.size(); ++i)
@@ -57,12 +57,14 @@ void walk(const Json& j, const std::string& assetDir, const std::string& file, c
         return;
     }
     if (!j.is_object()) return;
-    if (auto p = j.find("prefab"); p != j.end() && p->is_string()) prefabs.insert(p->get<std::string>());
+    if (auto p = j.find("prefab"); p != j.end() && p->is_string())
+        prefabs.insert(p->get<std::string>());
     if (auto t = j.find("type"); t != j.end() && *t == "Player") {
         if (auto s = j.find("initialSpeed"); s != j.end() && s->is_number()) {
             const double v = s->get<double>();
             if (!(v > 0.0 && v <= kMostRunnerSpeed)) {
-                faults.push_back(file + ": " + where + ": Player: initialSpeed must be above 0 and at most 20, found " +
+                faults.push_back(file + ": " + where +
+                                 ": Player: initialSpeed must be above 0 and at most 20, found " +
                                  s->dump());
             }
         }
@@ -71,8 +73,9 @@ void walk(const Json& j, const std::string& assetDir, const std::string& file, c
         const std::string& key = it.key();
         const Json& v = it.value();
         if (key == "mesh" && v.is_string() && !isKnownMesh(assetDir, v.get<std::string>())) {
-            faults.push_back(file + ": " + where + ": unknown mesh \"" + v.get<std::string>() +
-                             "\" (neither Capsule, Cube, Plane, Quad, Sphere nor a file under models/)");
+            faults.push_back(
+                file + ": " + where + ": unknown mesh \"" + v.get<std::string>() +
+                "\" (neither Capsule, Cube, Plane, Quad, Sphere nor a file under models/)");
         }
         if (isColourField(key) && v.is_array()) {
             for (std::size_t i = 0; i < v.size(); ++i) {
@@ -93,11 +96,14 @@ void walk(const Json& j, const std::string& assetDir, const std::string& file, c
 
 std::vector<std::string> finishableFaults(const std::string& assetDir, int sceneCount) {
     std::vector<std::string> faults;
-    if (sceneCount <= 0) faults.push_back("scenes/build.json: the build list is empty; the game has nothing to load");
+    if (sceneCount <= 0)
+        faults.push_back(
+            "scenes/build.json: the build list is empty; the game has nothing to load");
     std::vector<fs::path> files;
     for (const char* folder : {"scenes", "prefabs"}) {
         std::error_code ec;
-        for (fs::directory_iterator it(fs::path(assetDir) / folder, ec), end; !ec && it != end; it.increment(ec))
+        for (fs::directory_iterator it(fs::path(assetDir) / folder, ec), end; !ec && it != end;
+             it.increment(ec))
             if (it->path().extension() == ".json") files.push_back(it->path());
     }
     files.push_back(fs::path(assetDir) / "catalogue.json");
@@ -109,12 +115,15 @@ std::vector<std::string> finishableFaults(const std::string& assetDir, int scene
         std::set<std::string> prefabs;
         walk(doc, assetDir, file, "", prefabs, faults);
         const std::string stem = path.stem().string();
-        const bool isTrack = stem.size() > 6 && stem.starts_with("Level_") &&
-                             std::all_of(stem.begin() + 6, stem.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool isTrack =
+            stem.size() > 6 && stem.starts_with("Level_") &&
+            std::all_of(stem.begin() + 6, stem.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (path.parent_path().filename() == "prefabs" && isTrack) {
             if (!prefabs.contains("Game_Win_Trigger") && !prefabs.contains("Level_End_Cubes")) {
-                faults.push_back(file + ": the track has no win trigger (Game_Win_Trigger or Level_End_Cubes); "
-                                        "its race cannot be won");
+                faults.push_back(
+                    file +
+                    ": the track has no win trigger (Game_Win_Trigger or Level_End_Cubes); "
+                    "its race cannot be won");
             }
             if (!prefabs.contains("Finish_Line")) {
                 faults.push_back(file + ": the track has no Finish_Line; its race cannot be lost");

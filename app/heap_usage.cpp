@@ -41,7 +41,9 @@ Resident residentNow() {
     std::fclose(f);
     const long page = sysconf(_SC_PAGESIZE);
     if (read != 3 || page <= 0 || fileBacked > resident) return {};
-    const auto kb = [&](unsigned long long pages) { return pages * static_cast<unsigned long long>(page) / 1024; };
+    const auto kb = [&](unsigned long long pages) {
+        return pages * static_cast<unsigned long long>(page) / 1024;
+    };
     return {kb(resident), kb(resident - fileBacked)};
 }
 

@@ -14,12 +14,12 @@ namespace bl {
 class Component;
 
 class LabelWatch {
-public:
+  public:
     using Report = std::function<void(std::string_view path, std::string_view text)>;
     // Calls `report` for every label that appeared or whose text differs from the last look.
     void look(const Report& report);
 
-private:
+  private:
     struct Seen {
         std::uint32_t generation = 0;
         std::string text;

@@ -9,18 +9,17 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "game/arithmetic/door_answer_manage.h"
-#include "game/common/vocabulary.h"
 #include "game/arithmetic/win_math_q.h"
+#include "game/common/vocabulary.h"
 #include "game/track/door_reach.h"
-#include "game/track/gate_paths.h"
 #include "game/track/footprint.h"
+#include "game/track/gate_paths.h"
 #include "game/track/level_invariants.h"
 #include "platform/core/scene.h"
 #include "runtime/core/world.h"
@@ -52,7 +51,8 @@ std::string number(float v) {
 // --- level files ---------------------------------------------------------------------------
 // Finish gates that cannot leave a good player with nothing: rows of gates at one depth, the
 // brain-power gate at the start value of 1 (a runner that gained nothing and lost nothing).
-void checkGatePaths(const std::string& file, const Json& children, GameObject& built, std::vector<std::string>& faults) {
+void checkGatePaths(const std::string& file, const Json& children, GameObject& built,
+                    std::vector<std::string>& faults) {
     constexpr float kRowDepth = 0.6f;
     std::vector<std::vector<GateChoice>> rows;
     float rowZ = 0.0f;
@@ -60,7 +60,8 @@ void checkGatePaths(const std::string& file, const Json& children, GameObject& b
     float firstZ = 0.0f;
     for (std::size_t i = 0; i < children.size() && i < built.transform().childCount(); ++i) {
         const Json& child = children[i];
-        if (!child.is_object() || !child.contains("prefab") || !child["prefab"].is_string()) continue;
+        if (!child.is_object() || !child.contains("prefab") || !child["prefab"].is_string())
+            continue;
         GameObject& piece = built.transform().child(i).gameObject();
         const Win_Math_Q* gate = piece.getComponent<Win_Math_Q>();
         if (!gate) continue;
@@ -83,28 +84,34 @@ void checkGatePaths(const std::string& file, const Json& children, GameObject& b
         rows.back().push_back(c);
     }
     if (const std::optional<int> best = worstDrawBestTotal(rows, 1))
-        faults.push_back(file + ": /children/" + std::to_string(firstIndex) + ": the gates from z " + number(firstZ) +
-                         " can draw values for which every path pays below zero (the best folds to " +
-                         std::to_string(*best) + "), so a win would pay nothing however the player chose");
+        faults.push_back(
+            file + ": /children/" + std::to_string(firstIndex) + ": the gates from z " +
+            number(firstZ) +
+            " can draw values for which every path pays below zero (the best folds to " +
+            std::to_string(*best) + "), so a win would pay nothing however the player chose");
 }
 
 // Door sets a runner can answer: on the side lanes until a centring trigger, on the centre
 // line after it.
-void checkDoorSets(const std::string& file, const Json& children, GameObject& built, std::vector<std::string>& faults) {
+void checkDoorSets(const std::string& file, const Json& children, GameObject& built,
+                   std::vector<std::string>& faults) {
     bool centred = false;
     for (std::size_t i = 0; i < children.size() && i < built.transform().childCount(); ++i) {
         const Json& child = children[i];
-        if (!child.is_object() || !child.contains("prefab") || !child["prefab"].is_string()) continue;
+        if (!child.is_object() || !child.contains("prefab") || !child["prefab"].is_string())
+            continue;
         GameObject& piece = built.transform().child(i).gameObject();
         if (piece.compareTag(tags::IS_CENTER)) centred = true;
         if (!piece.getComponent<Door_Answer_Manage>()) continue;
         for (const std::string& f : doorSetReachFaults(piece, reachableLanes(centred)))
-            faults.push_back(file + ": /children/" + std::to_string(i) + ": " + child["prefab"].get<std::string>() +
-                             " at z " + number(piece.transform().position().z) + ": " + f);
+            faults.push_back(file + ": /children/" + std::to_string(i) + ": " +
+                             child["prefab"].get<std::string>() + " at z " +
+                             number(piece.transform().position().z) + ": " + f);
     }
 }
 
-void checkLevelFile(const std::string& name, const std::string& assetDir, std::vector<std::string>& faults) {
+void checkLevelFile(const std::string& name, const std::string& assetDir,
+                    std::vector<std::string>& faults) {
     const std::string file = "prefabs/" + name + ".json";
     const Json doc = readJson(std::filesystem::path(assetDir) / file);
     const Prefab* prefab = Resources::Load(name);
@@ -120,24 +127,27 @@ void checkLevelFile(const std::string& name, const std::string& assetDir, std::v
     std::vector<Piece> pieces;
     for (std::size_t i = 0; i < children.size() && i < built.transform().childCount(); ++i) {
         const Json& child = children[i];
-        if (!child.is_object() || !child.contains("prefab") || !child["prefab"].is_string()) continue;
+        if (!child.is_object() || !child.contains("prefab") || !child["prefab"].is_string())
+            continue;
         const GameObject& piece = built.transform().child(i).gameObject();
-        pieces.push_back({i, child["prefab"].get<std::string>(), piece.transform().position().z, footprintOf(piece)});
+        pieces.push_back({i, child["prefab"].get<std::string>(), piece.transform().position().z,
+                          footprintOf(piece)});
     }
     auto where = [&](const Piece& p) { return "/children/" + std::to_string(p.index); };
     auto says = [&](const Piece& p) { return p.kind + " at z " + number(p.z); };
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         const Piece& p = pieces[k];
         if (k > 0 && p.z < pieces[k - 1].z) {
-            faults.push_back(file + ": " + where(p) + ": " + says(p) + " is out of order: it comes after " +
-                             says(pieces[k - 1]) + " (" + where(pieces[k - 1]) + ") but stands before it");
+            faults.push_back(file + ": " + where(p) + ": " + says(p) +
+                             " is out of order: it comes after " + says(pieces[k - 1]) + " (" +
+                             where(pieces[k - 1]) + ") but stands before it");
             break;
         }
         bool overlapped = false;
         for (std::size_t j = 0; j < k && !overlapped; ++j) {
             if (p.ground.overlaps(pieces[j].ground)) {
-                faults.push_back(file + ": " + where(p) + ": " + says(p) + " overlaps " + says(pieces[j]) + " (" +
-                                 where(pieces[j]) + ")");
+                faults.push_back(file + ": " + where(p) + ": " + says(p) + " overlaps " +
+                                 says(pieces[j]) + " (" + where(pieces[j]) + ")");
                 overlapped = true;
             }
         }
@@ -162,7 +172,10 @@ struct Files {
     const Json& prefab(const std::string& name) {
         auto it = prefabs.find(name);
         if (it == prefabs.end())
-            it = prefabs.emplace(name, readJson(std::filesystem::path(dir) / ("prefabs/" + name + ".json"))).first;
+            it = prefabs
+                     .emplace(name,
+                              readJson(std::filesystem::path(dir) / ("prefabs/" + name + ".json")))
+                     .first;
         return it->second;
     }
 };
@@ -174,7 +187,8 @@ void typesOf(const Json& object, Files& files, std::set<std::string>& out, int d
         typesOf(files.prefab(object["prefab"].get<std::string>()), files, out, depth + 1);
     if (object.contains("components") && object["components"].is_array())
         for (const Json& c : object["components"])
-            if (c.is_object() && c.contains("type") && c["type"].is_string()) out.insert(c["type"].get<std::string>());
+            if (c.is_object() && c.contains("type") && c["type"].is_string())
+                out.insert(c["type"].get<std::string>());
 }
 
 // Objects of a document by id ("a" or "a/b" into a prefab instance).
@@ -190,7 +204,8 @@ const Json* byId(const Json& objects, const std::string& id, Files& files, int d
             const Json& root = files.prefab(o["prefab"].get<std::string>());
             const std::string rest = id.substr(slash + 1);
             if (root.is_object() && root.contains("id") && root["id"] == rest) return &root;
-            return byId(root.contains("children") ? root["children"] : Json::array(), rest, files, depth + 1);
+            return byId(root.contains("children") ? root["children"] : Json::array(), rest, files,
+                        depth + 1);
         }
         if (o.contains("children"))
             if (const Json* found = byId(o["children"], id, files, depth)) return found;
@@ -206,8 +221,9 @@ void anyOfType(const Json& objects, Files& files, std::set<std::string>& out) {
     }
 }
 
-void bindingsIn(const Json& objects, const std::string& pointer, const Json& sceneObjects, Files& files,
-                const std::set<std::string>& keptEarlier, const std::string& file, std::vector<std::string>& faults) {
+void bindingsIn(const Json& objects, const std::string& pointer, const Json& sceneObjects,
+                Files& files, const std::set<std::string>& keptEarlier, const std::string& file,
+                std::vector<std::string>& faults) {
     if (!objects.is_array()) return;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Json& o = objects[i];
@@ -221,22 +237,27 @@ void bindingsIn(const Json& objects, const std::string& pointer, const Json& sce
                     if (!value.is_array()) continue;
                     for (std::size_t b = 0; b < value.size(); ++b) {
                         const Json& bind = value[b];
-                        if (!bind.is_object() || !bind.contains("target") || !bind.contains("component") ||
-                            !bind["target"].is_string() || !bind["component"].is_string())
+                        if (!bind.is_object() || !bind.contains("target") ||
+                            !bind.contains("component") || !bind["target"].is_string() ||
+                            !bind["component"].is_string())
                             continue;
                         const std::string type = bind["component"].get<std::string>();
                         if (!keepsFirstCopy().count(type) || !keptEarlier.count(type)) continue;
                         const std::string target = bind["target"].get<std::string>();
                         if (!byId(sceneObjects, target, files)) continue;
-                        faults.push_back(file + ": " + at + "/components/" + std::to_string(c) + "/" + key + "/" +
-                                         std::to_string(b) + ": target \"" + target + "\" is this scene's own " + type +
-                                         ", which destroys itself as the scene loads (an earlier scene's copy lives "
+                        faults.push_back(file + ": " + at + "/components/" + std::to_string(c) +
+                                         "/" + key + "/" + std::to_string(b) + ": target \"" +
+                                         target + "\" is this scene's own " + type +
+                                         ", which destroys itself as the scene loads (an earlier "
+                                         "scene's copy lives "
                                          "on); the binding would do nothing");
                     }
                 }
             }
         }
-        if (o.contains("children")) bindingsIn(o["children"], at + "/children", sceneObjects, files, keptEarlier, file, faults);
+        if (o.contains("children"))
+            bindingsIn(o["children"], at + "/children", sceneObjects, files, keptEarlier, file,
+                       faults);
     }
 }
 

@@ -37,8 +37,8 @@ bool LevelReferee::close(const SettingsStore& store, const RaceTrace& race, Leve
     return true;
 }
 
-bool LevelReferee::sceneLoaded(const std::string& scene, const SettingsStore& store, const RaceTrace& race,
-                               LevelResult& closed) {
+bool LevelReferee::sceneLoaded(const std::string& scene, const SettingsStore& store,
+                               const RaceTrace& race, LevelResult& closed) {
     const bool wasOpen = close(store, race, closed);
     if (scene != kLevelScene) return wasOpen;
     open_ = true;
@@ -81,7 +81,8 @@ long LevelReferee::frame(const SettingsStore& store, int request) {
         result_.shown = store.getInt(keys::DISPLAY_LVL_NUMBER);
         balanceBefore_ = store.getInt(keys::TOTAL_DIAMOND);
         balanceSeen_ = balanceBefore_;
-        for (Math_Door_Glass* g : FindObjectsOfType<Math_Door_Glass>()) panes_.push_back({g, g->IS_answer});
+        for (Math_Door_Glass* g : FindObjectsOfType<Math_Door_Glass>())
+            panes_.push_back({g, g->IS_answer});
     }
     for (auto it = panes_.begin(); it != panes_.end();) {
         if (!it->first) {
@@ -99,7 +100,8 @@ long LevelReferee::frame(const SettingsStore& store, int request) {
         if (won || lost) {
             decided_ = true;
             result_.won = won;
-            if (playArea::instance) result_.brain = static_cast<int>(std::lround(playArea::instance->Cur_Brain_Power));
+            if (playArea::instance)
+                result_.brain = static_cast<int>(std::lround(playArea::instance->Cur_Brain_Power));
         }
     }
     return result_.frames;
@@ -107,11 +109,14 @@ long LevelReferee::frame(const SettingsStore& store, int request) {
 
 std::string levelText(const LevelResult& l) {
     char buf[512];
-    std::snprintf(buf, sizeof buf, "level %d (slot %d, shown L %d): %s, reward %d, video %d, free %d, spent %d, "
-                  "diamonds %d, brain %d, right %d, wrong %d, %ld frames, finish %s, opponent %s, lead %s",
-                  l.level, l.slot, l.shown, l.won ? "won" : "lost", l.reward, l.video, l.freeDiamonds, l.spent,
-                  l.diamonds, l.brain, l.right, l.wrong, l.frames, seconds(l.finish, "never").c_str(),
-                  seconds(l.opponentFinish, "never").c_str(), seconds(l.lead(), "none").c_str());
+    std::snprintf(
+        buf, sizeof buf,
+        "level %d (slot %d, shown L %d): %s, reward %d, video %d, free %d, spent %d, "
+        "diamonds %d, brain %d, right %d, wrong %d, %ld frames, finish %s, opponent %s, lead %s",
+        l.level, l.slot, l.shown, l.won ? "won" : "lost", l.reward, l.video, l.freeDiamonds,
+        l.spent, l.diamonds, l.brain, l.right, l.wrong, l.frames,
+        seconds(l.finish, "never").c_str(), seconds(l.opponentFinish, "never").c_str(),
+        seconds(l.lead(), "none").c_str());
     return buf;
 }
 

@@ -17,7 +17,7 @@ class Math_Door_Glass;
 class RaceTrace;
 
 class LevelReferee {
-public:
+  public:
     // A new scene: closes the level that was open (true, with `closed` filled in, its finish
     // times from `race`, which has not yet heard of the new scene) and opens one when the scene
     // is the level's.
@@ -32,7 +32,7 @@ public:
     int played() const { return played_; }
     int levelNumber() const { return result_.level; }
 
-private:
+  private:
     void account(int balance, int request);
 
     bool open_ = false;

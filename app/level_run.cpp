@@ -27,8 +27,10 @@ std::uint64_t storeHash(const SettingsStore& store, std::uint64_t h) {
         h = fnv1a(e.key.data(), e.key.size() + 0, h);
         const unsigned char kind = e.isFloat ? 1 : 0;
         h = fnv1a(&kind, 1, h);
-        if (e.isFloat) h = fnv1a(&e.floatValue, sizeof e.floatValue, h);
-        else h = fnv1a(&e.intValue, sizeof e.intValue, h);
+        if (e.isFloat)
+            h = fnv1a(&e.floatValue, sizeof e.floatValue, h);
+        else
+            h = fnv1a(&e.intValue, sizeof e.intValue, h);
     }
     return h;
 }
@@ -41,7 +43,6 @@ void startAtSlot(SettingsStore& store, int slot) {
 }
 
 namespace {
-
 
 // The runners of the scene: the root objects tagged as either runner, in scene order.
 std::vector<Ref<Transform>> findRunners(World& world) {
@@ -105,7 +106,8 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
 
     LogSink previousSink = setLogSink([](std::string_view) {});
     std::string error;
-    const bool started = setup.assets->sceneCount() > 0 && world.loadSceneNow(setup.assets->sceneName(0), error);
+    const bool started =
+        setup.assets->sceneCount() > 0 && world.loadSceneNow(setup.assets->sceneName(0), error);
     if (!started) {
         outcome.error = error.empty() ? "the build's scene list is empty" : error;
         setLogSink(std::move(previousSink));
@@ -137,8 +139,8 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
             runnerState = runnersHash(runners, 0xcbf29ce484222325ull);
             if (levelFrames > levelFrameLimit) {
                 char buf[96];
-                std::snprintf(buf, sizeof buf, "level %d did not end within %.0f s of game time", level.levelNumber(),
-                              setup.levelTimeLimit);
+                std::snprintf(buf, sizeof buf, "level %d did not end within %.0f s of game time",
+                              level.levelNumber(), setup.levelTimeLimit);
                 outcome.error = buf;
                 break;
             }
@@ -152,8 +154,10 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
         if (done()) break;
         actions.clear();
         if (setup.replay) {
-            for (; nextReplay < setup.replay->size() && (*setup.replay)[nextReplay].frame <= frame; ++nextReplay)
-                if ((*setup.replay)[nextReplay].frame == frame) actions.push_back((*setup.replay)[nextReplay].action);
+            for (; nextReplay < setup.replay->size() && (*setup.replay)[nextReplay].frame <= frame;
+                 ++nextReplay)
+                if ((*setup.replay)[nextReplay].frame == frame)
+                    actions.push_back((*setup.replay)[nextReplay].action);
         } else {
             pilot.decide(world, actions);
         }

@@ -19,9 +19,9 @@ namespace bl {
 class JsonSceneSource;
 
 struct LevelResult {
-    int level = 0;       // 1, 2, ... within the run
-    int slot = 0;        // the saved level slot it was played at
-    int shown = 0;       // the level number on screen
+    int level = 0;  // 1, 2, ... within the run
+    int slot = 0;   // the saved level slot it was played at
+    int shown = 0;  // the level number on screen
     bool won = false;
     // The balance change, split: the level's payout (0 on a loss), what a video bonus added to
     // it, free diamonds from a video, and what the shop took. The balance after the level is
@@ -30,10 +30,10 @@ struct LevelResult {
     int video = 0;
     int freeDiamonds = 0;
     int spent = 0;
-    int diamonds = 0;    // the balance after it
-    int brain = 0;       // brain power when the race ended
+    int diamonds = 0;          // the balance after it
+    int brain = 0;             // brain power when the race ended
     int right = 0, wrong = 0;  // answer panes broken
-    long frames = 0;     // frames of the level scene
+    long frames = 0;           // frames of the level scene
     // Seconds from the start of the race to each runner's crossing of the finish line.
     std::optional<double> finish, opponentFinish;
     // Seconds the player crossed ahead of the opponent, when both crossed.
@@ -73,9 +73,9 @@ struct LevelRunSetup {
 };
 
 struct LevelRunOutcome {
-    std::vector<LevelResult> levels;                // when kept
-    int played = 0;                                 // levels finished
-    std::vector<TimedAction> actions;              // what was done, by frame
+    std::vector<LevelResult> levels;                              // when kept
+    int played = 0;                                               // levels finished
+    std::vector<TimedAction> actions;                             // what was done, by frame
     std::vector<std::pair<std::uint64_t, std::uint64_t>> checks;  // frame, state hash
     std::uint64_t frames = 0;
     double simSeconds = 0.0;

@@ -3,7 +3,6 @@
 // Built twice: the headless `brainlane`, which starts the window front end for `play`, and
 // that front end, which links the window, graphics and audio libraries.
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -20,22 +19,24 @@
 #include "app/play_command.h"
 #include "app/prefs_command.h"
 #include "app/sim_command.h"
+#include "app/sim_levels.h"
 #include "app/window_launcher.h"
 #include "runtime/services/ad_network_settings.h"
-#include "app/sim_levels.h"
 #include "runtime/store/data_dir.h"
 #include "runtime/store/sqlite_settings_store.h"
 
 namespace {
 
 // Opens the store for `prefs`; null after printing why.
-std::unique_ptr<bl::SqliteSettingsStore> openStore(const std::optional<std::string>& dataDir, bl::StoreUse use) {
+std::unique_ptr<bl::SqliteSettingsStore> openStore(const std::optional<std::string>& dataDir,
+                                                   bl::StoreUse use) {
     bl::DataDirResult dir = bl::resolveDataDir(dataDir);
     if (!dir.ok()) {
         std::cerr << "brainlane prefs: " << dir.error << '\n';
         return nullptr;
     }
-    bl::StoreOpenResult opened = bl::SqliteSettingsStore::open(bl::settingsStorePath(dir.path), use);
+    bl::StoreOpenResult opened =
+        bl::SqliteSettingsStore::open(bl::settingsStorePath(dir.path), use);
     if (!opened.store) std::cerr << "brainlane prefs: " << opened.error << '\n';
     if (!opened.notice.empty()) std::cerr << "brainlane prefs: " << opened.notice << '\n';
     return std::move(opened.store);
@@ -59,7 +60,8 @@ const CLI::Validator kNonNegative(
     [](std::string& text) -> std::string {
         double v = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0)
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+            !std::isfinite(v) || v < 0)
             return "expected a number, 0 or more, found \"" + text + "\"";
         // Past this a count of frames no longer fits, and the run would end before it began.
         if (v > 1e9) return "expected a number from 0 to 1000000000, found \"" + text + "\"";
@@ -74,7 +76,8 @@ void addAdsOption(CLI::App& command) {
         [](const std::string& text) {
             bl::AdNetworkOverride o;
             std::string error;
-            if (!bl::parseAdNetworkOverride(text, o, error)) throw CLI::ValidationError("--ads", error);
+            if (!bl::parseAdNetworkOverride(text, o, error))
+                throw CLI::ValidationError("--ads", error);
             bl::setAdNetworkOverride(o);
         },
         "Ad network stand-in: latency=S,fill=P,failures=P,cooldown=S,seed=N (any of them)");
@@ -83,51 +86,60 @@ void addAdsOption(CLI::App& command) {
 int main(int argc, char** argv) {
     CLI::App app{"Brainlane: a lane-runner with sums to solve", "brainlane"};
     app.require_subcommand(1);
-    app.set_version_flag("--version", bl::versionLine(), "Print the version and the build's commit");
+    app.set_version_flag("--version", bl::versionLine(),
+                         "Print the version and the build's commit");
 
     bl::SimOptions sim;
     CLI::App* simCmd = app.add_subcommand("sim", "Run the game headless at a fixed 1/60 s frame");
     simCmd->add_option("--seconds", sim.seconds, "Game time to run, in seconds")
         ->check(kNonNegative)
         ->capture_default_str();
-    simCmd->add_option("--seed", sim.seed, "Seed of the game's random draws")->check(kSeed)->capture_default_str();
+    simCmd->add_option("--seed", sim.seed, "Seed of the game's random draws")
+        ->check(kSeed)
+        ->capture_default_str();
     simCmd->add_option("--data-dir", sim.dataDir, "Folder of the settings store");
     simCmd->add_option("--assets", sim.assetDir, "Folder of scenes, prefabs and the catalogue")
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();
-    simCmd
-        ->add_option_function<std::vector<std::string>>(
-            "--click",
-            [&sim](const std::vector<std::string>& texts) {
-                for (const std::string& text : texts) {
-                    bl::SimClick click;
-                    std::string error;
-                    if (!bl::parseSimClick(text, click, error)) throw CLI::ValidationError(error);
-                    sim.clicks.push_back(std::move(click));
-                }
-            },
-            "Press a button: its object path and the game time, PATH@SECONDS (repeatable)");
+    simCmd->add_option_function<std::vector<std::string>>(
+        "--click",
+        [&sim](const std::vector<std::string>& texts) {
+            for (const std::string& text : texts) {
+                bl::SimClick click;
+                std::string error;
+                if (!bl::parseSimClick(text, click, error)) throw CLI::ValidationError(error);
+                sim.clicks.push_back(std::move(click));
+            }
+        },
+        "Press a button: its object path and the game time, PATH@SECONDS (repeatable)");
 
     addAdsOption(*simCmd);
 
     // Levels played by the autopilot, and the replays they record.
     bl::SimLevelsOptions levels;
-    simCmd->add_option("--levels", levels.levels, "Play this many levels with the autopilot (1 to 100000)");
-    simCmd->add_option("--autopilot", levels.autopilot, "Who plays the levels: skilled, casual, random or idle");
+    simCmd->add_option("--levels", levels.levels,
+                       "Play this many levels with the autopilot (1 to 100000)");
+    simCmd->add_option("--autopilot", levels.autopilot,
+                       "Who plays the levels: skilled, casual, random or idle");
     simCmd->add_flag("--json", levels.json, "One JSON object per level, then a summary object");
-    simCmd->add_flag("--trace", levels.trace,
-                     "Print the race as it happens: both runners' holds, hits, deaths and crossings");
-    simCmd->add_flag("--video-bonus", levels.videoBonus, "The skilled autopilot collects through the video");
-    simCmd->add_flag("--memory", levels.memory, "Each level's line also gives resident memory and heap bytes after it");
+    simCmd->add_flag(
+        "--trace", levels.trace,
+        "Print the race as it happens: both runners' holds, hits, deaths and crossings");
+    simCmd->add_flag("--video-bonus", levels.videoBonus,
+                     "The skilled autopilot collects through the video");
+    simCmd->add_flag("--memory", levels.memory,
+                     "Each level's line also gives resident memory and heap bytes after it");
     simCmd->add_option("--record", levels.record, "Write a replay of the run to this file");
-    simCmd->add_option("--report", levels.report, "Write win rates, reward histograms and median leads to this JSON file");
+    simCmd->add_option("--report", levels.report,
+                       "Write win rates, reward histograms and median leads to this JSON file");
     simCmd->add_option("--slot", levels.slot, "Start the fresh store at this level slot, 1 to 10");
     simCmd->add_option("--seeds", levels.seeds, "Play every seed from A to B, A-B, on all cores");
     simCmd->add_option("-j,--jobs", levels.jobs, "Workers for --seeds (default: one per core)");
 
     std::string replayFile;
     std::string replayAssets;
-    CLI::App* replayCmd = app.add_subcommand("replay", "Play a recorded run again and check it comes out the same");
+    CLI::App* replayCmd =
+        app.add_subcommand("replay", "Play a recorded run again and check it comes out the same");
     replayCmd->add_option("FILE", replayFile, "A file written by sim --record")->required();
     replayCmd->add_option("--assets", replayAssets, "Folder of scenes, prefabs and the catalogue")
         ->check(CLI::ExistingDirectory)
@@ -149,12 +161,15 @@ int main(int argc, char** argv) {
         ->check(kNonNegative)
         ->capture_default_str();
     playCmd->add_option("--screenshot", play.screenshot, "Write the last frame to this PNG file");
-    playCmd->add_option("--ui-dump", play.uiDump,
-                        "Write every label the last frame shows, with its place in window pixels from the "
-                        "top left, to this JSON file");
+    playCmd->add_option(
+        "--ui-dump", play.uiDump,
+        "Write every label the last frame shows, with its place in window pixels from the "
+        "top left, to this JSON file");
     for (auto [flag, list, help] :
-         {std::tuple{"--screenshot-at", &play.screenshotsAt, "Write frame N to a PNG file, N:FILE (repeatable)"},
-          std::tuple{"--ui-dump-at", &play.uiDumpsAt, "Write the labels of frame N to a JSON file, N:FILE (repeatable)"}}) {
+         {std::tuple{"--screenshot-at", &play.screenshotsAt,
+                     "Write frame N to a PNG file, N:FILE (repeatable)"},
+          std::tuple{"--ui-dump-at", &play.uiDumpsAt,
+                     "Write the labels of frame N to a JSON file, N:FILE (repeatable)"}}) {
         auto* target = list;
         playCmd->add_option_function<std::vector<std::string>>(
             flag,
@@ -168,30 +183,35 @@ int main(int argc, char** argv) {
             },
             help);
     }
-    playCmd->add_flag("--verbose", play.verbose,
-                      "Print scene loads, the game's log lines and the display and sound libraries' messages");
-        playCmd->add_option("--seed", play.seed, "Seed of the game's random draws")->check(kSeed)->capture_default_str();
-    playCmd
-        ->add_option_function<std::vector<std::string>>(
-            "--click",
-            [&play](const std::vector<std::string>& texts) {
-                for (const std::string& text : texts) {
-                    bl::SimClick click;
-                    std::string error;
-                    if (!bl::parseSimClick(text, click, error)) throw CLI::ValidationError(error);
-                    play.clicks.push_back(std::move(click));
-                }
-            },
-            "Press a button: its object path and the game time, PATH@SECONDS (repeatable)");
+    playCmd->add_flag(
+        "--verbose", play.verbose,
+        "Print scene loads, the game's log lines and the display and sound libraries' messages");
+    playCmd->add_option("--seed", play.seed, "Seed of the game's random draws")
+        ->check(kSeed)
+        ->capture_default_str();
+    playCmd->add_option_function<std::vector<std::string>>(
+        "--click",
+        [&play](const std::vector<std::string>& texts) {
+            for (const std::string& text : texts) {
+                bl::SimClick click;
+                std::string error;
+                if (!bl::parseSimClick(text, click, error)) throw CLI::ValidationError(error);
+                play.clicks.push_back(std::move(click));
+            }
+        },
+        "Press a button: its object path and the game time, PATH@SECONDS (repeatable)");
     playCmd->add_option_function<std::string>(
         "--autopilot",
         [&play](const std::string& name) {
             const auto kind = bl::autopilotKindNamed(name);
-            if (!kind) throw CLI::ValidationError("--autopilot: " + name + " is not skilled, casual, random or idle");
+            if (!kind)
+                throw CLI::ValidationError("--autopilot: " + name +
+                                           " is not skilled, casual, random or idle");
             play.autopilot = *kind;
         },
         "Let the autopilot play: skilled, casual, random or idle");
-    playCmd->add_flag("--fixed-step", play.fixedStep, "Advance the game exactly 1/60 s every frame");
+    playCmd->add_flag("--fixed-step", play.fixedStep,
+                      "Advance the game exactly 1/60 s every frame");
     playCmd->add_option("--fps", play.fps, "Frame cap where the display has no vsync (0: no cap)")
         ->check(CLI::Range(0, 1000))
         ->capture_default_str();
@@ -233,8 +253,10 @@ int main(int argc, char** argv) {
     // The asset folder each command reads: the one given, else the installed one, else (in a
     // development build) the source tree's; a command stops here when none is usable.
     const bl::AssetLookup assetLookup = bl::thisBinaryAssetLookup(BRAINLANE_ASSETS_FROM_EXE);
-    for (auto [cmd, dir] :
-         {std::pair{simCmd, &sim.assetDir}, {playCmd, &play.assetDir}, {checkCmd, &checkAssets}, {replayCmd, &replayAssets}}) {
+    for (auto [cmd, dir] : {std::pair{simCmd, &sim.assetDir},
+                            {playCmd, &play.assetDir},
+                            {checkCmd, &checkAssets},
+                            {replayCmd, &replayAssets}}) {
         if (!cmd->parsed()) continue;
         const std::optional<std::string> given =
             cmd->count("--assets") ? std::optional(*dir) : std::nullopt;
@@ -248,8 +270,8 @@ int main(int argc, char** argv) {
 
     if (simCmd->parsed()) {
         const bool levelRun = simCmd->count("--levels") > 0;
-        for (const char* only : {"--autopilot", "--json", "--trace", "--video-bonus", "--memory", "--record",
-                                 "--report", "--seeds", "--jobs", "--slot"})
+        for (const char* only : {"--autopilot", "--json", "--trace", "--video-bonus", "--memory",
+                                 "--record", "--report", "--seeds", "--jobs", "--slot"})
             if (!levelRun && simCmd->count(only) > 0) {
                 std::cerr << "brainlane sim: " << only << " goes with --levels\n";
                 return 2;

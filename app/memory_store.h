@@ -13,7 +13,7 @@
 namespace bl {
 
 class MemoryStore final : public SettingsStore {
-public:
+  public:
     MemoryStore() = default;
     explicit MemoryStore(const std::vector<Entry>& entries) {
         for (const Entry& e : entries) values_[e.key] = e;
@@ -51,10 +51,11 @@ public:
     bool commit() override { return true; }  // nothing to make durable
     std::string lastError() const override { return {}; }
 
-private:
+  private:
     Entry& slot(std::string_view key) {
         auto it = values_.find(key);
-        if (it == values_.end()) it = values_.emplace(std::string(key), Entry{std::string(key)}).first;
+        if (it == values_.end())
+            it = values_.emplace(std::string(key), Entry{std::string(key)}).first;
         return it->second;
     }
     std::map<std::string, Entry, std::less<>> values_;

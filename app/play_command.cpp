@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <streambuf>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <streambuf>
 
 #include "app/desktop_systems.h"
 #include "app/label_watch.h"
@@ -61,12 +61,13 @@ std::string missingFolder(const std::string& file, const char* what) {
 
 // Everything a player cannot hear of goes nowhere.
 class NullBuffer final : public std::streambuf {
-protected:
+  protected:
     int overflow(int c) override { return c; }
 };
 
 double wallSeconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
@@ -124,10 +125,11 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     // Unless that was asked for (SDL_VIDEODRIVER set, as tests and CI do), the player gets the
     // headless demo instead of an invisible game.
     const bool videoFailed = !window && error.rfind("window: SDL video did not start", 0) == 0;
-    const bool noDisplay =
-        videoFailed || (window && window->offscreen() && !std::getenv("SDL_VIDEODRIVER") && !options.hidden);
+    const bool noDisplay = videoFailed || (window && window->offscreen() &&
+                                           !std::getenv("SDL_VIDEODRIVER") && !options.hidden);
     // Without OpenGL 3.3 (or with shaders it refuses) there is no picture to show either.
-    std::unique_ptr<DesktopView> view = window && !noDisplay ? DesktopView::create(error, options.assetDir) : nullptr;
+    std::unique_ptr<DesktopView> view =
+        window && !noDisplay ? DesktopView::create(error, options.assetDir) : nullptr;
     const bool noPicture = !noDisplay && (!window || !view);
     if (noDisplay || noPicture) {
         view.reset();
@@ -148,14 +150,14 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         return runSimLevels(demo, options.verbose ? out : quiet, err);
     }
 
-
     const int headlessWidth = Screen::width(), headlessHeight = Screen::height();
     std::optional<SdlMixerAudio> audio;
     {
         const StderrHush hush(!options.verbose);
         audio.emplace(options.assetDir);
     }
-    if (!audio->deviceOpen()) err << "brainlane play: " << audio->deviceError() << " (playing silently)\n";
+    if (!audio->deviceOpen())
+        err << "brainlane play: " << audio->deviceError() << " (playing silently)\n";
     StandInServices services(*audio, run->dataDir, *run->store);
     // Toasts, shares and addresses reach the window (the notice line, the clipboard, the browser).
     WindowApp windowApp(services.app, view->notice());
@@ -185,10 +187,15 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             if (options.verbose) out << "scene " << scene << '\n';
             if (pilot) pilot->sceneChanged();
         };
-        world.onLoadRefused = [&](const std::string& e) { err << "brainlane play: " << e << '\n'; status = 1; };
-        if (run->assets->sceneCount() == 0 || !world.loadSceneNow(run->assets->sceneName(0), error)) {
+        world.onLoadRefused = [&](const std::string& e) {
+            err << "brainlane play: " << e << '\n';
+            status = 1;
+        };
+        if (run->assets->sceneCount() == 0 ||
+            !world.loadSceneNow(run->assets->sceneName(0), error)) {
             err << "brainlane play: "
-                << (error.empty() ? options.assetDir + ": the build's scene list is empty" : error) << '\n';
+                << (error.empty() ? options.assetDir + ": the build's scene list is empty" : error)
+                << '\n';
             status = 1;
         }
 
@@ -205,12 +212,15 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
              ++frame) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
-                if (const std::optional<bool> pause = applicationPauseFor(e); pause && *pause != inBackground) {
+                if (const std::optional<bool> pause = applicationPauseFor(e);
+                    pause && *pause != inBackground) {
                     inBackground = *pause;
                     sendApplicationPause(inBackground);
                 }
-                if (e.type == SDL_QUIT) closed = true;
-                else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                if (e.type == SDL_QUIT)
+                    closed = true;
+                else if (e.type == SDL_WINDOWEVENT &&
+                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     fitScreen(*window, systems.input, *view);
                 else
                     systems.input.handle(e);
@@ -228,23 +238,28 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                         err << "brainlane play: autopilot: " << error << '\n';
             }
             // Within half a frame counts as reached, as in the headless run.
-            for (; nextClick < clicks.size() && clicks[nextClick].at <= world.unscaledTime() + dt / 2; ++nextClick) {
+            for (;
+                 nextClick < clicks.size() && clicks[nextClick].at <= world.unscaledTime() + dt / 2;
+                 ++nextClick) {
                 Button* button = buttonAt(world, clicks[nextClick].path);
                 if (!button || !button->click()) {
-                    err << "brainlane play: at frame " << frame + 1 << " no active, interactable button at \""
-                        << clicks[nextClick].path << "\"\n";
+                    err << "brainlane play: at frame " << frame + 1
+                        << " no active, interactable button at \"" << clicks[nextClick].path
+                        << "\"\n";
                     clickFailed = true;
                 }
             }
             // Moments asked for along the way: the back buffer still holds this frame.
             for (const auto& s : options.screenshotsAt)
-                if (s.frame == frame + 1 && !writeScreenshot(s.file, Screen::width(), Screen::height(), error)) {
+                if (s.frame == frame + 1 &&
+                    !writeScreenshot(s.file, Screen::width(), Screen::height(), error)) {
                     err << "brainlane play: " << error << '\n';
                     status = 1;
                 }
             for (const auto& d : options.uiDumpsAt)
                 if (d.frame == frame + 1 &&
-                    !writeUiDump(d.file, view->drawnLabels(), Screen::width(), Screen::height(), error)) {
+                    !writeUiDump(d.file, view->drawnLabels(), Screen::width(), Screen::height(),
+                                 error)) {
                     err << "brainlane play: " << error << '\n';
                     status = 1;
                 }
@@ -261,7 +276,8 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             }
         }
         if (status == 0 && options.uiDump) {
-            if (!writeUiDump(*options.uiDump, view->drawnLabels(), Screen::width(), Screen::height(), error)) {
+            if (!writeUiDump(*options.uiDump, view->drawnLabels(), Screen::width(),
+                             Screen::height(), error)) {
                 err << "brainlane play: " << error << '\n';
                 status = 1;
             }

@@ -23,11 +23,11 @@ struct PlayOptions {
     long frames = 0;  // quit after this many frames; 0 runs until the window is closed
     std::optional<std::string> screenshot;  // PNG of the last frame, written on the way out
     std::uint64_t seed = 1;
-    bool fixedStep = false;  // every frame advances the game by exactly 1/60 s
-    int fps = 60;            // frame cap without vsync; 0: no cap
+    bool fixedStep = false;                  // every frame advances the game by exactly 1/60 s
+    int fps = 60;                            // frame cap without vsync; 0: no cap
     std::optional<AutopilotKind> autopilot;  // who plays instead of the mouse and keys
     std::vector<SimClick> clicks;  // pressed after the first frame that reaches their game time
-    bool hidden = false;  // no visible window (tests)
+    bool hidden = false;           // no visible window (tests)
     // Scene loads, the end line and the game's log lines on the terminal, and the display and
     // sound libraries' own messages left alone; without it a normal run prints nothing.
     bool verbose = false;
@@ -44,13 +44,15 @@ struct PlayOptions {
 
 // "N:FILE" with N a frame from 1; false with one line in `error` naming the text. Inline: the
 // headless command reads the options too, without linking the window.
-inline bool parseFrameFile(const std::string& text, PlayOptions::FrameFile& out, std::string& error) {
+inline bool parseFrameFile(const std::string& text, PlayOptions::FrameFile& out,
+                           std::string& error) {
     const std::size_t colon = text.find(':');
     long frame = 0;
     const char* begin = text.data();
     const char* end = begin + (colon == std::string::npos ? 0 : colon);
     const auto [at, ec] = std::from_chars(begin, end, frame);
-    if (colon == std::string::npos || ec != std::errc{} || at != end || frame < 1 || colon + 1 >= text.size()) {
+    if (colon == std::string::npos || ec != std::errc{} || at != end || frame < 1 ||
+        colon + 1 >= text.size()) {
         error = "\"" + text + "\": expected FRAME:FILE with FRAME a whole number from 1";
         return false;
     }
@@ -58,7 +60,6 @@ inline bool parseFrameFile(const std::string& text, PlayOptions::FrameFile& out,
     out.file = text.substr(colon + 1);
     return true;
 }
-
 
 // 0 when the run ended (frames done, window closed or the game quit); 1 with one line on
 // `err` when the options, the data folder, the store, the assets, the first scene or the

@@ -53,8 +53,9 @@ std::string formatValue(const SettingsStore::Entry& e) {
 
 std::optional<SettingsStore::Entry> findEntry(const SettingsStore& store, std::string_view key) {
     std::vector<SettingsStore::Entry> all = store.entries();
-    auto it = std::lower_bound(all.begin(), all.end(), key,
-                               [](const SettingsStore::Entry& e, std::string_view k) { return e.key < k; });
+    auto it = std::lower_bound(
+        all.begin(), all.end(), key,
+        [](const SettingsStore::Entry& e, std::string_view k) { return e.key < k; });
     if (it == all.end() || it->key != key) return std::nullopt;
     return *it;
 }
@@ -115,12 +116,30 @@ enum class KeyType { Int, Float, Either };
 KeyType gameType(std::string_view key) {
     if (key == keys::MUSIC_VOLUME || key == keys::SOUND_VOLUME) return KeyType::Float;
     static constexpr std::string_view kIntKeys[] = {
-        keys::GAME_LEVEL, keys::DISPLAY_LVL_NUMBER, keys::GAME_LEVEL_Direct1, keys::TOTAL_DIAMOND,
-        keys::REWARD_ADS_CALL, keys::RATE_Dialog_Open, keys::SHOW_RATEUS_DIALOG, keys::RATE_CLICK,
-        keys::RATE_CLICK_YES, keys::RATE_CLICK_NO, keys::NEW_BTN_CHK, keys::NEW_BTN_Open, keys::MusicOnOff,
-        keys::SoundOnOff, keys::VibrateOnOff, keys::NEW_UPDATE_OneTIME_Value_SET, keys::SOUND,
-        keys::FirstTime_SHOP_DEFAULT_Value_NEW, keys::PLAYER_SELECTED_BAT, keys::PLAYER_SELECTED_BALL,
-        keys::PLAYER_SELECTED_SKIN, keys::BAT_BUY_SLOT, keys::BALL_BUY_SLOT, keys::SKIN_BUY_SLOT,
+        keys::GAME_LEVEL,
+        keys::DISPLAY_LVL_NUMBER,
+        keys::GAME_LEVEL_Direct1,
+        keys::TOTAL_DIAMOND,
+        keys::REWARD_ADS_CALL,
+        keys::RATE_Dialog_Open,
+        keys::SHOW_RATEUS_DIALOG,
+        keys::RATE_CLICK,
+        keys::RATE_CLICK_YES,
+        keys::RATE_CLICK_NO,
+        keys::NEW_BTN_CHK,
+        keys::NEW_BTN_Open,
+        keys::MusicOnOff,
+        keys::SoundOnOff,
+        keys::VibrateOnOff,
+        keys::NEW_UPDATE_OneTIME_Value_SET,
+        keys::SOUND,
+        keys::FirstTime_SHOP_DEFAULT_Value_NEW,
+        keys::PLAYER_SELECTED_BAT,
+        keys::PLAYER_SELECTED_BALL,
+        keys::PLAYER_SELECTED_SKIN,
+        keys::BAT_BUY_SLOT,
+        keys::BALL_BUY_SLOT,
+        keys::SKIN_BUY_SLOT,
     };
     for (std::string_view k : kIntKeys)
         if (key == k) return KeyType::Int;
@@ -159,12 +178,13 @@ int prefsSet(SettingsStore& store, std::string_view key, std::string_view valueT
     std::optional<SettingsStore::Entry> current = findEntry(store, key);
     const KeyType type = gameType(key);
     if (type == KeyType::Int && valueText.find_first_of(".eEnN") != std::string_view::npos) {
-        err << "prefs set " << key << ": '" << shown(valueText) << "' is not a whole number, and the game reads "
-            << key << " as one\n";
+        err << "prefs set " << key << ": '" << shown(valueText)
+            << "' is not a whole number, and the game reads " << key << " as one\n";
         return kBadInput;
     }
     std::string why;
-    const bool asFloat = type == KeyType::Float || (type == KeyType::Either && current && current->isFloat);
+    const bool asFloat =
+        type == KeyType::Float || (type == KeyType::Either && current && current->isFloat);
     std::optional<SettingsStore::Entry> value = parseValue(valueText, asFloat, why);
     if (!value) {
         err << "prefs set " << key << ": " << why << '\n';

@@ -15,7 +15,9 @@ namespace bl {
 
 namespace {
 
-int laneOf(float x) { return static_cast<int>(std::lround(x)); }
+int laneOf(float x) {
+    return static_cast<int>(std::lround(x));
+}
 
 std::string at(float z) {
     char buf[32];
@@ -70,14 +72,16 @@ void RaceTrace::sceneLoaded(World& world, const std::string& scene, double) {
             marks_.push_back({"crosses the finish line", o.transform().position().z, &o, true});
         if (o.name == "Zone_TXT")
             if (TextMesh* t = o.getComponent<TextMesh>())
-                marks_.push_back({"crosses the " + t->text + " zone", o.transform().position().z, &o, false});
+                marks_.push_back(
+                    {"crosses the " + t->text + " zone", o.transform().position().z, &o, false});
         for (ObstacleSystem* s : o.getComponents<ObstacleSystem>()) {
             System sys;
             sys.system = s;
             sys.z = o.transform().position().z;
             // "Player_Side of Door_Obstacle_System": which runner's side, of which group.
             sys.name = o.name;
-            if (const Transform* group = o.transform().parent()) sys.name += " of " + group->gameObject().name;
+            if (const Transform* group = o.transform().parent())
+                sys.name += " of " + group->gameObject().name;
             sys.red = s->GetIsCurrentlyRed();
             systems_.push_back(sys);
         }
@@ -85,9 +89,11 @@ void RaceTrace::sceneLoaded(World& world, const std::string& scene, double) {
     }
     for (Target* t : targets)
         for (System& s : systems_)
-            if (s.system.get() == t->obstacleSystem.get() || s.system.get() == t->obstacleSystem_2.get())
+            if (s.system.get() == t->obstacleSystem.get() ||
+                s.system.get() == t->obstacleSystem_2.get())
                 s.targets.push_back(t->transform().position());
-    std::stable_sort(marks_.begin(), marks_.end(), [](const Mark& a, const Mark& b) { return a.z < b.z; });
+    std::stable_sort(marks_.begin(), marks_.end(),
+                     [](const Mark& a, const Mark& b) { return a.z < b.z; });
     for (Runner& r : runners_) r.crossed.assign(marks_.size(), false);
 }
 
@@ -110,7 +116,9 @@ std::string RaceTrace::hitBy(World& world, const System& s) const {
     return who;
 }
 
-float RaceTrace::reach(const Mark& m) { return m.finish ? kFinishReach : 0.0f; }
+float RaceTrace::reach(const Mark& m) {
+    return m.finish ? kFinishReach : 0.0f;
+}
 
 void RaceTrace::crossed(Runner& winner, float finishZ, double now) {
     if (!raceStart_ || winner.finish) return;
@@ -120,7 +128,8 @@ void RaceTrace::crossed(Runner& winner, float finishZ, double now) {
         const Player& p = *r.runner;
         // Stopped by this crossing in this very frame: the rest of its way at its own pace, as if
         // a hold let it go at once (so a held runner's time is the earliest it could have had).
-        // One that had stopped before (a hazard, a wrong answer at no brain power) never gets there.
+        // One that had stopped before (a hazard, a wrong answer at no brain power) never gets
+        // there.
         const float pace = p.speed + p.incrementOfSpeed;
         if (!(pace > 0.0f) || r.stoppedBefore) continue;
         const float left = std::max(0.0f, finishZ - kFinishReach - r.at->position().z);
@@ -148,10 +157,13 @@ void RaceTrace::frame(World& world, double now) {
             r.dead = dead;
             // Held is the runner's own rule: a recorded system that is red puts it back each frame.
             // A runner stopped for good neither is held nor moves on any more.
-            const bool held = runner->currentObstacleSysem && runner->currentObstacleSysem->GetIsCurrentlyRed();
+            const bool held =
+                runner->currentObstacleSysem && runner->currentObstacleSysem->GetIsCurrentlyRed();
             if (!runner->isGameOver && held && !r.held) line(now, r.who, "held at z " + at(p.z));
-            if (!runner->isGameOver && !held && r.held) line(now, r.who, "moves on from z " + at(p.z));
-            if (runner->isGameOver && !r.stoppedBefore) line(now, r.who, "stops for good at z " + at(p.z));
+            if (!runner->isGameOver && !held && r.held)
+                line(now, r.who, "moves on from z " + at(p.z));
+            if (runner->isGameOver && !r.stoppedBefore)
+                line(now, r.who, "stops for good at z " + at(p.z));
             r.held = held;
         }
         for (std::size_t i = 0; i < marks_.size(); ++i)
@@ -171,8 +183,10 @@ void RaceTrace::frame(World& world, double now) {
         if (!out_ || !s.system->isActiveAndEnabled()) continue;
         const std::string side = s.name + " at z " + at(s.z) + " turns " + (red ? "red" : "green");
         const std::string who = hitBy(world, s);
-        if (who.empty()) line(now, "obstacle", side);
-        else line(now, who, "hits a target: " + side);
+        if (who.empty())
+            line(now, "obstacle", side);
+        else
+            line(now, who, "hits a target: " + side);
     }
     if (!out_) return;
     // New balls in flight, tagged as one runner's balls.
@@ -181,7 +195,9 @@ void RaceTrace::frame(World& world, double now) {
         GameObject& o = *up;
         const bool mine = o.compareTag("Ball"), theirs = o.compareTag("EnemyBall");
         if (!(mine || theirs) || !o.activeInHierarchy() || o.transform().parent()) continue;
-        if (std::any_of(balls_.begin(), balls_.end(), [&](const Ref<GameObject>& b) { return b.get() == &o; })) continue;
+        if (std::any_of(balls_.begin(), balls_.end(),
+                        [&](const Ref<GameObject>& b) { return b.get() == &o; }))
+            continue;
         balls_.push_back(&o);
         line(now, mine ? "player" : "opponent", "throws from z " + at(o.transform().position().z));
     }

@@ -21,7 +21,7 @@ class ObstacleSystem;
 class Target;
 
 class RaceTrace {
-public:
+  public:
     explicit RaceTrace(std::ostream* out) : out_(out) {}
     void sceneLoaded(World& world, const std::string& scene, double now);
     void frame(World& world, double now);
@@ -34,7 +34,7 @@ public:
     std::optional<double> playerFinish() const { return finish(true); }
     std::optional<double> opponentFinish() const { return finish(false); }
 
-private:
+  private:
     struct Runner {
         bool player = false;
         std::string who;

@@ -44,11 +44,16 @@ bool writable(const std::string& word) {
 
 const char* eventWord(InputEventKind k) {
     switch (k) {
-        case InputEventKind::PointerDown: return "down";
-        case InputEventKind::PointerMove: return "move";
-        case InputEventKind::PointerUp: return "up";
-        case InputEventKind::KeyDown: return "keydown";
-        case InputEventKind::KeyUp: return "keyup";
+        case InputEventKind::PointerDown:
+            return "down";
+        case InputEventKind::PointerMove:
+            return "move";
+        case InputEventKind::PointerUp:
+            return "up";
+        case InputEventKind::KeyDown:
+            return "keydown";
+        case InputEventKind::KeyUp:
+            return "keyup";
     }
     return "?";
 }
@@ -65,7 +70,8 @@ int noteWalk(dl_phdr_info* info, size_t, void* data) {
             const auto* n = reinterpret_cast<const ElfW(Nhdr)*>(p);
             const unsigned char* name = p + sizeof(ElfW(Nhdr));
             const unsigned char* desc = name + ((n->n_namesz + 3) & ~3u);
-            if (n->n_type == NT_GNU_BUILD_ID && n->n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+            if (n->n_type == NT_GNU_BUILD_ID && n->n_namesz == 4 &&
+                std::memcmp(name, "GNU", 4) == 0) {
                 static const char digits[] = "0123456789abcdef";
                 for (unsigned k = 0; k < n->n_descsz; ++k) {
                     *out += digits[desc[k] >> 4];
@@ -81,7 +87,7 @@ int noteWalk(dl_phdr_info* info, size_t, void* data) {
 
 // Reads the text line by line, counting lines for error messages.
 class Lines {
-public:
+  public:
     explicit Lines(const std::string& text) : in_(text) {}
     bool next(std::string& line) {
         if (!std::getline(in_, line)) return false;
@@ -90,7 +96,7 @@ public:
     }
     int number() const { return number_; }
 
-private:
+  private:
     std::istringstream in_;
     int number_ = 0;
 };
@@ -122,11 +128,13 @@ bool formatReplay(const Replay& r, std::string& text, std::string& error) {
     out << "build " << r.build << '\n';
     out << "seed " << r.seed << '\n';
     out << "levels " << r.levels << '\n';
-    out << "autopilot " << autopilotKindName(r.pilot.kind) << ' ' << (r.pilot.videoBonus ? 1 : 0) << '\n';
+    out << "autopilot " << autopilotKindName(r.pilot.kind) << ' ' << (r.pilot.videoBonus ? 1 : 0)
+        << '\n';
     out << "store " << r.store.size() << '\n';
     for (const SettingsStore::Entry& e : r.store) {
         if (!writable(e.key)) {
-            error = "the store key \"" + e.key + "\" holds a space or nothing, so a replay cannot name it";
+            error = "the store key \"" + e.key +
+                    "\" holds a space or nothing, so a replay cannot name it";
             return false;
         }
         if (e.isFloat) {
@@ -145,7 +153,8 @@ bool formatReplay(const Replay& r, std::string& text, std::string& error) {
         const PlayerAction& a = t.action;
         if (a.kind == PlayerAction::Kind::Click) {
             if (!writable(a.button)) {
-                error = "the button path \"" + a.button + "\" holds a space or nothing, so a replay cannot name it";
+                error = "the button path \"" + a.button +
+                        "\" holds a space or nothing, so a replay cannot name it";
                 return false;
             }
             out << t.frame << " click " << a.button << '\n';
@@ -155,8 +164,8 @@ bool formatReplay(const Replay& r, std::string& text, std::string& error) {
         std::memcpy(&x, &a.event.position.x, sizeof x);
         std::memcpy(&y, &a.event.position.y, sizeof y);
         std::snprintf(buf, sizeof buf, "%08x %08x", x, y);
-        out << t.frame << ' ' << eventWord(a.event.kind) << ' ' << buf << ' ' << a.event.button << ' '
-            << static_cast<int>(a.event.key) << ' ' << a.samplesAhead << '\n';
+        out << t.frame << ' ' << eventWord(a.event.kind) << ' ' << buf << ' ' << a.event.button
+            << ' ' << static_cast<int>(a.event.key) << ' ' << a.samplesAhead << '\n';
     }
     out << "checks " << r.checks.size() << '\n';
     for (const auto& [frame, h] : r.checks) out << frame << ' ' << hex64(h) << '\n';
@@ -195,7 +204,8 @@ bool parseReplay(const std::string& text, Replay& r, std::string& error) {
         return false;
     }
     if (version != kReplayVersion) {
-        error = "format version " + head[1] + ", this program reads version " + std::to_string(kReplayVersion);
+        error = "format version " + head[1] + ", this program reads version " +
+                std::to_string(kReplayVersion);
         return false;
     }
     if (fnv1a(body.data(), body.size()) != sum) {
@@ -213,24 +223,31 @@ bool parseReplay(const std::string& text, Replay& r, std::string& error) {
         return true;
     };
     std::vector<std::string> w;
-    if (!field("build", w) || w.size() != 2) return error.empty() ? fail("the build line wants one id") : false;
+    if (!field("build", w) || w.size() != 2)
+        return error.empty() ? fail("the build line wants one id") : false;
     r.build = w[1];
-    if (!field("seed", w) || w.size() != 2 || !number(w[1], r.seed)) return error.empty() ? fail("bad seed") : false;
-    if (!field("levels", w) || w.size() != 2 || !number(w[1], r.levels)) return error.empty() ? fail("bad level count") : false;
-    if (!field("autopilot", w) || w.size() != 3) return error.empty() ? fail("the autopilot line wants a kind and 0 or 1") : false;
+    if (!field("seed", w) || w.size() != 2 || !number(w[1], r.seed))
+        return error.empty() ? fail("bad seed") : false;
+    if (!field("levels", w) || w.size() != 2 || !number(w[1], r.levels))
+        return error.empty() ? fail("bad level count") : false;
+    if (!field("autopilot", w) || w.size() != 3)
+        return error.empty() ? fail("the autopilot line wants a kind and 0 or 1") : false;
     const std::optional<AutopilotKind> kind = autopilotKindNamed(w[1]);
-    if (!kind || (w[2] != "0" && w[2] != "1")) return fail("the autopilot line wants a kind and 0 or 1");
+    if (!kind || (w[2] != "0" && w[2] != "1"))
+        return fail("the autopilot line wants a kind and 0 or 1");
     r.pilot.kind = *kind;
     r.pilot.videoBonus = w[2] == "1";
     r.pilot.seed = r.seed;
     std::size_t count = 0;
-    if (!field("store", w) || w.size() != 2 || !number(w[1], count)) return error.empty() ? fail("bad store count") : false;
+    if (!field("store", w) || w.size() != 2 || !number(w[1], count))
+        return error.empty() ? fail("bad store count") : false;
     r.store.clear();
     for (std::size_t i = 0; i < count; ++i) {
         if (!lines.next(line)) return fail("the store ends early");
         w = words(line);
         SettingsStore::Entry e;
-        if (w.size() != 3 || (w[0] != "i" && w[0] != "f")) return fail("a store entry wants i|f KEY VALUE");
+        if (w.size() != 3 || (w[0] != "i" && w[0] != "f"))
+            return fail("a store entry wants i|f KEY VALUE");
         e.key = w[1];
         e.isFloat = w[0] == "f";
         if (e.isFloat) {
@@ -242,30 +259,39 @@ bool parseReplay(const std::string& text, Replay& r, std::string& error) {
         }
         r.store.push_back(e);
     }
-    if (!field("actions", w) || w.size() != 2 || !number(w[1], count)) return error.empty() ? fail("bad action count") : false;
+    if (!field("actions", w) || w.size() != 2 || !number(w[1], count))
+        return error.empty() ? fail("bad action count") : false;
     r.actions.clear();
     std::uint64_t lastFrame = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (!lines.next(line)) return fail("the actions end early");
         w = words(line);
         TimedAction t;
-        if (w.size() < 3 || !number(w[0], t.frame) || t.frame < lastFrame) return fail("an action wants a frame in order");
+        if (w.size() < 3 || !number(w[0], t.frame) || t.frame < lastFrame)
+            return fail("an action wants a frame in order");
         lastFrame = t.frame;
         if (w[1] == "click") {
             if (w.size() != 3) return fail("a click wants one button path");
             t.action = PlayerAction::click(w[2]);
         } else {
             InputEventKind k;
-            if (w[1] == "down") k = InputEventKind::PointerDown;
-            else if (w[1] == "move") k = InputEventKind::PointerMove;
-            else if (w[1] == "up") k = InputEventKind::PointerUp;
-            else if (w[1] == "keydown") k = InputEventKind::KeyDown;
-            else if (w[1] == "keyup") k = InputEventKind::KeyUp;
-            else return fail("unknown action \"" + w[1] + "\"");
+            if (w[1] == "down")
+                k = InputEventKind::PointerDown;
+            else if (w[1] == "move")
+                k = InputEventKind::PointerMove;
+            else if (w[1] == "up")
+                k = InputEventKind::PointerUp;
+            else if (w[1] == "keydown")
+                k = InputEventKind::KeyDown;
+            else if (w[1] == "keyup")
+                k = InputEventKind::KeyUp;
+            else
+                return fail("unknown action \"" + w[1] + "\"");
             std::uint32_t x = 0, y = 0, ahead = 0;
             int button = 0, key = 0;
-            if (w.size() != 7 || !number(w[2], x, 16) || !number(w[3], y, 16) || !number(w[4], button) ||
-                !number(w[5], key) || !number(w[6], ahead) || button < 0 || button >= kPointerButtonCount)
+            if (w.size() != 7 || !number(w[2], x, 16) || !number(w[3], y, 16) ||
+                !number(w[4], button) || !number(w[5], key) || !number(w[6], ahead) || button < 0 ||
+                button >= kPointerButtonCount)
                 return fail("an input action wants x y (hex bits), button, key and samples ahead");
             InputEvent e;
             e.kind = k;
@@ -277,17 +303,21 @@ bool parseReplay(const std::string& text, Replay& r, std::string& error) {
         }
         r.actions.push_back(std::move(t));
     }
-    if (!field("checks", w) || w.size() != 2 || !number(w[1], count)) return error.empty() ? fail("bad check count") : false;
+    if (!field("checks", w) || w.size() != 2 || !number(w[1], count))
+        return error.empty() ? fail("bad check count") : false;
     r.checks.clear();
     for (std::size_t i = 0; i < count; ++i) {
         if (!lines.next(line)) return fail("the checks end early");
         w = words(line);
         std::uint64_t f = 0, h = 0;
-        if (w.size() != 2 || !number(w[0], f) || !number(w[1], h, 16)) return fail("a check wants a frame and a hex hash");
+        if (w.size() != 2 || !number(w[0], f) || !number(w[1], h, 16))
+            return fail("a check wants a frame and a hex hash");
         r.checks.push_back({f, h});
     }
-    if (!field("frames", w) || w.size() != 2 || !number(w[1], r.frames)) return error.empty() ? fail("bad frame count") : false;
-    if (!field("digest", w) || w.size() != 2 || !number(w[1], r.digest, 16)) return error.empty() ? fail("bad digest") : false;
+    if (!field("frames", w) || w.size() != 2 || !number(w[1], r.frames))
+        return error.empty() ? fail("bad frame count") : false;
+    if (!field("digest", w) || w.size() != 2 || !number(w[1], r.digest, 16))
+        return error.empty() ? fail("bad digest") : false;
     if (lines.next(line)) return fail("unexpected text after the digest");
     return true;
 }
@@ -321,7 +351,8 @@ bool readReplayFile(const std::string& path, std::string& text, std::string& err
         // The header decides before the rest is read; a file that grows while read is cut off.
         static constexpr std::string_view kMagic = "brainlane-replay ";
         if (text.size() >= kMagic.size() && text.compare(0, kMagic.size(), kMagic) != 0) break;
-        if (text.size() > kMaxReplayBytes) return fail("not a replay file (it grew past the size a replay may have)");
+        if (text.size() > kMaxReplayBytes)
+            return fail("not a replay file (it grew past the size a replay may have)");
     }
     return true;
 }

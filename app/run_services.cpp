@@ -17,8 +17,8 @@
 
 namespace bl {
 
-std::optional<RunData> openRunData(const std::optional<std::string>& dataDir, const std::string& assetDir,
-                                   std::string& error) {
+std::optional<RunData> openRunData(const std::optional<std::string>& dataDir,
+                                   const std::string& assetDir, std::string& error) {
     DataDirResult dir = resolveDataDir(dataDir);
     if (!dir.ok()) {
         error = dir.error;

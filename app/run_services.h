@@ -27,11 +27,11 @@ struct RunData {
 
 // Resolves the data folder, opens its store, registers every scene type and reads the asset
 // folder. Nothing with `error` set ("<cause>", without the command's name) when one fails.
-std::optional<RunData> openRunData(const std::optional<std::string>& dataDir, const std::string& assetDir,
-                                   std::string& error);
+std::optional<RunData> openRunData(const std::optional<std::string>& dataDir,
+                                   const std::string& assetDir, std::string& error);
 
 class StandInServices {
-public:
+  public:
     StandInServices(AudioBackend& audio, std::string dataDir, SettingsStore& store);
     ~StandInServices();
     StandInServices(const StandInServices&) = delete;

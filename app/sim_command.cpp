@@ -45,8 +45,10 @@ bool parseSimClick(std::string_view text, SimClick& out, std::string& error) {
     const std::string_view time = text.substr(at + 1);
     double seconds = 0.0;
     const auto [end, ec] = std::from_chars(time.data(), time.data() + time.size(), seconds);
-    if (ec != std::errc{} || end != time.data() + time.size() || !std::isfinite(seconds) || seconds < 0.0) {
-        error = "--click wants a time of 0 or more seconds after '@', got \"" + std::string(time) + "\"";
+    if (ec != std::errc{} || end != time.data() + time.size() || !std::isfinite(seconds) ||
+        seconds < 0.0) {
+        error = "--click wants a time of 0 or more seconds after '@', got \"" + std::string(time) +
+                "\"";
         return false;
     }
     out.path = std::string(text.substr(0, at));
@@ -77,8 +79,11 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     HeadlessInput input(world, &picker);
 
     double now = 0.0;
-    LogSink previousSink = setLogSink([&](std::string_view line) { err << "log: " << line << '\n'; });
-    world.onSceneLoaded = [&](const std::string& scene) { out << clock(now) << " scene " << scene << '\n'; };
+    LogSink previousSink =
+        setLogSink([&](std::string_view line) { err << "log: " << line << '\n'; });
+    world.onSceneLoaded = [&](const std::string& scene) {
+        out << clock(now) << " scene " << scene << '\n';
+    };
     int status = 0;
     // A scene the run was asked to load and could not is a failed run, not a quiet one.
     world.onLoadRefused = [&](const std::string& error) {
@@ -88,7 +93,8 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
 
     if (run->assets->sceneCount() == 0 || !world.loadSceneNow(run->assets->sceneName(0), error)) {
         err << "brainlane sim: "
-            << (error.empty() ? options.assetDir + ": the build's scene list is empty" : error) << '\n';
+            << (error.empty() ? options.assetDir + ": the build's scene list is empty" : error)
+            << '\n';
         setLogSink(std::move(previousSink));
         return 1;
     }
@@ -109,13 +115,15 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         world.step(static_cast<float>(options.frameSeconds));
         labels.look(report);
         // Within half a frame counts as reached, so a click at 2 s lands after the 2 s frame.
-        for (; nextClick < clicks.size() && clicks[nextClick].at <= now + options.frameSeconds / 2; ++nextClick) {
+        for (; nextClick < clicks.size() && clicks[nextClick].at <= now + options.frameSeconds / 2;
+             ++nextClick) {
             const SimClick& c = clicks[nextClick];
             Button* button = buttonAt(world, c.path);
             if (!button || !button->click()) {
                 char when[32];
                 std::snprintf(when, sizeof when, "%.3f", now);
-                err << "brainlane sim: at " << when << " s no active, interactable button at \"" << c.path << "\"\n";
+                err << "brainlane sim: at " << when << " s no active, interactable button at \""
+                    << c.path << "\"\n";
                 status = 1;
                 continue;
             }

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -56,16 +56,19 @@ std::string levelLine(const LevelResult& l, bool json, const std::uint64_t* seed
     char tail[128] = "";
     if (json) {
         std::string s = seed ? "{\"seed\": " + std::to_string(*seed) + ", " : "{";
-        std::snprintf(buf, sizeof buf,
-                      "\"level\": %d, \"slot\": %d, \"shown\": %d, \"result\": \"%s\", \"reward\": %d, "
-                      "\"video\": %d, \"free_diamonds\": %d, \"spent\": %d, "
-                      "\"diamonds\": %d, \"brain\": %d, \"right\": %d, \"wrong\": %d, \"frames\": %ld, "
-                      "\"finish_s\": %s, \"opponent_finish_s\": %s, \"lead_s\": %s",
-                      l.level, l.slot, l.shown, l.won ? "won" : "lost", l.reward, l.video, l.freeDiamonds, l.spent,
-                      l.diamonds, l.brain, l.right, l.wrong, l.frames, seconds(l.finish, "null").c_str(),
-                      seconds(l.opponentFinish, "null").c_str(), seconds(l.lead(), "null").c_str());
+        std::snprintf(
+            buf, sizeof buf,
+            "\"level\": %d, \"slot\": %d, \"shown\": %d, \"result\": \"%s\", \"reward\": %d, "
+            "\"video\": %d, \"free_diamonds\": %d, \"spent\": %d, "
+            "\"diamonds\": %d, \"brain\": %d, \"right\": %d, \"wrong\": %d, \"frames\": %ld, "
+            "\"finish_s\": %s, \"opponent_finish_s\": %s, \"lead_s\": %s",
+            l.level, l.slot, l.shown, l.won ? "won" : "lost", l.reward, l.video, l.freeDiamonds,
+            l.spent, l.diamonds, l.brain, l.right, l.wrong, l.frames,
+            seconds(l.finish, "null").c_str(), seconds(l.opponentFinish, "null").c_str(),
+            seconds(l.lead(), "null").c_str());
         if (memory)
-            std::snprintf(tail, sizeof tail, ", \"rss_kb\": %llu, \"anon_kb\": %llu, \"heap_bytes\": %llu",
+            std::snprintf(tail, sizeof tail,
+                          ", \"rss_kb\": %llu, \"anon_kb\": %llu, \"heap_bytes\": %llu",
                           static_cast<unsigned long long>(memory->resident.totalKb),
                           static_cast<unsigned long long>(memory->resident.anonymousKb),
                           static_cast<unsigned long long>(memory->heapBytes));
@@ -84,14 +87,16 @@ std::string summaryLine(long won, long lost, long diamonds, double sim, double w
     const double speed = wall > 0 ? sim / wall : 0.0;
     char buf[256];
     if (json)
-        std::snprintf(buf, sizeof buf,
-                      "{\"summary\": {\"won\": %ld, \"lost\": %ld, \"diamonds\": %ld, \"sim_seconds\": %.3f, "
-                      "\"wall_seconds\": %.3f, \"speed\": %.1f}}\n",
-                      won, lost, diamonds, sim, wall, speed);
+        std::snprintf(
+            buf, sizeof buf,
+            "{\"summary\": {\"won\": %ld, \"lost\": %ld, \"diamonds\": %ld, \"sim_seconds\": %.3f, "
+            "\"wall_seconds\": %.3f, \"speed\": %.1f}}\n",
+            won, lost, diamonds, sim, wall, speed);
     else
         std::snprintf(buf, sizeof buf,
-                      "summary: won %ld, lost %ld, diamonds %ld, %.1f s of game in %.3f s (%.0fx real time)\n", won,
-                      lost, diamonds, sim, wall, speed);
+                      "summary: won %ld, lost %ld, diamonds %ld, %.1f s of game in %.3f s (%.0fx "
+                      "real time)\n",
+                      won, lost, diamonds, sim, wall, speed);
     return buf;
 }
 
@@ -101,8 +106,8 @@ bool parseSeeds(const std::string& text, std::uint64_t& a, std::uint64_t& b) {
     const char* s = text.data();
     auto r1 = std::from_chars(s, s + dash, a);
     auto r2 = std::from_chars(s + dash + 1, s + text.size(), b);
-    return r1.ec == std::errc{} && r1.ptr == s + dash && r2.ec == std::errc{} && r2.ptr == s + text.size() &&
-           dash > 0 && a <= b;
+    return r1.ec == std::errc{} && r1.ptr == s + dash && r2.ec == std::errc{} &&
+           r2.ptr == s + text.size() && dash > 0 && a <= b;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point t0) {
@@ -119,8 +124,8 @@ std::unique_ptr<JsonSceneSource> sharedAssets(const SimLevelsOptions& o) {
     return std::move(assets.source);
 }
 
-LevelRunOutcome playSeed(const SimLevelsOptions& o, AutopilotKind kind, std::uint64_t seed, std::string& error,
-                         JsonSceneSource* shared) {
+LevelRunOutcome playSeed(const SimLevelsOptions& o, AutopilotKind kind, std::uint64_t seed,
+                         std::string& error, JsonSceneSource* shared) {
     SceneSourceOpenResult assets;
     if (!shared) {
         assets = JsonSceneSource::open(o.assetDir);
@@ -160,10 +165,11 @@ std::optional<double> readTimeField(const std::string& text) {
 std::string encodeSeed(std::uint64_t seed, const LevelRunOutcome& r, const std::string& error) {
     std::ostringstream out;
     for (const LevelResult& l : r.levels)
-        out << "L " << seed << ' ' << l.level << ' ' << l.slot << ' ' << l.shown << ' ' << (l.won ? 1 : 0) << ' '
-            << l.reward << ' ' << l.video << ' ' << l.freeDiamonds << ' ' << l.spent << ' ' << l.diamonds << ' '
-            << l.brain << ' ' << l.right << ' ' << l.wrong << ' ' << l.frames << ' ' << timeField(l.finish) << ' '
-            << timeField(l.opponentFinish) << '\n';
+        out << "L " << seed << ' ' << l.level << ' ' << l.slot << ' ' << l.shown << ' '
+            << (l.won ? 1 : 0) << ' ' << l.reward << ' ' << l.video << ' ' << l.freeDiamonds << ' '
+            << l.spent << ' ' << l.diamonds << ' ' << l.brain << ' ' << l.right << ' ' << l.wrong
+            << ' ' << l.frames << ' ' << timeField(l.finish) << ' ' << timeField(l.opponentFinish)
+            << '\n';
     out << "S " << seed << ' ' << r.frames << ' ' << error << '\n';
     return out.str();
 }
@@ -185,8 +191,9 @@ void decodeLine(const std::string& line, std::map<std::uint64_t, SeedResult>& se
         LevelResult l;
         int won = 0;
         std::string finish, opponentFinish;
-        in >> l.level >> l.slot >> l.shown >> won >> l.reward >> l.video >> l.freeDiamonds >> l.spent >> l.diamonds >>
-            l.brain >> l.right >> l.wrong >> l.frames >> finish >> opponentFinish;
+        in >> l.level >> l.slot >> l.shown >> won >> l.reward >> l.video >> l.freeDiamonds >>
+            l.spent >> l.diamonds >> l.brain >> l.right >> l.wrong >> l.frames >> finish >>
+            opponentFinish;
         l.won = won != 0;
         l.finish = readTimeField(finish);
         l.opponentFinish = readTimeField(opponentFinish);
@@ -203,7 +210,8 @@ int runSeeds(const SimLevelsOptions& o, AutopilotKind kind, std::uint64_t first,
              std::ostream& out, std::ostream& err) {
     const auto t0 = std::chrono::steady_clock::now();
     const std::uint64_t count = last - first + 1;
-    int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int jobs =
+        o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     jobs = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(jobs), count));
     registerRuntimeTypes();
     registerGameTypes();
@@ -230,7 +238,8 @@ int runSeeds(const SimLevelsOptions& o, AutopilotKind kind, std::uint64_t first,
         if (pid == 0) {
             close(p[0]);
             for (int fd : fds) close(fd);
-            for (std::uint64_t k = static_cast<std::uint64_t>(w); k < count; k += static_cast<std::uint64_t>(jobs)) {
+            for (std::uint64_t k = static_cast<std::uint64_t>(w); k < count;
+                 k += static_cast<std::uint64_t>(jobs)) {
                 const std::uint64_t s = first + k;
                 std::string error;
                 const LevelRunOutcome r = playSeed(o, kind, s, error, assets.get());
@@ -332,7 +341,8 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
         return 2;
     }
     if (!kind) {
-        err << "brainlane sim: --autopilot must be skilled, casual, random or idle, got \"" << o.autopilot << "\"\n";
+        err << "brainlane sim: --autopilot must be skilled, casual, random or idle, got \""
+            << o.autopilot << "\"\n";
         return 2;
     }
     if (o.slot && (*o.slot < 1 || *o.slot > 10)) {
@@ -365,12 +375,13 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
     if (o.seeds) {
         std::uint64_t a = 0, b = 0;
         if (!parseSeeds(*o.seeds, a, b) || b - a >= kMostSeeds) {
-            err << "brainlane sim: --seeds wants A-B with A <= B and at most " << kMostSeeds << " seeds, got \""
-                << *o.seeds << "\"\n";
+            err << "brainlane sim: --seeds wants A-B with A <= B and at most " << kMostSeeds
+                << " seeds, got \"" << *o.seeds << "\"\n";
             return 2;
         }
         if (o.record || o.trace || o.dataDir || o.memory) {
-            err << "brainlane sim: --seeds plays each seed from a fresh store; --record, --trace, --data-dir "
+            err << "brainlane sim: --seeds plays each seed from a fresh store; --record, --trace, "
+                   "--data-dir "
                    "and --memory are for one seed\n";
             return 2;
         }
@@ -434,8 +445,9 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
         (l.won ? won : lost) += 1;
         diamonds = l.diamonds;
         if (o.report) report.add(l);
-        out << levelLine(l, o.json, nullptr,
-                         o.memory ? std::optional(MemoryNow{residentNow(), heapBytesInUse()}) : std::nullopt);
+        out << levelLine(
+            l, o.json, nullptr,
+            o.memory ? std::optional(MemoryNow{residentNow(), heapBytesInUse()}) : std::nullopt);
     };
     const LevelRunOutcome r = runLevels(setup);
     const double wall = secondsSince(t0);
@@ -451,8 +463,8 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
         err << "brainlane sim: " << r.error << '\n';
         return 1;
     }
-    out << summaryLine(won, lost, diamonds ? *diamonds : store->getInt("TOTAL_DIAMOND"), r.simSeconds, wall,
-                       o.json);
+    out << summaryLine(won, lost, diamonds ? *diamonds : store->getInt("TOTAL_DIAMOND"),
+                       r.simSeconds, wall, o.json);
     if (o.record) {
         replay.actions = r.actions;
         replay.checks = r.checks;
@@ -460,7 +472,8 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
         replay.digest = r.digest;
         std::string text, error;
         if (!formatReplay(replay, text, error) || !writeFileWhole(*o.record, text, error)) {
-            err << "brainlane sim: " << (error.rfind(*o.record, 0) == 0 ? "" : *o.record + ": ") << error << '\n';
+            err << "brainlane sim: " << (error.rfind(*o.record, 0) == 0 ? "" : *o.record + ": ")
+                << error << '\n';
             status = 1;
         }
     }
@@ -474,7 +487,8 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
     return status;
 }
 
-int runReplay(const std::string& file, const std::string& assetDir, std::ostream& out, std::ostream& err) {
+int runReplay(const std::string& file, const std::string& assetDir, std::ostream& out,
+              std::ostream& err) {
     std::string text, error;
     if (!readReplayFile(file, text, error)) {
         err << "brainlane replay: " << error << '\n';
@@ -486,8 +500,8 @@ int runReplay(const std::string& file, const std::string& assetDir, std::ostream
         return 1;
     }
     if (replay.build != buildId()) {
-        err << "brainlane replay: " << file << ": recorded by build " << replay.build << ", this program is build "
-            << buildId() << '\n';
+        err << "brainlane replay: " << file << ": recorded by build " << replay.build
+            << ", this program is build " << buildId() << '\n';
         return 1;
     }
     registerRuntimeTypes();
@@ -514,8 +528,8 @@ int runReplay(const std::string& file, const std::string& assetDir, std::ostream
         return 1;
     }
     if (r.digest == replay.digest && r.checks == replay.checks) {
-        out << "replay " << file << ": reproduced " << r.frames << " frames, digest " << std::hex << r.digest
-            << std::dec << '\n';
+        out << "replay " << file << ": reproduced " << r.frames << " frames, digest " << std::hex
+            << r.digest << std::dec << '\n';
         return 0;
     }
     // Where the two runs part: the first check that differs, and the last that agreed.
@@ -526,7 +540,8 @@ int runReplay(const std::string& file, const std::string& assetDir, std::ostream
         err << " first at frame " << replay.checks[i].first << " (it agreed at frame "
             << (i ? replay.checks[i - 1].first : 0) << ")";
     else if (r.checks.size() != replay.checks.size())
-        err << " after frame " << (i ? replay.checks[i - 1].first : 0) << " (the runs have different lengths)";
+        err << " after frame " << (i ? replay.checks[i - 1].first : 0)
+            << " (the runs have different lengths)";
     else
         err << " only in the final digest";
     err << '\n';

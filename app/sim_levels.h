@@ -34,6 +34,7 @@ int runSimLevels(const SimLevelsOptions& options, std::ostream& out, std::ostrea
 
 // Plays a replay file again and checks it comes out the same: 0 when it does; 1 with one line
 // naming the file and the fault for a file refused, or where the runs part.
-int runReplay(const std::string& file, const std::string& assetDir, std::ostream& out, std::ostream& err);
+int runReplay(const std::string& file, const std::string& assetDir, std::ostream& out,
+              std::ostream& err);
 
 }  // namespace bl

@@ -25,8 +25,12 @@ void runFrames(benchmark::State& state, int behaviours) {
     state.counters["behaviours"] = behaviours;
 }
 
-void BM_Frame_1000Objects_500Behaviours(benchmark::State& state) { runFrames(state, 500); }
-void BM_Frame_1000Objects_NoBehaviours(benchmark::State& state) { runFrames(state, 0); }
+void BM_Frame_1000Objects_500Behaviours(benchmark::State& state) {
+    runFrames(state, 500);
+}
+void BM_Frame_1000Objects_NoBehaviours(benchmark::State& state) {
+    runFrames(state, 0);
+}
 
 BENCHMARK(BM_Frame_1000Objects_500Behaviours);
 BENCHMARK(BM_Frame_1000Objects_NoBehaviours);

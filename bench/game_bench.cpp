@@ -7,6 +7,8 @@
 //     seconds per wall second, and heap allocations per frame of each level.
 // Each figure is one "FIGURE" line so bench/compare can quote it.
 //   bench_game [LOADS]   (how many times PlayArea is loaded, 9 by default)
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,8 +17,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <stdlib.h>
 
 #include "app/level_run.h"
 #include "app/memory_store.h"
@@ -47,7 +47,9 @@ double microsSince(Clock::time_point t0) {
 
 double at(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * q))];
+    return v.empty() ? 0.0
+                     : v[std::min(v.size() - 1,
+                                  static_cast<std::size_t>(static_cast<double>(v.size()) * q))];
 }
 
 // One world as the headless run builds it.
@@ -59,7 +61,8 @@ struct Rig {
     bl::PhysicsPicker picker{physics};
     bl::HeadlessInput input{world, &picker};
 
-    Rig(bl::JsonSceneSource& assets, bl::SettingsStore& store) : services(audio, std::string(), store) {
+    Rig(bl::JsonSceneSource& assets, bl::SettingsStore& store)
+        : services(audio, std::string(), store) {
         world.setSceneSource(&assets);
     }
     ~Rig() {
@@ -85,8 +88,10 @@ bool figureLoad(bl::JsonSceneSource& assets, int loads) {
         ms.push_back(microsSince(t0) / 1000.0);
         allocations = bl::bench::g_allocations.load() - before;
     }
-    std::printf("FIGURE loading PlayArea: median %.2f ms of %d loads (min %.2f), %ld heap allocations a load\n",
-                at(ms, 0.5), loads, at(ms, 0.0), allocations);
+    std::printf(
+        "FIGURE loading PlayArea: median %.2f ms of %d loads (min %.2f), %ld heap allocations a "
+        "load\n",
+        at(ms, 0.5), loads, at(ms, 0.0), allocations);
     return true;
 }
 
@@ -95,7 +100,8 @@ bool figureLoad(bl::JsonSceneSource& assets, int loads) {
 bool figureLevel(bl::JsonSceneSource& assets, int level) {
     bl::MemoryStore store;
     Rig rig(assets, store);
-    bl::Autopilot pilot({bl::AutopilotKind::Skilled, 1, false, /*onlyReader=*/true});  // headless, as in sim
+    bl::Autopilot pilot(
+        {bl::AutopilotKind::Skilled, 1, false, /*onlyReader=*/true});  // headless, as in sim
     int levelsSeen = 0;
     bool inLevel = false;
     rig.world.onSceneLoaded = [&](const std::string& scene) {
@@ -122,7 +128,8 @@ bool figureLevel(bl::JsonSceneSource& assets, int level) {
         if (timed && inLevel && levelsSeen == level) {
             micros.push_back(microsSince(t0));
             allocations += bl::bench::g_allocations.load() - before;
-            if (++frames == 2) shown = store.getInt(bl::keys::DISPLAY_LVL_NUMBER);  // settled by then
+            if (++frames == 2)
+                shown = store.getInt(bl::keys::DISPLAY_LVL_NUMBER);  // settled by then
             const bl::UIManager* ui = bl::UIManager::instance.get();
             decided = ui && ((ui->LevelWin_Obj && ui->LevelWin_Obj->activeSelf()) ||
                              (ui->restartButton && ui->restartButton->activeSelf()));
@@ -138,10 +145,12 @@ bool figureLevel(bl::JsonSceneSource& assets, int level) {
         std::fprintf(stderr, "bench_game: level %d did not reach its result\n", level);
         return false;
     }
-    std::printf("FIGURE level %d (shown as %d) frame, skilled autopilot: median %.1f us, p95 %.1f us, %.2f heap "
-                "allocations a frame over %ld frames\n",
-                level, shown, at(micros, 0.5), at(micros, 0.95),
-                static_cast<double>(allocations) / static_cast<double>(frames), frames);
+    std::printf(
+        "FIGURE level %d (shown as %d) frame, skilled autopilot: median %.1f us, p95 %.1f us, %.2f "
+        "heap "
+        "allocations a frame over %ld frames\n",
+        level, shown, at(micros, 0.5), at(micros, 0.95),
+        static_cast<double>(allocations) / static_cast<double>(frames), frames);
     return true;
 }
 
@@ -158,9 +167,11 @@ bool figureSim(bl::JsonSceneSource& assets) {
     setup.onLevel = [&](const bl::LevelResult& l) {
         const long now = bl::bench::g_allocations.load();
         char buf[160];
-        std::snprintf(buf, sizeof buf, "  level %d (shown %d) %s in %ld frames: %.2f heap allocations a frame\n", l.level,
-                      l.shown, l.won ? "won" : "lost", l.frames,
-                      static_cast<double>(now - mark) / static_cast<double>(std::max(1L, l.frames)));
+        std::snprintf(
+            buf, sizeof buf,
+            "  level %d (shown %d) %s in %ld frames: %.2f heap allocations a frame\n", l.level,
+            l.shown, l.won ? "won" : "lost", l.frames,
+            static_cast<double>(now - mark) / static_cast<double>(std::max(1L, l.frames)));
         lines.push_back(buf);
         mark = now;
     };
@@ -172,11 +183,14 @@ bool figureSim(bl::JsonSceneSource& assets) {
         std::fprintf(stderr, "bench_game: %s\n", r.error.c_str());
         return false;
     }
-    std::printf("FIGURE 10-level skilled sim: %.1f game s in %.3f wall s, %.0fx real time, %.2f heap allocations a "
-                "frame over %llu frames (levels counted from their result to the next)\n",
-                r.simSeconds, wall, r.simSeconds / wall,
-                static_cast<double>(bl::bench::g_allocations.load() - before) / static_cast<double>(r.frames),
-                static_cast<unsigned long long>(r.frames));
+    std::printf(
+        "FIGURE 10-level skilled sim: %.1f game s in %.3f wall s, %.0fx real time, %.2f heap "
+        "allocations a "
+        "frame over %llu frames (levels counted from their result to the next)\n",
+        r.simSeconds, wall, r.simSeconds / wall,
+        static_cast<double>(bl::bench::g_allocations.load() - before) /
+            static_cast<double>(r.frames),
+        static_cast<unsigned long long>(r.frames));
     for (const std::string& l : lines) std::fputs(l.c_str(), stdout);
     return true;
 }
@@ -195,7 +209,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    std::optional<bl::RunData> run = bl::openRunData(std::string(folder), BRAINLANE_ASSET_DIR, error);
+    std::optional<bl::RunData> run =
+        bl::openRunData(std::string(folder), BRAINLANE_ASSET_DIR, error);
     if (!run) {
         std::fprintf(stderr, "bench_game: %s\n", error.c_str());
         return 1;

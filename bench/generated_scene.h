@@ -12,7 +12,7 @@
 namespace bl::bench {
 
 class BenchSpinner final : public Behaviour {
-public:
+  public:
     BL_TYPE(BenchSpinner)
     float speed = 90.0f;
     void Update() override {
@@ -28,8 +28,10 @@ inline void buildGeneratedScene(World& world, int objects, int behaviours) {
     for (int i = 0; i < objects; ++i) {
         if (i % 100 == 0) parent = &world.createObject("Row" + std::to_string(i / 100)).transform();
         GameObject& g = world.createObject("Item" + std::to_string(i), parent);
-        g.transform().setLocalPosition({static_cast<float>(i % 3) - 1.0f, 0.0f, static_cast<float>(i)});
-        if (i < behaviours) g.addComponent<BenchSpinner>().speed = 30.0f + static_cast<float>(i % 7);
+        g.transform().setLocalPosition(
+            {static_cast<float>(i % 3) - 1.0f, 0.0f, static_cast<float>(i)});
+        if (i < behaviours)
+            g.addComponent<BenchSpinner>().speed = 30.0f + static_cast<float>(i % 7);
     }
 }
 

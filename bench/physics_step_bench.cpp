@@ -7,6 +7,8 @@
 // trigger boxes 6 x 1 x 0.5 at y = 2 every 2 units; 2 kinematic capsule runners moved 0.2 units
 // a step and wrapped at z = 300; 20 balls of radius 0.25 launched at (0, 3, 12) and launched
 // again when asleep or fallen below y = -5.
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -15,8 +17,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "bench/alloc_counter.h"
 #include "platform/physics.h"
@@ -32,14 +32,16 @@ const btVector3 kLaunch(0, 3, 12);
 bl::Vector3 ballStart(int i) {
     return {-2.0f + static_cast<float>(i % 5), 1.0f, 5.0f + 10.0f * static_cast<float>(i)};
 }
-bl::Vector3 runnerStart(int i) { return {i == 0 ? -1.0f : 1.0f, 1.5f, 0.0f}; }
+bl::Vector3 runnerStart(int i) {
+    return {i == 0 ? -1.0f : 1.0f, 1.5f, 0.0f};
+}
 
 // --- our layer ------------------------------------------------------------------------------
 
 long g_ourEntries = 0;
 
 class RunnerMover final : public bl::Behaviour {
-public:
+  public:
     void FixedUpdate() override {
         bl::Vector3 p = transform().position();
         p.z += 0.2f;
@@ -49,12 +51,12 @@ public:
 };
 
 class EntryCounter final : public bl::Behaviour {
-public:
+  public:
     void OnTriggerEnter(bl::Collider&) override { ++g_ourEntries; }
 };
 
 class BallRelauncher final : public bl::Behaviour {
-public:
+  public:
     bl::Vector3 start;
     bl::Rigidbody* body = nullptr;
     void FixedUpdate() override {
@@ -79,7 +81,8 @@ struct OurTrack {
         };
         box({0, -0.5f, 150}, {6, 1, 400}, false);
         for (int i = 0; i < 300; ++i)
-            box({static_cast<float>(i % 3) - 1.0f, 0.5f, 3.0f * static_cast<float>(i / 3)}, {1, 1, 1}, false);
+            box({static_cast<float>(i % 3) - 1.0f, 0.5f, 3.0f * static_cast<float>(i / 3)},
+                {1, 1, 1}, false);
         for (int i = 0; i < 150; ++i) box({0, 2, 2.0f * static_cast<float>(i)}, {6, 1, 0.5f}, true);
         for (int i = 0; i < 2; ++i) {
             bl::GameObject& g = world.createObject("Runner");
@@ -134,7 +137,8 @@ struct RawTrack {
         };
         box({0, -0.5f, 150}, {6, 1, 400}, false);
         for (int i = 0; i < 300; ++i)
-            box({static_cast<float>(i % 3) - 1.0f, 0.5f, 3.0f * static_cast<float>(i / 3)}, {1, 1, 1}, false);
+            box({static_cast<float>(i % 3) - 1.0f, 0.5f, 3.0f * static_cast<float>(i / 3)},
+                {1, 1, 1}, false);
         for (int i = 0; i < 150; ++i) box({0, 2, 2.0f * static_cast<float>(i)}, {6, 1, 0.5f}, true);
         shapes.push_back(std::make_unique<btCapsuleShape>(0.4f, 1.2f));
         for (int i = 0; i < 2; ++i) {
@@ -174,7 +178,8 @@ struct RawTrack {
         }
         for (int i = 0; i < kBalls; ++i) {
             btRigidBody& b = *balls[static_cast<std::size_t>(i)];
-            if (b.getActivationState() != ISLAND_SLEEPING && b.getWorldTransform().getOrigin().y() >= -5.0f)
+            if (b.getActivationState() != ISLAND_SLEEPING &&
+                b.getWorldTransform().getOrigin().y() >= -5.0f)
                 continue;
             const bl::Vector3 p = ballStart(i);
             btTransform t = b.getWorldTransform();
@@ -192,7 +197,8 @@ struct RawTrack {
             const btCollisionObject* b = mf->getBody1();
             const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
             bool touch = false;
-            for (int j = 0; j < mf->getNumContacts(); ++j) touch |= mf->getContactPoint(j).getDistance() <= 1e-3f;
+            for (int j = 0; j < mf->getNumContacts(); ++j)
+                touch |= mf->getContactPoint(j).getDistance() <= 1e-3f;
             if (touch) next.emplace_back(std::min<const void*>(a, b), std::max<const void*>(a, b));
             if (trigger) mf->clearManifold();
         }
@@ -252,8 +258,11 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? positiveArg(argv[1]) : 7;
     const int steps = argc > 2 ? positiveArg(argv[2]) : 2000;
-    if (rounds < 0 || steps < 0 || (argc > 3 && std::string(argv[3]) != "ours" && std::string(argv[3]) != "raw")) {
-        std::fprintf(stderr, "bench_physics: usage: bench_physics [ROUNDS [STEPS [ours|raw]]] (positive numbers)\n");
+    if (rounds < 0 || steps < 0 ||
+        (argc > 3 && std::string(argv[3]) != "ours" && std::string(argv[3]) != "raw")) {
+        std::fprintf(
+            stderr,
+            "bench_physics: usage: bench_physics [ROUNDS [STEPS [ours|raw]]] (positive numbers)\n");
         return 2;
     }
     const long startKiB = residentKiB();
@@ -267,8 +276,10 @@ int main(int argc, char** argv) {
     if (argc > 3) {
         const bool runOurs = std::string(argv[3]) == "ours";
         for (int i = 0; i < rounds * steps; ++i) {
-            if (runOurs) ours.step();
-            else raw.step();
+            if (runOurs)
+                ours.step();
+            else
+                raw.step();
         }
         std::printf("%s: %d steps\n", runOurs ? "ours" : "raw", rounds * steps);
         return 0;
@@ -284,13 +295,17 @@ int main(int argc, char** argv) {
         b.push_back(microsPerStep(raw, steps));
     }
     const double mo = median(a), mr = median(b);
-    std::printf("physics step, %d rounds of %d steps: ours %.1f us, raw Bullet %.1f us, ratio %.3f\n",
-                rounds, steps, mo, mr, mo / mr);
+    std::printf(
+        "physics step, %d rounds of %d steps: ours %.1f us, raw Bullet %.1f us, ratio %.3f\n",
+        rounds, steps, mo, mr, mo / mr);
     std::printf("trigger entries: ours %ld, raw %ld\n", g_ourEntries, g_rawEntries);
-    const double oursAllocs = allocationsPerStep(ours, steps), rawAllocs = allocationsPerStep(raw, steps);
+    const double oursAllocs = allocationsPerStep(ours, steps),
+                 rawAllocs = allocationsPerStep(raw, steps);
     std::printf("heap allocations per step: ours %.2f, raw %.2f\n", oursAllocs, rawAllocs);
-    std::printf("build: ours %.2f ms, raw %.2f ms; resident memory added: ours %ld KiB, raw %ld KiB\n",
-                std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                std::chrono::duration<double, std::milli>(t2 - t1).count(), oursKiB - startKiB, rawKiB - oursKiB);
+    std::printf(
+        "build: ours %.2f ms, raw %.2f ms; resident memory added: ours %ld KiB, raw %ld KiB\n",
+        std::chrono::duration<double, std::milli>(t1 - t0).count(),
+        std::chrono::duration<double, std::milli>(t2 - t1).count(), oursKiB - startKiB,
+        rawKiB - oursKiB);
     return 0;
 }

@@ -42,7 +42,9 @@ constexpr int kWarmUpFrames = 600;  // Loading, the home screen, then about 8 s 
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 // Peak resident kilobytes of one `brainlane play` run of `frames` frames; -1 when it failed.
 long peakKilobytes(long frames, const std::string& dataDir) {
@@ -54,13 +56,15 @@ long peakKilobytes(long frames, const std::string& dataDir) {
         const std::string n = std::to_string(frames);
         std::filesystem::remove_all(dataDir);
         if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(127);
-        ::execl(BRAINLANE_EXE, BRAINLANE_EXE, "play", "--fixed-step", "--fps", "0", "--autopilot", "skilled",
-                "--frames", n.c_str(), "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
+        ::execl(BRAINLANE_EXE, BRAINLANE_EXE, "play", "--fixed-step", "--fps", "0", "--autopilot",
+                "skilled", "--frames", n.c_str(), "--data-dir", dataDir.c_str(),
+                static_cast<char*>(nullptr));
         std::_Exit(127);
     }
     int status = 0;
     rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
     return usage.ru_maxrss;
 }
 
@@ -77,9 +81,11 @@ int memory(long shortRun, long longRun) {
         std::fprintf(stderr, "bench_render_fps: %s play did not finish\n", BRAINLANE_EXE);
         return 1;
     }
-    std::printf("play --fixed-step --autopilot skilled: peak resident %.1f MB after %ld frames, %.1f MB after %ld "
-                "frames, difference %+.1f MB\n",
-                a / 1024.0, shortRun, b / 1024.0, longRun, (b - a) / 1024.0);
+    std::printf(
+        "play --fixed-step --autopilot skilled: peak resident %.1f MB after %ld frames, %.1f MB "
+        "after %ld "
+        "frames, difference %+.1f MB\n",
+        a / 1024.0, shortRun, b / 1024.0, longRun, (b - a) / 1024.0);
     return 0;
 }
 
@@ -97,9 +103,10 @@ int fps(int width, int height, int frames) {
         wo.height = height;
         wo.hidden = true;
         auto window = bl::DesktopWindow::open(wo, error);
-        std::unique_ptr<bl::DesktopView> view = window ? bl::DesktopView::create(error, BRAINLANE_ASSET_DIR) : nullptr;
-        std::optional<bl::RunData> run = view ? bl::openRunData(std::string(folder), BRAINLANE_ASSET_DIR, error)
-                                              : std::nullopt;
+        std::unique_ptr<bl::DesktopView> view =
+            window ? bl::DesktopView::create(error, BRAINLANE_ASSET_DIR) : nullptr;
+        std::optional<bl::RunData> run =
+            view ? bl::openRunData(std::string(folder), BRAINLANE_ASSET_DIR, error) : std::nullopt;
         if (!run) {
             std::fprintf(stderr, "bench_render_fps: %s\n", error.c_str());
             std::filesystem::remove_all(folder);
@@ -123,7 +130,8 @@ int fps(int width, int height, int frames) {
             window->present();
             actions.clear();
             pilot.decide(world, actions);
-            for (const bl::PlayerAction& a : actions) bl::performAction(world, input.script, a, error);
+            for (const bl::PlayerAction& a : actions)
+                bl::performAction(world, input.script, a, error);
         };
         if (!world.loadSceneNow(run->assets->sceneName(0), error)) {
             std::fprintf(stderr, "bench_render_fps: %s\n", error.c_str());
@@ -139,10 +147,11 @@ int fps(int width, int height, int frames) {
             for (int i = 0; i < frames; ++i) frame();
             const auto t2 = Clock::now();
             const char* threads = std::getenv("LP_NUM_THREADS");
-            std::printf("in-run view %dx%d, %zu objects, LP_NUM_THREADS=%s: %.1f frames/s whole frames, "
-                        "%.1f frames/s picture alone, over %d frames\n",
-                        width, height, world.objects().size(), threads ? threads : "unset",
-                        frames / seconds(t1, t2), frames / seconds(t0, t1), frames);
+            std::printf(
+                "in-run view %dx%d, %zu objects, LP_NUM_THREADS=%s: %.1f frames/s whole frames, "
+                "%.1f frames/s picture alone, over %d frames\n",
+                width, height, world.objects().size(), threads ? threads : "unset",
+                frames / seconds(t1, t2), frames / seconds(t0, t1), frames);
         }
         world.removeSystem(view.get());
         for (const auto& o : world.objects()) bl::Destroy(*o);
@@ -157,9 +166,12 @@ int fps(int width, int height, int frames) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--memory") {
-        const long a = argc > 2 ? std::atol(argv[2]) : 3000, b = argc > 3 ? std::atol(argv[3]) : 20000;
+        const long a = argc > 2 ? std::atol(argv[2]) : 3000,
+                   b = argc > 3 ? std::atol(argv[3]) : 20000;
         if (a <= 0 || b <= 0) {
-            std::fprintf(stderr, "bench_render_fps: usage: bench_render_fps --memory [SHORT LONG] (frames)\n");
+            std::fprintf(
+                stderr,
+                "bench_render_fps: usage: bench_render_fps --memory [SHORT LONG] (frames)\n");
             return 2;
         }
         return memory(a, b);
@@ -167,7 +179,9 @@ int main(int argc, char** argv) {
     const int w = argc > 2 ? std::atoi(argv[1]) : 1280, h = argc > 2 ? std::atoi(argv[2]) : 720;
     const int frames = argc > 3 ? std::atoi(argv[3]) : 600;
     if (w <= 0 || h <= 0 || frames <= 0 || w > 16384 || h > 16384) {
-        std::fprintf(stderr, "bench_render_fps: usage: bench_render_fps [WIDTH HEIGHT FRAMES] | --memory [SHORT LONG]\n");
+        std::fprintf(stderr,
+                     "bench_render_fps: usage: bench_render_fps [WIDTH HEIGHT FRAMES] | --memory "
+                     "[SHORT LONG]\n");
         return 2;
     }
     return fps(w, h, frames);

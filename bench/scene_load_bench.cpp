@@ -18,11 +18,12 @@ std::string generatedSceneJson(int objects, int behaviours) {
         std::string children;
         for (int i = r * 100; i < std::min(objects, r * 100 + 100); ++i) {
             if (!children.empty()) children += ",\n";
-            children += R"(    { "name": "Item)" + std::to_string(i) + R"(", "transform": { "position": [)" +
-                        std::to_string(i % 3 - 1) + ", 0, " + std::to_string(i) + "] }";
+            children += R"(    { "name": "Item)" + std::to_string(i) +
+                        R"(", "transform": { "position": [)" + std::to_string(i % 3 - 1) + ", 0, " +
+                        std::to_string(i) + "] }";
             if (i < behaviours)
-                children += R"(, "components": [ { "type": "BenchSpinner", "speed": )" + std::to_string(30 + i % 7) +
-                            " } ]";
+                children += R"(, "components": [ { "type": "BenchSpinner", "speed": )" +
+                            std::to_string(30 + i % 7) + " } ]";
             children += " }";
         }
         if (!rows.empty()) rows += ",\n";
@@ -34,8 +35,9 @@ std::string generatedSceneJson(int objects, int behaviours) {
 
 std::unique_ptr<JsonSceneSource> generatedSource() {
     registerType<bench::BenchSpinner>("BenchSpinner");
-    auto opened = JsonSceneSource::fromFiles({{"scenes/build.json", R"({"scenes": ["Generated"]})"},
-                                              {"scenes/Generated.json", generatedSceneJson(1000, 500)}});
+    auto opened =
+        JsonSceneSource::fromFiles({{"scenes/build.json", R"({"scenes": ["Generated"]})"},
+                                    {"scenes/Generated.json", generatedSceneJson(1000, 500)}});
     if (!opened.source) std::abort();
     return std::move(opened.source);
 }

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s: cannot read\n", self, path.string().c_str());
             return 1;
         }
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     }
     std::printf("%s: %zu inputs ran\n", self, inputs.size());

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bl::AdNetworkOverride o;
         std::string error;
         if (bl::parseAdNetworkOverride(a, o, error)) {
-            if (!bl::adNetworkSettingsFault(o.over(bl::AdNetworkSettings{})).empty()) __builtin_trap();
+            if (!bl::adNetworkSettingsFault(o.over(bl::AdNetworkSettings{})).empty())
+                __builtin_trap();
         } else if (error.empty() || error.find('\n') != std::string::npos) {
             __builtin_trap();
         }

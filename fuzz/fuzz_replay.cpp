@@ -11,7 +11,9 @@
 
 namespace {
 
-std::uint64_t fnv1a(const std::string& s) { return bl::fnv1a(s.data(), s.size(), 0xcbf29ce484222325ull); }
+std::uint64_t fnv1a(const std::string& s) {
+    return bl::fnv1a(s.data(), s.size(), 0xcbf29ce484222325ull);
+}
 
 // The input with "build <this program's id>" and a sum line that matches what precedes it.
 std::string sealed(std::string text) {

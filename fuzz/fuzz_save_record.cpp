@@ -17,7 +17,8 @@ namespace {
 
 const std::filesystem::path& folder() {
     static const std::filesystem::path f = [] {
-        auto p = std::filesystem::temp_directory_path() / ("brainlane-fuzz-record-" + std::to_string(::getpid()));
+        auto p = std::filesystem::temp_directory_path() /
+                 ("brainlane-fuzz-record-" + std::to_string(::getpid()));
         std::filesystem::create_directories(p);
         return p;
     }();

@@ -21,7 +21,7 @@ namespace {
 
 // A behaviour with a field of every kind, so inputs can reach every conversion and wiring path.
 class FuzzProbe final : public Behaviour {
-public:
+  public:
     BL_TYPE(FuzzProbe)
     bool flag = false;
     int small = 0;
@@ -87,7 +87,9 @@ public:
             .method("Say", &FuzzProbe::Say)
             .method("Toggle", &FuzzProbe::Toggle);
     }
-    static std::string validate(const FuzzProbe& p) { return p.small == 3 && !p.other ? "small 3 needs other" : ""; }
+    static std::string validate(const FuzzProbe& p) {
+        return p.small == 3 && !p.other ? "small 3 needs other" : "";
+    }
 };
 
 const char* kCatalogue = R"({"textures": {"Tex": {"width": 2, "height": 2}},
@@ -96,7 +98,8 @@ const char* kCatalogue = R"({"textures": {"Tex": {"width": 2, "height": 2}},
 
 const char* kHost = R"({"objects": [{"prefab": "Fuzz", "id": "f"}, {"id": "h", "name": "Host"}]})";
 
-const char* kCoin = R"({"id": "c", "name": "Coin", "components": [{"type": "FuzzProbe", "other": {"ref": "s"}}],
+const char* kCoin =
+    R"({"id": "c", "name": "Coin", "components": [{"type": "FuzzProbe", "other": {"ref": "s"}}],
   "children": [{"id": "s", "name": "Shine", "components": [{"type": "Text", "text": "x"}]}]})";
 
 // FUZZ_SCENE_VERBOSE=1 prints each refusal, to see which paths a corpus file reaches.
@@ -144,13 +147,19 @@ void runOne(const std::string& input) {
     (void)registered;
     const std::string build = R"({"scenes": ["Main"]})";
     LogCapture quiet;  // logged refusals are expected; keep the run's output readable
-    runSource({{"catalogue.json", kCatalogue}, {"scenes/build.json", build}, {"scenes/Main.json", input},
+    runSource({{"catalogue.json", kCatalogue},
+               {"scenes/build.json", build},
+               {"scenes/Main.json", input},
                {"prefabs/Coin.json", kCoin}},
               false);
-    runSource({{"catalogue.json", kCatalogue}, {"scenes/build.json", build}, {"scenes/Main.json", kHost},
-               {"prefabs/Fuzz.json", input}, {"prefabs/Coin.json", kCoin}},
+    runSource({{"catalogue.json", kCatalogue},
+               {"scenes/build.json", build},
+               {"scenes/Main.json", kHost},
+               {"prefabs/Fuzz.json", input},
+               {"prefabs/Coin.json", kCoin}},
               true);
-    runSource({{"catalogue.json", input}, {"scenes/build.json", build}, {"scenes/Main.json", "{}"}}, false);
+    runSource({{"catalogue.json", input}, {"scenes/build.json", build}, {"scenes/Main.json", "{}"}},
+              false);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct AdError {
 };
 
 class AdsBackend {
-public:
+  public:
     virtual ~AdsBackend() = default;
     virtual std::string advertiserId() = 0;
     virtual void validateIntegration() = 0;
@@ -50,7 +50,7 @@ struct AdEventHandlers {
 };
 
 class Ads {
-public:
+  public:
     // Without a backend every request is dropped and every question answers no.
     static std::string GetAdvertiserId();
     static void ValidateIntegration();

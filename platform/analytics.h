@@ -9,14 +9,15 @@ namespace bl {
 enum class TrackingAuthorization { NotDetermined, Restricted, Denied, Authorized };
 
 class AnalyticsBackend {
-public:
+  public:
     virtual ~AnalyticsBackend() = default;
     virtual void initialize() = 0;
-    virtual void requestTrackingAuthorization(std::function<void(TrackingAuthorization)> answer) = 0;
+    virtual void requestTrackingAuthorization(
+        std::function<void(TrackingAuthorization)> answer) = 0;
 };
 
 class Analytics {
-public:
+  public:
     static void Initialize();
     // Without a backend nobody is asked and no answer ever comes.
     static void RequestTrackingAuthorization(std::function<void(TrackingAuthorization)> answer);

@@ -11,7 +11,7 @@ namespace bl {
 enum class ToastLength { Short = 0, Long = 1 };
 
 class AndroidBackend {
-public:
+  public:
     virtual ~AndroidBackend() = default;
     virtual bool hasCurrentActivity() const = 0;
     virtual void runOnUiThread(std::function<void()> task) = 0;
@@ -22,7 +22,7 @@ public:
 };
 
 class Android {
-public:
+  public:
     static bool HasCurrentActivity();
     // Without a backend the task is dropped.
     static void RunOnUiThread(std::function<void()> task);

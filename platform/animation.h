@@ -18,7 +18,7 @@ namespace bl {
 struct MotionSet;
 
 class Animation final : public Behaviour {
-public:
+  public:
     BL_TYPE(Animation)
     // Clip names in the order the designer listed them; the first is the default clip.
     std::vector<std::string> clips;
@@ -55,7 +55,7 @@ public:
     static void describe(Fields<Animation>& f);
     static std::string validate(const Animation& a);
 
-private:
+  private:
     int indexOf(const std::string& clip) const;
     float lengthOf(int index) const;
     bool loops(const std::string& clip) const;
@@ -78,7 +78,7 @@ private:
 };
 
 class Animator final : public Behaviour {
-public:
+  public:
     BL_TYPE(Animator)
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
@@ -93,7 +93,7 @@ public:
     float speed = 1.0f;
     static void describe(Fields<Animator>& f);
 
-private:
+  private:
     std::vector<std::pair<std::string, bool>> bools_;
     std::vector<std::string> triggers_;
     std::vector<float> layerWeights_{1.0f};

@@ -11,7 +11,7 @@ enum class Reachability { NotReachable, ViaCarrierData, ViaLocalAreaNetwork };
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
 
 class AppBackend {
-public:
+  public:
     virtual ~AppBackend() = default;
     virtual void quit() = 0;
     virtual void setKeepAwake(bool on) = 0;
@@ -26,7 +26,7 @@ public:
 };
 
 class Application {
-public:
+  public:
     static void Quit();
     static void KeepScreenAwake(bool on);
     static std::string persistentDataPath();

@@ -10,7 +10,7 @@
 namespace bl {
 
 class AudioClip {
-public:
+  public:
     std::string name;
     float length = 1.0f;
 };
@@ -18,7 +18,7 @@ public:
 class AudioSource;
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual void play(AudioSource& source) = 0;
     virtual void stop(AudioSource& source) = 0;
@@ -30,7 +30,7 @@ public:
 };
 
 class AudioSource final : public Behaviour {
-public:
+  public:
     BL_TYPE(AudioSource)
     bool playOnAwake = false;
     bool loop = false;
@@ -51,20 +51,20 @@ public:
     void OnDestroy() override;
     static void describe(Fields<AudioSource>& f);
 
-private:
+  private:
     AudioClip* clip_ = nullptr;
     float volume_ = 1.0f;
     bool ignoreListenerVolume_ = false;
 };
 
 class AudioListener {
-public:
+  public:
     static float volume();
     static void setVolume(float v);  // clamped to [0, 1]
 };
 
 class Audio {
-public:
+  public:
     static void install(AudioBackend* backend);
     static AudioBackend* backend();
 };

@@ -14,7 +14,7 @@ namespace bl {
 // The drawable size in pixels. Headless runs keep a phone held upright (1080 x 1920); the
 // window sets its own size.
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     // False, with one line in the log, when either side is not positive; the size is kept.
@@ -22,7 +22,7 @@ public:
 };
 
 class Camera final : public Behaviour {
-public:
+  public:
     BL_TYPE(Camera)
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;

@@ -10,13 +10,13 @@ namespace bl {
 enum class HapticKind { Vibrate, Success };
 
 class HapticsBackend {
-public:
+  public:
     virtual ~HapticsBackend() = default;
     virtual void play(HapticKind kind) = 0;
 };
 
 class HapticManager final : public Behaviour {
-public:
+  public:
     BL_TYPE(HapticManager)
     static inline Ref<HapticManager> instance;
     void Awake() override;

@@ -23,7 +23,7 @@ enum class KeyCode : unsigned char {
 inline constexpr int kKeyCodeCount = 8;
 
 class Input {
-public:
+  public:
     // Button 0 is the primary pointer (the left mouse button, or a touch); 1 and 2 are the
     // right and middle mouse buttons. Pressed and released read true only in the frame they
     // happened, from that frame's input sample until the next frame begins.

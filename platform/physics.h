@@ -14,8 +14,8 @@
 namespace bl {
 
 class Rigidbody;
-struct ColliderBody;   // runtime side of a collider in the physics world
-struct RigidbodyState; // runtime side of a rigidbody
+struct ColliderBody;    // runtime side of a collider in the physics world
+struct RigidbodyState;  // runtime side of a rigidbody
 
 enum class ForceMode {
     Force,           // newtons, over the next step
@@ -44,20 +44,22 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<std::uint32_t>(a) &
                                              static_cast<std::uint32_t>(b));
 }
-constexpr bool any(RigidbodyConstraints c) { return static_cast<std::uint32_t>(c) != 0; }
+constexpr bool any(RigidbodyConstraints c) {
+    return static_cast<std::uint32_t>(c) != 0;
+}
 // "FreezeRotation" → the flag; false for a name that is not a constraint.
 bool parseConstraint(const std::string& name, RigidbodyConstraints& out);
 
 // A dynamic or kinematic body. Fields are read by the physics world before every step, so a
 // change made in Update or FixedUpdate takes effect in the next step.
 class Rigidbody final : public Behaviour {
-public:
+  public:
     BL_TYPE(Rigidbody)
     Rigidbody() = default;
     ~Rigidbody() override;
 
     float mass = 1.0f;
-    float drag = 0.0f;          // per second, like the linear damping of a common engine
+    float drag = 0.0f;  // per second, like the linear damping of a common engine
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;      // moved by its transform only; pushes dynamic bodies
@@ -78,7 +80,7 @@ public:
     static void describe(Fields<Rigidbody>& f);
     static std::string validate(const Rigidbody& r);
 
-private:
+  private:
     friend struct RigidbodyAccess;
     // Scene files name the constraints as a list of flags; Awake folds them into `constraints`.
     std::vector<std::string> constraintNames_;
@@ -90,7 +92,7 @@ enum class ColliderShape { Box, Sphere, Capsule };
 
 // A solid or trigger volume. Without a rigidbody on its object or an ancestor it is static.
 class Collider : public Behaviour {
-public:
+  public:
     Collider();
     ~Collider() override;
     bool isTrigger = false;
@@ -109,14 +111,14 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend struct ColliderAccess;
     ColliderBody* body_ = nullptr;
     std::uint64_t serial_ = 0;
 };
 
 class BoxCollider final : public Collider {
-public:
+  public:
     BL_TYPE(BoxCollider)
     Vector3 size = Vector3::one();
     ColliderShape shape() const override { return ColliderShape::Box; }
@@ -125,7 +127,7 @@ public:
 };
 
 class SphereCollider final : public Collider {
-public:
+  public:
     BL_TYPE(SphereCollider)
     float radius = 0.5f;
     ColliderShape shape() const override { return ColliderShape::Sphere; }
@@ -134,7 +136,7 @@ public:
 };
 
 class CapsuleCollider final : public Collider {
-public:
+  public:
     BL_TYPE(CapsuleCollider)
     float radius = 0.5f;
     float height = 2.0f;  // end to end, caps included
@@ -152,7 +154,7 @@ struct ContactPoint {
 
 // What a collision callback receives: the other side of the contact.
 class Collision {
-public:
+  public:
     Collider* collider = nullptr;      // the other collider
     Rigidbody* rigidbody = nullptr;    // its rigidbody, if any
     GameObject* gameObject = nullptr;  // its object
@@ -175,7 +177,7 @@ struct RaycastHit {
 };
 
 class Physics {
-public:
+  public:
     static constexpr int IgnoreRaycastLayer = 2;  // never hit by a cast
     static constexpr int DefaultRaycastLayers = ~(1 << IgnoreRaycastLayer);
     static constexpr float kMaxCastDistance = 1.0e5f;  // longer casts are cut to this

@@ -24,11 +24,21 @@ class AudioClip;
 class Prefab;
 
 enum class FieldKind {
-    Bool, Int, Float, String, Vector3, Color,
-    Ref,        // Ref<GameObject>, Ref<Transform> or Ref<SomeComponent>
-    Asset,      // Material*, Texture*, AudioClip*, const Prefab*
-    IntList, FloatList, StringList, Vector3List, RefList, AssetList,
-    Event,      // std::vector<BoundCall>, the click or value-change bindings of a widget
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector3,
+    Color,
+    Ref,    // Ref<GameObject>, Ref<Transform> or Ref<SomeComponent>
+    Asset,  // Material*, Texture*, AudioClip*, const Prefab*
+    IntList,
+    FloatList,
+    StringList,
+    Vector3List,
+    RefList,
+    AssetList,
+    Event,  // std::vector<BoundCall>, the click or value-change bindings of a widget
 };
 enum class AssetKind { None, Material, Texture, AudioClip, Prefab };
 enum class RefKind { None, GameObject, Transform, Component };
@@ -47,8 +57,8 @@ struct MethodInfo {
 struct BoundCall {
     Ref<Component> target;
     const MethodInfo* method = nullptr;
-    MethodArg arg;           // fixed argument from the scene file
-    bool dynamicArg = false; // take the widget's value (a slider's) instead
+    MethodArg arg;            // fixed argument from the scene file
+    bool dynamicArg = false;  // take the widget's value (a slider's) instead
 };
 
 struct FieldInfo {
@@ -95,36 +105,52 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& global();
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* findFor(const Component& c) const;  // by the component's typeName()
     void add(TypeInfo info);  // a second registration of one name replaces nothing
     std::vector<std::string> names() const;
 
-private:
+  private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
 };
 
 namespace detail {
-template <class X> struct IsRef : std::false_type {};
-template <class X> struct IsRef<Ref<X>> : std::true_type { using target = X; };
-template <class X> struct IsVector : std::false_type {};
-template <class X> struct IsVector<std::vector<X>> : std::true_type { using element = X; };
+template <class X>
+struct IsRef : std::false_type {};
+template <class X>
+struct IsRef<Ref<X>> : std::true_type {
+    using target = X;
+};
+template <class X>
+struct IsVector : std::false_type {};
+template <class X>
+struct IsVector<std::vector<X>> : std::true_type {
+    using element = X;
+};
 
 template <class A>
 constexpr AssetKind assetKindOf() {
-    if constexpr (std::is_same_v<A, Material*>) return AssetKind::Material;
-    else if constexpr (std::is_same_v<A, Texture*>) return AssetKind::Texture;
-    else if constexpr (std::is_same_v<A, AudioClip*>) return AssetKind::AudioClip;
-    else if constexpr (std::is_same_v<A, const Prefab*>) return AssetKind::Prefab;
-    else return AssetKind::None;
+    if constexpr (std::is_same_v<A, Material*>)
+        return AssetKind::Material;
+    else if constexpr (std::is_same_v<A, Texture*>)
+        return AssetKind::Texture;
+    else if constexpr (std::is_same_v<A, AudioClip*>)
+        return AssetKind::AudioClip;
+    else if constexpr (std::is_same_v<A, const Prefab*>)
+        return AssetKind::Prefab;
+    else
+        return AssetKind::None;
 }
 template <class X>
 constexpr RefKind refKindOf() {
-    if constexpr (std::is_same_v<X, GameObject>) return RefKind::GameObject;
-    else if constexpr (std::is_same_v<X, Transform>) return RefKind::Transform;
-    else return RefKind::Component;
+    if constexpr (std::is_same_v<X, GameObject>)
+        return RefKind::GameObject;
+    else if constexpr (std::is_same_v<X, Transform>)
+        return RefKind::Transform;
+    else
+        return RefKind::Component;
 }
 template <class X>
 bool acceptsTarget(Object& o) {
@@ -143,22 +169,36 @@ template <class X>
 void clearRefsOf(void* field) {
     static_cast<std::vector<Ref<X>>*>(field)->clear();
 }
-template <class A> struct ArgOf { static constexpr ArgKind kind = ArgKind::None; };
-template <> struct ArgOf<int> { static constexpr ArgKind kind = ArgKind::Int; };
-template <> struct ArgOf<float> { static constexpr ArgKind kind = ArgKind::Float; };
-template <> struct ArgOf<bool> { static constexpr ArgKind kind = ArgKind::Bool; };
-template <> struct ArgOf<std::string> { static constexpr ArgKind kind = ArgKind::String; };
+template <class A>
+struct ArgOf {
+    static constexpr ArgKind kind = ArgKind::None;
+};
+template <>
+struct ArgOf<int> {
+    static constexpr ArgKind kind = ArgKind::Int;
+};
+template <>
+struct ArgOf<float> {
+    static constexpr ArgKind kind = ArgKind::Float;
+};
+template <>
+struct ArgOf<bool> {
+    static constexpr ArgKind kind = ArgKind::Bool;
+};
+template <>
+struct ArgOf<std::string> {
+    static constexpr ArgKind kind = ArgKind::String;
+};
 }  // namespace detail
 
 template <class T>
 class Fields {
-public:
+  public:
     explicit Fields(TypeInfo& info) : info_(info) {}
 
     // Members inherited from a base class register on the derived type too.
     template <class M, class Owner>
-        requires std::is_base_of_v<Owner, T>
-    Fields& field(const char* name, M Owner::*inherited) {
+    requires std::is_base_of_v<Owner, T> Fields& field(const char* name, M Owner::*inherited) {
         using MemberPtr = M T::*;
         const MemberPtr member = inherited;
         FieldInfo f;
@@ -173,8 +213,8 @@ public:
     }
     // An int with a narrower range than int32 (a lane index, a count).
     template <class M, class Owner>
-        requires std::is_base_of_v<Owner, T>
-    Fields& field(const char* name, M Owner::*member, std::int64_t min, std::int64_t max) {
+    requires std::is_base_of_v<Owner, T> Fields& field(const char* name, M Owner::*member,
+                                                       std::int64_t min, std::int64_t max) {
         field(name, member);
         info_.fields.back().intMin = min;
         info_.fields.back().intMax = max;
@@ -189,18 +229,27 @@ public:
 
     Fields& method(const char* name, void (T::*fn)()) { return bind<void>(name, fn); }
     template <class A>
-    Fields& method(const char* name, void (T::*fn)(A)) { return bind<A>(name, fn); }
+    Fields& method(const char* name, void (T::*fn)(A)) {
+        return bind<A>(name, fn);
+    }
 
-private:
+  private:
     template <class M>
     static void classify(FieldInfo& f) {
-        if constexpr (std::is_same_v<M, bool>) f.kind = FieldKind::Bool;
-        else if constexpr (std::is_same_v<M, int>) f.kind = FieldKind::Int;
-        else if constexpr (std::is_same_v<M, float>) f.kind = FieldKind::Float;
-        else if constexpr (std::is_same_v<M, std::string>) f.kind = FieldKind::String;
-        else if constexpr (std::is_same_v<M, Vector3>) f.kind = FieldKind::Vector3;
-        else if constexpr (std::is_same_v<M, Color>) f.kind = FieldKind::Color;
-        else if constexpr (std::is_same_v<M, std::vector<BoundCall>>) f.kind = FieldKind::Event;
+        if constexpr (std::is_same_v<M, bool>)
+            f.kind = FieldKind::Bool;
+        else if constexpr (std::is_same_v<M, int>)
+            f.kind = FieldKind::Int;
+        else if constexpr (std::is_same_v<M, float>)
+            f.kind = FieldKind::Float;
+        else if constexpr (std::is_same_v<M, std::string>)
+            f.kind = FieldKind::String;
+        else if constexpr (std::is_same_v<M, Vector3>)
+            f.kind = FieldKind::Vector3;
+        else if constexpr (std::is_same_v<M, Color>)
+            f.kind = FieldKind::Color;
+        else if constexpr (std::is_same_v<M, std::vector<BoundCall>>)
+            f.kind = FieldKind::Event;
         else if constexpr (detail::assetKindOf<M>() != AssetKind::None) {
             f.kind = FieldKind::Asset;
             f.assetKind = detail::assetKindOf<M>();
@@ -213,10 +262,14 @@ private:
             f.assignRef = &detail::assignRefTo<X>;
         } else if constexpr (detail::IsVector<M>::value) {
             using E = typename detail::IsVector<M>::element;
-            if constexpr (std::is_same_v<E, int>) f.kind = FieldKind::IntList;
-            else if constexpr (std::is_same_v<E, float>) f.kind = FieldKind::FloatList;
-            else if constexpr (std::is_same_v<E, std::string>) f.kind = FieldKind::StringList;
-            else if constexpr (std::is_same_v<E, Vector3>) f.kind = FieldKind::Vector3List;
+            if constexpr (std::is_same_v<E, int>)
+                f.kind = FieldKind::IntList;
+            else if constexpr (std::is_same_v<E, float>)
+                f.kind = FieldKind::FloatList;
+            else if constexpr (std::is_same_v<E, std::string>)
+                f.kind = FieldKind::StringList;
+            else if constexpr (std::is_same_v<E, Vector3>)
+                f.kind = FieldKind::Vector3List;
             else if constexpr (detail::assetKindOf<E>() != AssetKind::None) {
                 f.kind = FieldKind::AssetList;
                 f.assetKind = detail::assetKindOf<E>();
@@ -269,12 +322,17 @@ void registerType(const char* name) {
     info.name = name;
     info.create = []() -> std::unique_ptr<Component> {
         auto c = std::make_unique<T>();
-        if constexpr (std::is_base_of_v<Behaviour, T>) detail::setCallbackBits(*c, callbackBitsOf<T>());
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            detail::setCallbackBits(*c, callbackBitsOf<T>());
         return c;
     };
     info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-    if constexpr (requires(const T& t) { { T::validate(t) } -> std::convertible_to<std::string>; })
-        info.validate = [](const Component& c) -> std::string { return T::validate(static_cast<const T&>(c)); };
+    if constexpr (requires(const T& t) {
+                      { T::validate(t) } -> std::convertible_to<std::string>;
+                  })
+        info.validate = [](const Component& c) -> std::string {
+            return T::validate(static_cast<const T&>(c));
+        };
     Fields<T> fields(info);
     T::describe(fields);
     TypeRegistry::global().add(std::move(info));
@@ -285,5 +343,7 @@ void invokeBoundCalls(const std::vector<BoundCall>& calls, const MethodArg& dyna
 
 }  // namespace bl
 
-#define BL_TYPE(T) \
-    const char* typeName() const override { return #T; }
+#define BL_TYPE(T)                          \
+    const char* typeName() const override { \
+        return #T;                          \
+    }

@@ -13,14 +13,14 @@
 namespace bl {
 
 class Texture {
-public:
+  public:
     std::string name;
     int width = 0, height = 0;
 };
 
 // Materials are shared assets: changing one changes every renderer that shows it.
 class Material {
-public:
+  public:
     std::string name;
     Color color = Color::white();
     Texture* mainTexture = nullptr;
@@ -29,18 +29,18 @@ public:
     float getFloat(const std::string& property) const;
     void setFloat(const std::string& property, float value);
 
-private:
+  private:
     std::vector<std::pair<std::string, float>> floats_;
 };
 
 class RenderSettings {
-public:
+  public:
     static Material* skybox();
     static void setSkybox(Material* material);
 };
 
 class Renderer : public Behaviour {
-public:
+  public:
     // The first entry of `materials` is `material`; most renderers carry exactly one.
     std::vector<Material*> materials;
     Material* material() const { return materials.empty() ? nullptr : materials.front(); }
@@ -49,12 +49,12 @@ public:
     // one renderer leaves every other user of the shared material alone. Null without one.
     Material* ownMaterial();
 
-private:
+  private:
     std::unique_ptr<Material> own_;
 };
 
 class MeshRenderer final : public Renderer {
-public:
+  public:
     BL_TYPE(MeshRenderer)
     std::string mesh = "Cube";  // a primitive name the window backend knows how to draw
     static void describe(Fields<MeshRenderer>& f);
@@ -63,7 +63,7 @@ public:
 // The place a level is set in: its sky, light, fog, ground and scenery come from
 // `themes/<theme>.json`. Only the window reads the file; headless runs keep the name alone.
 class SceneryTheme final : public Component {
-public:
+  public:
     BL_TYPE(SceneryTheme)
     std::string theme;
     static void describe(Fields<SceneryTheme>& f);
@@ -74,7 +74,7 @@ public:
 // An effect that plays for `duration` seconds of game time once started. Headless runs keep
 // only its state; the window backend draws the particles.
 class ParticleSystem final : public Behaviour {
-public:
+  public:
     BL_TYPE(ParticleSystem)
     float duration = 1.0f;
     bool loop = false;
@@ -91,7 +91,7 @@ public:
     void Update() override;
     static void describe(Fields<ParticleSystem>& f);
 
-private:
+  private:
     float time_ = 0.0f;
     bool playing_ = false;
     int plays_ = 0;

@@ -10,7 +10,7 @@
 namespace bl {
 
 class BinarySerializer {
-public:
+  public:
     // Writes `fields` under `recordType` to `path`, replacing the file only once the new
     // contents are complete on disk. False on any failure; the old file is then untouched.
     static bool write(const std::string& path, std::uint32_t recordType,

@@ -12,7 +12,7 @@
 namespace bl {
 
 class SettingsStore {
-public:
+  public:
     struct Entry {
         std::string key;
         bool isFloat = false;
@@ -39,7 +39,7 @@ public:
 
 // The game's access point; it talks to the store the front end installed.
 class Settings {
-public:
+  public:
     static int GetInt(std::string_view key);
     static float GetFloat(std::string_view key);
     static void SetInt(std::string_view key, int value);

@@ -7,7 +7,7 @@
 namespace bl {
 
 class SocialBackend {
-public:
+  public:
     virtual ~SocialBackend() = default;
     virtual void init(std::function<void()> done) = 0;
     virtual bool isInitialized() const = 0;
@@ -15,7 +15,7 @@ public:
 };
 
 class Social {
-public:
+  public:
     static void Init(std::function<void()> done);
     static bool IsInitialized();
     static void ActivateApp();

@@ -22,7 +22,7 @@ struct PredictedLine {
 };
 
 class TrajectoryPredictor final : public Behaviour {
-public:
+  public:
     BL_TYPE(TrajectoryPredictor)
     // How finely the flight is stepped, in (0, 1): each iteration advances the projectile by
     // (1 - accuracy) x 10 seconds, so 0.998 steps at the physics step of 0.02 s.
@@ -59,7 +59,7 @@ public:
     // Casts a path that is still waiting to be read, and places the marker at its end.
     void settle() { settled(); }
 
-private:
+  private:
     struct Request {
         Vector3 start, velocity, gravity;
         float linearDrag = 0.0f;

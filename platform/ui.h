@@ -13,7 +13,7 @@ namespace bl {
 class Texture;
 
 class Text final : public Behaviour {
-public:
+  public:
     BL_TYPE(Text)
     std::string text;
     Color color = Color::black();
@@ -26,7 +26,7 @@ public:
 
 // Text placed in the world rather than on the screen canvas.
 class TextMesh final : public Behaviour {
-public:
+  public:
     BL_TYPE(TextMesh)
     std::string text;
     Color color = Color::white();
@@ -36,7 +36,7 @@ public:
 };
 
 class Image final : public Behaviour {
-public:
+  public:
     BL_TYPE(Image)
     Color color = Color::white();
     Texture* sprite = nullptr;
@@ -44,12 +44,12 @@ public:
     void setFillAmount(float v);  // clamped to [0, 1]; NaN reads as 0
     static void describe(Fields<Image>& f);
 
-private:
+  private:
     float fillAmount_ = 1.0f;
 };
 
 class RawImage final : public Behaviour {
-public:
+  public:
     BL_TYPE(RawImage)
     Color color = Color::white();
     Texture* texture = nullptr;
@@ -57,7 +57,7 @@ public:
 };
 
 class Button final : public Behaviour {
-public:
+  public:
     BL_TYPE(Button)
     bool interactable = true;
     std::vector<BoundCall> onClick;
@@ -67,7 +67,7 @@ public:
 };
 
 class Slider final : public Behaviour {
-public:
+  public:
     BL_TYPE(Slider)
     float minValue = 0.0f;
     float maxValue = 1.0f;
@@ -80,7 +80,7 @@ public:
     void setValueWithoutNotify(float v);
     static void describe(Fields<Slider>& f);
 
-private:
+  private:
     float value_ = 0.0f;
 };
 
@@ -88,7 +88,7 @@ private:
 // its bottom left (0..1 on each axis). Objects without one are laid out by the window's own
 // rule; an object with one takes exactly that part of its parent and no row of the rule.
 class ScreenRect final : public Behaviour {
-public:
+  public:
     BL_TYPE(ScreenRect)
     float xMin = 0.0f;
     float yMin = 0.0f;
@@ -106,7 +106,7 @@ public:
 // stays there until hidden: a reward flying to the total it is added to. Its children go with it.
 // The window flies it up and off the screen when the target is not on screen at the time.
 class FlyTo final : public Behaviour {
-public:
+  public:
     BL_TYPE(FlyTo)
     Ref<GameObject> target;
     float delay = 0.3f;
@@ -117,7 +117,7 @@ public:
     static void describe(Fields<FlyTo>& f);
     static std::string validate(const FlyTo& f);
 
-private:
+  private:
     double shownAt_ = 0.0;
 };
 

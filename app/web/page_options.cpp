@@ -37,10 +37,13 @@ bool parsePageOptions(std::string_view query, PageOptions& options, std::string&
             }
             o.fixedStep = true;
         } else if (!hasValue || value.empty()) {
-            if (key == "autopilot" || key == "levels" || key == "seed" || key == "frames-per-tick" || key == "frames")
+            if (key == "autopilot" || key == "levels" || key == "seed" ||
+                key == "frames-per-tick" || key == "frames")
                 error = name + ": needs a value";
             else
-                error = name + ": unknown option (autopilot, fixed-step, levels, seed, frames-per-tick, frames)";
+                error = name +
+                        ": unknown option (autopilot, fixed-step, levels, seed, frames-per-tick, "
+                        "frames)";
             return false;
         } else if (key == "autopilot") {
             o.autopilot = autopilotKindNamed(value);
@@ -50,7 +53,8 @@ bool parsePageOptions(std::string_view query, PageOptions& options, std::string&
             }
         } else if (key == "levels") {
             if (!number(value, 1, 100000, o.levels)) {
-                error = name + ": " + std::string(value) + " is not a whole number from 1 to 100000";
+                error =
+                    name + ": " + std::string(value) + " is not a whole number from 1 to 100000";
                 return false;
             }
         } else if (key == "seed") {
@@ -65,11 +69,14 @@ bool parsePageOptions(std::string_view query, PageOptions& options, std::string&
             }
         } else if (key == "frames") {
             if (!number(value, 1L, 1000000000L, o.frames)) {
-                error = name + ": " + std::string(value) + " is not a whole number from 1 to 1000000000";
+                error = name + ": " + std::string(value) +
+                        " is not a whole number from 1 to 1000000000";
                 return false;
             }
         } else {
-            error = name + ": unknown option (autopilot, fixed-step, levels, seed, frames-per-tick, frames)";
+            error =
+                name +
+                ": unknown option (autopilot, fixed-step, levels, seed, frames-per-tick, frames)";
             return false;
         }
     }

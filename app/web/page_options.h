@@ -15,10 +15,10 @@ namespace bl {
 struct PageOptions {
     std::optional<AutopilotKind> autopilot;
     bool fixedStep = false;
-    int levels = 0;              // stop after this many levels; 0 plays on
+    int levels = 0;  // stop after this many levels; 0 plays on
     std::uint64_t seed = 1;
-    int framesPerTick = 1;       // fixed steps run per animation frame (with fixed-step)
-    long frames = 0;             // stop after this many game frames; 0 plays on
+    int framesPerTick = 1;  // fixed steps run per animation frame (with fixed-step)
+    long frames = 0;        // stop after this many game frames; 0 plays on
 };
 
 // False with one line in `error` naming the parameter and its fault. `query` is the address's

@@ -41,7 +41,8 @@ std::string dataFolderForThisTab() {
     std::error_code ec;
     std::filesystem::create_directories(kScratchDir, ec);
     for (const auto& entry : std::filesystem::directory_iterator(kStoreDir, ec))
-        std::filesystem::copy(entry.path(), std::filesystem::path(kScratchDir) / entry.path().filename(),
+        std::filesystem::copy(entry.path(),
+                              std::filesystem::path(kScratchDir) / entry.path().filename(),
                               std::filesystem::copy_options::overwrite_existing, ec);
     return kScratchDir;
 }
@@ -69,15 +70,19 @@ struct Page {
 Page* g_page = nullptr;
 
 double wallSeconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 // The race clock: frames times the fixed step when the step is fixed, as the headless run counts.
 double raceTime(const Page& p) {
-    return p.options.fixedStep ? static_cast<double>(p.frame) * FrameClock::kFixedStepSeconds : p.world->unscaledTime();
+    return p.options.fixedStep ? static_cast<double>(p.frame) * FrameClock::kFixedStepSeconds
+                               : p.world->unscaledTime();
 }
 
-void printLevel(const LevelResult& l) { std::cout << levelText(l) << std::endl; }
+void printLevel(const LevelResult& l) {
+    std::cout << levelText(l) << std::endl;
+}
 
 void setBackground(Page& p, bool hidden) {
     if (hidden == p.inBackground) return;
@@ -142,7 +147,8 @@ void tick(void* arg) {
     if (p.options.fixedStep) {
         // Several fixed steps a frame run the game faster than the picture; only the last is drawn.
         int steps = p.options.framesPerTick;
-        if (p.options.frames > 0) steps = static_cast<int>(std::min<long>(steps, p.options.frames - p.frame));
+        if (p.options.frames > 0)
+            steps = static_cast<int>(std::min<long>(steps, p.options.frames - p.frame));
         for (int i = 0; i < steps && !p.finished && !p.services->app.quitRequested; ++i) {
             p.view->setDrawing(i + 1 == steps);
             step(p, FrameClock::kFixedStepSeconds);
@@ -176,9 +182,10 @@ int start() {
     p->run = std::move(*run);
     // Every commit is copied to IndexedDB as soon as SQLite has made it durable in memory.
     if (web::storeWriter())
-        p->run.store->setCommitObserver([](const std::vector<SettingsStore::Entry>&, bool committed) {
-            if (committed) web::flushStore();
-        });
+        p->run.store->setCommitObserver(
+            [](const std::vector<SettingsStore::Entry>&, bool committed) {
+                if (committed) web::flushStore();
+            });
 
     WindowOptions wo;  // the canvas follows the page's layout; SDL resizes it to match
     p->window = DesktopWindow::open(wo, error);
@@ -188,7 +195,8 @@ int start() {
         return 1;
     }
     p->audio = std::make_unique<SdlMixerAudio>(kAssetDir);
-    if (!p->audio->deviceOpen()) std::cerr << "brainlane: " << p->audio->deviceError() << " (playing silently)\n";
+    if (!p->audio->deviceOpen())
+        std::cerr << "brainlane: " << p->audio->deviceError() << " (playing silently)\n";
     p->services = std::make_unique<StandInServices>(*p->audio, p->run.dataDir, *p->run.store);
     setLogSink([](std::string_view line) { std::cerr << "log: " << line << '\n'; });
 
@@ -196,19 +204,25 @@ int start() {
     p->world->random().seed_(options.seed);
     p->world->setSceneSource(p->run.assets.get());
     p->run.assets->install();
-    p->systems = std::make_unique<DesktopSystems>(*p->world, *p->view, options.autopilot.has_value());
+    p->systems =
+        std::make_unique<DesktopSystems>(*p->world, *p->view, options.autopilot.has_value());
     if (options.autopilot) p->pilot.emplace(AutopilotSettings{*options.autopilot, options.seed});
     p->clock = FrameClock({options.fixedStep, 0, true});
     fitScreen(*p->window, p->systems->input, *p->view);
     p->world->onSceneLoaded = [p](const std::string& scene) {
         std::cout << "scene " << scene << std::endl;
         if (p->pilot) p->pilot->sceneChanged();
-        if (LevelResult closed; p->referee.sceneLoaded(scene, *p->run.store, p->race, closed)) printLevel(closed);
+        if (LevelResult closed; p->referee.sceneLoaded(scene, *p->run.store, p->race, closed))
+            printLevel(closed);
         p->race.sceneLoaded(*p->world, scene, raceTime(*p));
     };
-    p->world->onLoadRefused = [](const std::string& e) { web::showMessage("A scene did not load: " + e); };
-    if (p->run.assets->sceneCount() == 0 || !p->world->loadSceneNow(p->run.assets->sceneName(0), error)) {
-        web::showMessage("The game cannot start: " + (error.empty() ? std::string("the scene list is empty") : error));
+    p->world->onLoadRefused = [](const std::string& e) {
+        web::showMessage("A scene did not load: " + e);
+    };
+    if (p->run.assets->sceneCount() == 0 ||
+        !p->world->loadSceneNow(p->run.assets->sceneName(0), error)) {
+        web::showMessage("The game cannot start: " +
+                         (error.empty() ? std::string("the scene list is empty") : error));
         return 1;
     }
     g_page = p;
@@ -221,4 +235,6 @@ int start() {
 
 }  // namespace bl
 
-int main() { return bl::start(); }
+int main() {
+    return bl::start();
+}

@@ -43,13 +43,19 @@ constexpr Vec kRunnerSize{0.8f, 2.0f, 0.8f};
 inline Vec boxAt(int i) {
     return {static_cast<float>(i % 3 - 1) * 2.0f, 0.5f, 5.0f + 3.0f * static_cast<float>(i / 3)};
 }
-inline Vec triggerAt(int i) { return {0.0f, 2.0f, 2.0f + 2.0f * static_cast<float>(i)}; }
-inline Vec runnerAt(int r) { return {-1.0f + 2.0f * static_cast<float>(r), 1.0f, 0.0f}; }
+inline Vec triggerAt(int i) {
+    return {0.0f, 2.0f, 2.0f + 2.0f * static_cast<float>(i)};
+}
+inline Vec runnerAt(int r) {
+    return {-1.0f + 2.0f * static_cast<float>(r), 1.0f, 0.0f};
+}
 inline Vec ballAt(int i) {
     const float f = static_cast<float>(i);
     return {-2.0f + 0.2f * f, 1.0f + 0.1f * f, 1.0f + 0.5f * f};
 }
-inline Vec relaunchAt(int i, float runnerZ) { return {-2.0f + 0.2f * static_cast<float>(i), 1.5f, runnerZ + 2.0f}; }
+inline Vec relaunchAt(int i, float runnerZ) {
+    return {-2.0f + 0.2f * static_cast<float>(i), 1.5f, runnerZ + 2.0f};
+}
 inline float nextRunnerZ(float z) {
     z += kRunSpeed * kDt;
     return z > kWrapZ ? z - kWrapZ : z;
@@ -61,6 +67,8 @@ inline float dragFor(float bulletDamping) {
 }
 // What our physics layer hands Bullet for that drag (runtime/physics/body_build.cpp), so the raw
 // world runs on the very same numbers and both give the same contacts frame for frame.
-inline float dampingOf(float drag) { return 1.0f - std::pow(1.0f + drag * kDt, -1.0f / kDt); }
+inline float dampingOf(float drag) {
+    return 1.0f - std::pow(1.0f + drag * kDt, -1.0f / kDt);
+}
 
 }  // namespace bl::peer

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     Args args;
     if (!parseArgs(argc, argv, kProgram, false, args)) return 2;
     if (args.mode != "full") {
-        std::fprintf(stderr, "%s: mode=%s: only the full world is drawn\n", kProgram, args.mode.c_str());
+        std::fprintf(stderr, "%s: mode=%s: only the full world is drawn\n", kProgram,
+                     args.mode.c_str());
         return 2;
     }
     bl::registerRuntimeTypes();
@@ -51,8 +52,10 @@ int main(int argc, char** argv) {
         world.addSystem(view.get());
         const Clock::time_point t0 = Clock::now();
         opened = bl::JsonSceneSource::fromFiles(peerWorldFiles(true, true, true));
-        if (!opened.source || (world.setSceneSource(opened.source.get()), !world.loadSceneNow("PeerWorld", error))) {
-            std::fprintf(stderr, "%s: %s\n", kProgram, opened.source ? error.c_str() : opened.error.c_str());
+        if (!opened.source ||
+            (world.setSceneSource(opened.source.get()), !world.loadSceneNow("PeerWorld", error))) {
+            std::fprintf(stderr, "%s: %s\n", kProgram,
+                         opened.source ? error.c_str() : opened.error.c_str());
             world.removeSystem(view.get());
             return 1;
         }
@@ -65,8 +68,10 @@ int main(int argc, char** argv) {
             world.step(kDt);
             window->present();
         });
-        std::printf("drawn at %d x %d, %.1f frames a second\n", window->drawableWidth(), window->drawableHeight(),
-                    timing.seconds > 0 ? static_cast<double>(timing.frames.size()) / timing.seconds : 0.0);
+        std::printf(
+            "drawn at %d x %d, %.1f frames a second\n", window->drawableWidth(),
+            window->drawableHeight(),
+            timing.seconds > 0 ? static_cast<double>(timing.frames.size()) / timing.seconds : 0.0);
         printResult("brainlane-gl", args, nodes - 1, micros, 0, timing);
         world.removeSystem(view.get());
         if (timing.frames.empty()) status = 1;

@@ -26,7 +26,8 @@ bool save(const std::string& dir) {
     fs::create_directories(fs::path(dir) / "scenes", ec);
     if (!ec) fs::create_directories(fs::path(dir) / "prefabs", ec);
     if (ec) {
-        std::fprintf(stderr, "%s: assets=%s: cannot make the folder: %s\n", kProgram, dir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "%s: assets=%s: cannot make the folder: %s\n", kProgram, dir.c_str(),
+                     ec.message().c_str());
         return false;
     }
     const std::map<std::string, std::string> files = bl::peer::peerWorldFiles(true, true);
@@ -43,7 +44,8 @@ bool save(const std::string& dir) {
         }
         fs::rename(partial, path, ec);  // a reader never sees half a file
         if (ec) {
-            std::fprintf(stderr, "%s: %s: cannot write: %s\n", kProgram, path.c_str(), ec.message().c_str());
+            std::fprintf(stderr, "%s: %s: cannot write: %s\n", kProgram, path.c_str(),
+                         ec.message().c_str());
             return false;
         }
     }
@@ -65,8 +67,9 @@ int main(int argc, char** argv) {
     bl::PhysicsWorld physics(world);
 
     const Clock::time_point t0 = Clock::now();
-    opened = args.mode == "load" ? bl::JsonSceneSource::open(args.assets)
-                                                           : bl::JsonSceneSource::fromFiles(peerWorldFiles(args.bodies(), args.behaviours()));
+    opened = args.mode == "load"
+                 ? bl::JsonSceneSource::open(args.assets)
+                 : bl::JsonSceneSource::fromFiles(peerWorldFiles(args.bodies(), args.behaviours()));
     if (!opened.source) {
         std::fprintf(stderr, "%s: %s\n", kProgram, opened.error.c_str());
         return 1;
@@ -81,11 +84,13 @@ int main(int argc, char** argv) {
         }
         physics.syncAll();  // the Bullet objects exist before the clock stops, as the peer's do
         const long micros = microsBetween(t0, Clock::now());
-        int nodes = -1;  // the stock engine counts its world node's children: our roots but the driver
+        int nodes =
+            -1;  // the stock engine counts its world node's children: our roots but the driver
         for (const auto& o : world.objects())
             if (!o->transform().parent()) ++nodes;
         const Timing timing = runFrames(args.frames, [&] { world.step(kDt); });
-        printResult("brainlane", args, nodes, args.mode == "load" ? 0 : micros, args.mode == "load" ? micros : 0, timing);
+        printResult("brainlane", args, nodes, args.mode == "load" ? 0 : micros,
+                    args.mode == "load" ? micros : 0, timing);
         if (timing.frames.empty()) status = 1;
     }
     return status;

@@ -4,13 +4,13 @@
 // touching pairs diffed each step for trigger entries), so the difference between the two is
 // what our frame, scene objects and event delivery cost. Same arguments and RESULT line as
 // peer_world; mode=load has no file to read, so it reports building the full world.
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "bench/peer/harness.h"
 
@@ -18,7 +18,9 @@ namespace {
 
 using namespace bl::peer;
 
-btVector3 bt(Vec v) { return {v.x, v.y, v.z}; }
+btVector3 bt(Vec v) {
+    return {v.x, v.y, v.z};
+}
 
 struct TrivialBehaviour {
     virtual ~TrivialBehaviour() = default;
@@ -54,7 +56,8 @@ struct RawWorld {
     void populate(bool bodies, bool withBehaviours) {
         if (bodies) build();
         if (withBehaviours)
-            for (int i = 0; i < kBehaviours; ++i) behaviours.push_back(std::make_unique<TrivialBehaviour>());
+            for (int i = 0; i < kBehaviours; ++i)
+                behaviours.push_back(std::make_unique<TrivialBehaviour>());
     }
     ~RawWorld() {
         for (auto& b : balls) dynamics.removeRigidBody(b.get());
@@ -131,9 +134,11 @@ struct RawWorld {
         }
         for (std::size_t i = 0; i < balls.size(); ++i) {
             btRigidBody& b = *balls[i];
-            if (b.getWorldTransform().getOrigin().y() >= kFallLimit && b.getActivationState() != ISLAND_SLEEPING)
+            if (b.getWorldTransform().getOrigin().y() >= kFallLimit &&
+                b.getActivationState() != ISLAND_SLEEPING)
                 continue;
-            const float rz = runners.empty() ? 0.0f : runners[0]->getWorldTransform().getOrigin().z();
+            const float rz =
+                runners.empty() ? 0.0f : runners[0]->getWorldTransform().getOrigin().z();
             btTransform t;
             t.setIdentity();
             t.setOrigin(bt(relaunchAt(static_cast<int>(i), rz)));
@@ -157,13 +162,15 @@ struct RawWorld {
             const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
             if (!trigger) continue;
             bool touch = false;
-            for (int j = 0; j < mf->getNumContacts(); ++j) touch |= mf->getContactPoint(j).getDistance() <= 1e-3f;
+            for (int j = 0; j < mf->getNumContacts(); ++j)
+                touch |= mf->getContactPoint(j).getDistance() <= 1e-3f;
             if (touch) next.emplace_back(std::min<const void*>(a, b), std::max<const void*>(a, b));
             if (a->isActive() || b->isActive()) mf->clearManifold();
         }
         std::sort(next.begin(), next.end());
         for (const auto& p : next)
-            if (!std::binary_search(touching.begin(), touching.end(), p)) ++g_counters.triggerEnters;
+            if (!std::binary_search(touching.begin(), touching.end(), p))
+                ++g_counters.triggerEnters;
         std::swap(touching, next);
     }
 

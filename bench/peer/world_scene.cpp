@@ -43,7 +43,9 @@ void PeerDriver::FixedUpdate() {
     }
 }
 
-void EntryCounter::OnTriggerEnter(Collider&) { ++g_counters.triggerEnters; }
+void EntryCounter::OnTriggerEnter(Collider&) {
+    ++g_counters.triggerEnters;
+}
 
 void TrivialBehaviour::Update() {
     acc += Time::deltaTime() * 0.5f;
@@ -79,7 +81,9 @@ std::string num(float v) {
     std::snprintf(b, sizeof b, "%.9g", static_cast<double>(v));
     return b;
 }
-std::string vec(Vec v) { return "[" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) + "]"; }
+std::string vec(Vec v) {
+    return "[" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) + "]";
+}
 
 std::string object(const std::string& name, Vec at, const std::string& components) {
     return "  { \"name\": \"" + name + "\", \"transform\": { \"position\": " + vec(at) +
@@ -87,15 +91,15 @@ std::string object(const std::string& name, Vec at, const std::string& component
 }
 
 std::string box(Vec size, bool trigger) {
-    return "{ \"type\": \"BoxCollider\", \"size\": " + vec(size) + (trigger ? ", \"isTrigger\": true" : "") +
-           ", \"friction\": " + num(kFriction) + " }";
+    return "{ \"type\": \"BoxCollider\", \"size\": " + vec(size) +
+           (trigger ? ", \"isTrigger\": true" : "") + ", \"friction\": " + num(kFriction) + " }";
 }
 
 // A renderer drawn at its collider's size, when the world is drawn.
 std::string look(bool drawn, const char* material, const char* mesh) {
     if (!drawn) return "";
-    return std::string(", { \"type\": \"MeshRenderer\", \"materials\": [\"") + material + "\"], \"mesh\": \"" +
-           mesh + "\" }";
+    return std::string(", { \"type\": \"MeshRenderer\", \"materials\": [\"") + material +
+           "\"], \"mesh\": \"" + mesh + "\" }";
 }
 
 std::string instance(const char* prefab, const std::string& name, Vec at) {
@@ -111,44 +115,56 @@ std::map<std::string, std::string> peerWorldFiles(bool bodies, bool behaviours, 
     const std::string damping = num(dragFor(kDamping));
     std::map<std::string, std::string> files{
         {"scenes/build.json", "{ \"scenes\": [\"PeerWorld\"] }\n"},
-        {"prefabs/PeerBox.json",
-         "{ \"name\": \"Box\", \"components\": [ " + box(kBoxSize, false) + look(drawn, "PeerBox", "Cube") + " ] }\n"},
-        {"prefabs/PeerTrigger.json", "{ \"name\": \"Trig\", \"components\": [ " + box(kTriggerSize, true) +
+        {"prefabs/PeerBox.json", "{ \"name\": \"Box\", \"components\": [ " + box(kBoxSize, false) +
+                                     look(drawn, "PeerBox", "Cube") + " ] }\n"},
+        {"prefabs/PeerTrigger.json", "{ \"name\": \"Trig\", \"components\": [ " +
+                                         box(kTriggerSize, true) +
                                          ", { \"type\": \"EntryCounter\" } ] }\n"},
-        {"prefabs/PeerBall.json", "{ \"name\": \"Ball\", \"components\": [ { \"type\": \"SphereCollider\", \"radius\": " +
-                                      num(kBallRadius) + ", \"friction\": " + num(kFriction) +
-                                      " }, { \"type\": \"Rigidbody\", \"mass\": 1, \"drag\": " + damping +
-                                      ", \"angularDrag\": " + damping + " }" + look(drawn, "PeerBall", "Sphere") +
-                                      " ] }\n"},
-        {"prefabs/PeerBehaviour.json", "{ \"name\": \"Behav\", \"components\": [ { \"type\": \"TrivialBehaviour\" } ] }\n"},
+        {"prefabs/PeerBall.json",
+         "{ \"name\": \"Ball\", \"components\": [ { \"type\": \"SphereCollider\", \"radius\": " +
+             num(kBallRadius) + ", \"friction\": " + num(kFriction) +
+             " }, { \"type\": \"Rigidbody\", \"mass\": 1, \"drag\": " + damping +
+             ", \"angularDrag\": " + damping + " }" + look(drawn, "PeerBall", "Sphere") + " ] }\n"},
+        {"prefabs/PeerBehaviour.json",
+         "{ \"name\": \"Behav\", \"components\": [ { \"type\": \"TrivialBehaviour\" } ] }\n"},
     };
     std::vector<std::string> children;
     if (bodies) {
-        children.push_back(object("Ground", kGroundAt, box(kGroundSize, false) + look(drawn, "PeerGround", "Cube")));
-        for (int i = 0; i < kStaticBoxes; ++i) children.push_back(instance("PeerBox", "Box" + std::to_string(i), boxAt(i)));
+        children.push_back(object("Ground", kGroundAt,
+                                  box(kGroundSize, false) + look(drawn, "PeerGround", "Cube")));
+        for (int i = 0; i < kStaticBoxes; ++i)
+            children.push_back(instance("PeerBox", "Box" + std::to_string(i), boxAt(i)));
         for (int i = 0; i < kTriggers; ++i)
             children.push_back(instance("PeerTrigger", "Trig" + std::to_string(i), triggerAt(i)));
         for (int r = 0; r < kRunners; ++r)
             children.push_back(object("Runner" + std::to_string(r), runnerAt(r),
-                                      box(kRunnerSize, false) + ", { \"type\": \"Rigidbody\", \"isKinematic\": true }" +
+                                      box(kRunnerSize, false) +
+                                          ", { \"type\": \"Rigidbody\", \"isKinematic\": true }" +
                                           look(drawn, "PeerRunner", "Capsule")));
-        for (int i = 0; i < kBalls; ++i) children.push_back(instance("PeerBall", "Ball" + std::to_string(i), ballAt(i)));
+        for (int i = 0; i < kBalls; ++i)
+            children.push_back(instance("PeerBall", "Ball" + std::to_string(i), ballAt(i)));
     }
     if (behaviours)
         for (int i = 0; i < kBehaviours; ++i)
-            children.push_back("  { \"prefab\": \"PeerBehaviour\", \"name\": \"Behav" + std::to_string(i) + "\" }");
+            children.push_back("  { \"prefab\": \"PeerBehaviour\", \"name\": \"Behav" +
+                               std::to_string(i) + "\" }");
     // The scene's roots are the stock engine's world node's children; what its script does
     // (gravity, the per-step driver) sits on one more root before them.
-    std::string text = "{ \"scene\": \"PeerWorld\", \"objects\": [\n  { \"name\": \"Driver\", \"components\": [ "
-                       "{ \"type\": \"PhysicsSettings\", \"gravity\": [0, " + num(-kGravity) +
-                       ", 0] }, { \"type\": \"PeerDriver\" } ] }";
+    std::string text =
+        "{ \"scene\": \"PeerWorld\", \"objects\": [\n  { \"name\": \"Driver\", \"components\": [ "
+        "{ \"type\": \"PhysicsSettings\", \"gravity\": [0, " +
+        num(-kGravity) + ", 0] }, { \"type\": \"PeerDriver\" } ] }";
     for (const std::string& child : children) text += ",\n" + child;
     if (drawn) {
-        text += ",\n  { \"name\": \"Camera\", \"tag\": \"MainCamera\", \"components\": [ { \"type\": \"Camera\" }, "
-                "{ \"type\": \"ChaseCamera\" } ] }";
+        text +=
+            ",\n  { \"name\": \"Camera\", \"tag\": \"MainCamera\", \"components\": [ { \"type\": "
+            "\"Camera\" }, "
+            "{ \"type\": \"ChaseCamera\" } ] }";
         files["catalogue.json"] =
-            "{ \"materials\": { \"PeerGround\": { \"color\": [0.45, 0.5, 0.45] }, \"PeerBox\": { \"color\": [0.8, 0.6, 0.3] },"
-            " \"PeerRunner\": { \"color\": [0.3, 0.5, 0.9] }, \"PeerBall\": { \"color\": [0.9, 0.9, 0.9] } } }\n";
+            "{ \"materials\": { \"PeerGround\": { \"color\": [0.45, 0.5, 0.45] }, \"PeerBox\": { "
+            "\"color\": [0.8, 0.6, 0.3] },"
+            " \"PeerRunner\": { \"color\": [0.3, 0.5, 0.9] }, \"PeerBall\": { \"color\": [0.9, "
+            "0.9, 0.9] } } }\n";
     }
     files["scenes/PeerWorld.json"] = text + "\n] }\n";
     return files;

@@ -13,20 +13,20 @@ namespace bl::peer {
 
 // What the stock engine's per-step script does: moves the runners, relaunches the balls.
 class PeerDriver final : public Behaviour {
-public:
+  public:
     BL_TYPE(PeerDriver)
     void Start() override;
     void FixedUpdate() override;
     static void describe(Fields<PeerDriver>&) {}
 
-private:
+  private:
     std::vector<Transform*> runners_;
     std::vector<Rigidbody*> balls_;
 };
 
 // Counts the bodies that enter its trigger, as the stock engine's "body entered" signal does.
 class EntryCounter final : public Behaviour {
-public:
+  public:
     BL_TYPE(EntryCounter)
     void OnTriggerEnter(Collider&) override;
     static void describe(Fields<EntryCounter>&) {}
@@ -34,7 +34,7 @@ public:
 
 // The trivial per-frame behaviour of the stock engine's world.
 class TrivialBehaviour final : public Behaviour {
-public:
+  public:
     BL_TYPE(TrivialBehaviour)
     float acc = 0.0f;
     int ticks = 0;
@@ -44,13 +44,13 @@ public:
 
 // The stock engine's chase camera of its drawn mode: above and behind the first runner.
 class ChaseCamera final : public Behaviour {
-public:
+  public:
     BL_TYPE(ChaseCamera)
     void Start() override;
     void LateUpdate() override;
     static void describe(Fields<ChaseCamera>&) {}
 
-private:
+  private:
     Transform* runner_ = nullptr;
 };
 

@@ -17,7 +17,9 @@ namespace {
 constexpr float kInterstitialCheckPeriod = 10.0f;
 constexpr float kFreeDiamonds = 500.0f;
 
-bool online() { return Application::internetReachability() != Reachability::NotReachable; }
+bool online() {
+    return Application::internetReachability() != Reachability::NotReachable;
+}
 }  // namespace
 
 void AdsController::Awake() {
@@ -40,9 +42,15 @@ void AdsController::Start() {
         Ads::Init(appKey);
     Ref<AdsController> self(this);
     Ads::Subscribe({
-        [self](const AdPlacement& p) { if (self) self->RewardedVideoAdRewardedEvent(p); },
-        [self](const AdError& e) { if (self) self->RewardedVideoAdShowFailedEvent(e); },
-        [self](const AdPlacement& p) { if (self) self->RewardedVideoAdClickedEvent(p); },
+        [self](const AdPlacement& p) {
+            if (self) self->RewardedVideoAdRewardedEvent(p);
+        },
+        [self](const AdError& e) {
+            if (self) self->RewardedVideoAdShowFailedEvent(e);
+        },
+        [self](const AdPlacement& p) {
+            if (self) self->RewardedVideoAdClickedEvent(p);
+        },
     });
     LoadInterstitial();
     StartSequence(Wait_Interstitial_Reload());
@@ -72,7 +80,9 @@ void AdsController::OnDestroy() {
     Ads::Unsubscribe();
 }
 
-void AdsController::OnApplicationPause(bool paused) { Ads::OnApplicationPause(paused); }
+void AdsController::OnApplicationPause(bool paused) {
+    Ads::OnApplicationPause(paused);
+}
 
 Sequence AdsController::Wait_Interstitial_Reload() {
     for (;;) {
@@ -86,9 +96,13 @@ void AdsController::Show_Banner_ADS() {
     Ads::DisplayBanner();
 }
 
-void AdsController::HideBanner_ADS() { Ads::HideBanner(); }
+void AdsController::HideBanner_ADS() {
+    Ads::HideBanner();
+}
 
-void AdsController::LoadInterstitial() { Ads::LoadInterstitial(); }
+void AdsController::LoadInterstitial() {
+    Ads::LoadInterstitial();
+}
 
 void AdsController::ShowInterstitial() {
     if (Ads::IsInterstitialReady())
@@ -129,13 +143,15 @@ void AdsController::RewardedVideoAdRewardedEvent(const AdPlacement&) {
     // Diamonds and a skipped level do not depend on the scene that asked for them, so one
     // that arrives during a reload waits for the next level controller. The doubled reward
     // is that level's own, and went with its scene.
-    if (!playArea::instance && (request == keys::kRewardFreeDiamonds || request == keys::kRewardSkipLevel)) {
+    if (!playArea::instance &&
+        (request == keys::kRewardFreeDiamonds || request == keys::kRewardSkipLevel)) {
         Owed_Reward = request;
         Owed_Reward_Level = {};
         return;
     }
     Pay_Reward(request);
-    if (request == keys::kRewardFreeItem && Purchase_Script::instance) Purchase_Script::instance->FREE_Unlock_Item();
+    if (request == keys::kRewardFreeItem && Purchase_Script::instance)
+        Purchase_Script::instance->FREE_Unlock_Item();
     // Paid or not, a reward answers the request once.
     Settings::SetInt(keys::REWARD_ADS_CALL, 0);
 }

@@ -15,7 +15,7 @@ namespace bl {
 class playArea;
 
 class AdsController final : public Behaviour {
-public:
+  public:
     BL_TYPE(AdsController)
     static inline Ref<AdsController> instance;
 
@@ -43,7 +43,7 @@ public:
 
     static void describe(Fields<AdsController>& f);
 
-private:
+  private:
     Sequence Wait_Interstitial_Reload();
     // Runs the action of a reward request on the level controller there is now.
     void Pay_Reward(int request);

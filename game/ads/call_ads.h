@@ -8,7 +8,7 @@
 namespace bl {
 
 class Call_ADS final : public Behaviour {
-public:
+  public:
     BL_TYPE(Call_ADS)
     void BT_Show_Banner_ADS();
     void BT_HideBanner_ADS();

@@ -20,18 +20,34 @@ void Analytics_Init::Start() {
     Analytics::RequestTrackingAuthorization([self](TrackingAuthorization outcome) {
         if (!self) return;
         switch (outcome) {
-            case TrackingAuthorization::NotDetermined: self->ATTListenerNotDetermined(); break;
-            case TrackingAuthorization::Restricted: self->ATTListenerRestricted(); break;
-            case TrackingAuthorization::Denied: self->ATTListenerDenied(); break;
-            case TrackingAuthorization::Authorized: self->ATTListenerAuthorized(); break;
+            case TrackingAuthorization::NotDetermined:
+                self->ATTListenerNotDetermined();
+                break;
+            case TrackingAuthorization::Restricted:
+                self->ATTListenerRestricted();
+                break;
+            case TrackingAuthorization::Denied:
+                self->ATTListenerDenied();
+                break;
+            case TrackingAuthorization::Authorized:
+                self->ATTListenerAuthorized();
+                break;
         }
     });
 }
 
-void Analytics_Init::ATTListenerNotDetermined() { Analytics::Initialize(); }
-void Analytics_Init::ATTListenerRestricted() { Analytics::Initialize(); }
-void Analytics_Init::ATTListenerDenied() { Analytics::Initialize(); }
-void Analytics_Init::ATTListenerAuthorized() { Analytics::Initialize(); }
+void Analytics_Init::ATTListenerNotDetermined() {
+    Analytics::Initialize();
+}
+void Analytics_Init::ATTListenerRestricted() {
+    Analytics::Initialize();
+}
+void Analytics_Init::ATTListenerDenied() {
+    Analytics::Initialize();
+}
+void Analytics_Init::ATTListenerAuthorized() {
+    Analytics::Initialize();
+}
 
 void Social_init_SDK::Awake() {
     if (Application::platform() == RuntimePlatform::IPhonePlayer)

@@ -8,7 +8,7 @@
 namespace bl {
 
 class Analytics_Init final : public Behaviour {
-public:
+  public:
     BL_TYPE(Analytics_Init)
     void Start() override;
 
@@ -21,7 +21,7 @@ public:
 };
 
 class Social_init_SDK final : public Behaviour {
-public:
+  public:
     BL_TYPE(Social_init_SDK)
     void Awake() override;
     void OnApplicationPause(bool paused) override;

@@ -64,7 +64,9 @@ void Collect_Object::OnTriggerEnter(Collider& other) {
     Destroy(gameObject());
 }
 
-void Collect_Object::Vibrate_Call() { vibrateIfAllowed(HapticKind::Vibrate); }
+void Collect_Object::Vibrate_Call() {
+    vibrateIfAllowed(HapticKind::Vibrate);
+}
 
 void Collect_Object::describe(Fields<Collect_Object>& f) {
     f.field("IS_Positive", &Collect_Object::IS_Positive)

@@ -11,7 +11,7 @@
 namespace bl {
 
 class Collect_Object final : public Behaviour {
-public:
+  public:
     BL_TYPE(Collect_Object)
     // The rocking turns back once past this many degrees either side.
     static constexpr float kSwingLimit = 10.0f;
@@ -30,7 +30,7 @@ public:
 
     static void describe(Fields<Collect_Object>& f);
 
-private:
+  private:
     void Vibrate_Call();
     bool collected_ = false;
 };

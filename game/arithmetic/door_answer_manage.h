@@ -14,7 +14,7 @@
 namespace bl {
 
 class Door_Answer_Manage final : public Behaviour {
-public:
+  public:
     BL_TYPE(Door_Answer_Manage)
     // Local x of the door that takes the offset place; the other stands at the set's origin.
     static constexpr float kOffsetPlaceX = 1.068f;
@@ -42,7 +42,7 @@ public:
     static void describe(Fields<Door_Answer_Manage>& f);
     static std::string validate(const Door_Answer_Manage& d);
 
-private:
+  private:
     bool answered_ = false;
 };
 

@@ -1,7 +1,6 @@
 #include "game/arithmetic/math_door_glass.h"
 
 #include "game/arithmetic/door_answer_manage.h"
-
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration.h"
 #include "game/common/spawn.h"
@@ -36,7 +35,8 @@ void Math_Door_Glass::CheckAnswer(bool isAns) {
     // the same step must not answer twice.
     if (answered_) return;
     // A pane of a set that has had its answer stays as it is and counts for nothing.
-    if (Door_Answer_Manage* set = gameObject().getComponentInParent<Door_Answer_Manage>(); set && !set->Take_Answer())
+    if (Door_Answer_Manage* set = gameObject().getComponentInParent<Door_Answer_Manage>();
+        set && !set->Take_Answer())
         return;
     answered_ = true;
     playArea* level = playArea::instance.get();
@@ -59,7 +59,9 @@ void Math_Door_Glass::CheckAnswer(bool isAns) {
     Destroy(gameObject());
 }
 
-void Math_Door_Glass::Vibrate_Call() { vibrateIfAllowed(HapticKind::Vibrate); }
+void Math_Door_Glass::Vibrate_Call() {
+    vibrateIfAllowed(HapticKind::Vibrate);
+}
 
 void Math_Door_Glass::describe(Fields<Math_Door_Glass>& f) {
     f.field("IS_answer", &Math_Door_Glass::IS_answer)

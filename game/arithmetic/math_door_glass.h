@@ -10,7 +10,7 @@
 namespace bl {
 
 class Math_Door_Glass final : public Behaviour {
-public:
+  public:
     BL_TYPE(Math_Door_Glass)
     bool IS_answer = false;
 
@@ -19,7 +19,7 @@ public:
 
     static void describe(Fields<Math_Door_Glass>& f);
 
-private:
+  private:
     void Vibrate_Call();
     bool answered_ = false;
 };

@@ -34,11 +34,19 @@ const std::vector<std::string>* listOf(const std::vector<Ref<Record>>& levels,
 void Level_Question::describe(Fields<Level_Question>& f) {
     f.field("Que_String", &Level_Question::Que_String);
 }
-void Answer1::describe(Fields<Answer1>& f) { f.field("Right_Ans1", &Answer1::Right_Ans1); }
-void Answer2::describe(Fields<Answer2>& f) { f.field("Wrong_Ans2", &Answer2::Wrong_Ans2); }
-void Answer3::describe(Fields<Answer3>& f) { f.field("Wrong_Ans3", &Answer3::Wrong_Ans3); }
+void Answer1::describe(Fields<Answer1>& f) {
+    f.field("Right_Ans1", &Answer1::Right_Ans1);
+}
+void Answer2::describe(Fields<Answer2>& f) {
+    f.field("Wrong_Ans2", &Answer2::Wrong_Ans2);
+}
+void Answer3::describe(Fields<Answer3>& f) {
+    f.field("Wrong_Ans3", &Answer3::Wrong_Ans3);
+}
 
-void Maths_Question_Manager::Awake() { instance = this; }
+void Maths_Question_Manager::Awake() {
+    instance = this;
+}
 
 void Maths_Question_Manager::Update() {
     if (Question_TXT) Question_TXT->text = Current_Question();
@@ -75,10 +83,11 @@ void Maths_Question_Manager::describe(Fields<Maths_Question_Manager>& f) {
 
 std::string Maths_Question_Manager::validate(const Maths_Question_Manager& m) {
     const std::size_t levels = m.levels_Q.size();
-    if (m.LVL_Answer1.size() != levels || m.LVL_Answer2.size() != levels || m.LVL_Answer3.size() != levels)
+    if (m.LVL_Answer1.size() != levels || m.LVL_Answer2.size() != levels ||
+        m.LVL_Answer3.size() != levels)
         return "levels_Q has " + std::to_string(levels) + " levels but LVL_Answer1/2/3 have " +
-               std::to_string(m.LVL_Answer1.size()) + "/" + std::to_string(m.LVL_Answer2.size()) + "/" +
-               std::to_string(m.LVL_Answer3.size());
+               std::to_string(m.LVL_Answer1.size()) + "/" + std::to_string(m.LVL_Answer2.size()) +
+               "/" + std::to_string(m.LVL_Answer3.size());
     for (std::size_t i = 0; i < levels; ++i) {
         const auto* q = listOf(m.levels_Q, &Level_Question::Que_String, i);
         const auto* a1 = listOf(m.LVL_Answer1, &Answer1::Right_Ans1, i);

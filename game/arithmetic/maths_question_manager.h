@@ -15,35 +15,35 @@ namespace bl {
 // One level's strings of one kind, in question order. Each sits on a level object of the
 // bank so that a level designer edits a level's questions and answers side by side.
 class Level_Question final : public Behaviour {
-public:
+  public:
     BL_TYPE(Level_Question)
     std::vector<std::string> Que_String;
     static void describe(Fields<Level_Question>& f);
 };
 
 class Answer1 final : public Behaviour {
-public:
+  public:
     BL_TYPE(Answer1)
     std::vector<std::string> Right_Ans1;
     static void describe(Fields<Answer1>& f);
 };
 
 class Answer2 final : public Behaviour {
-public:
+  public:
     BL_TYPE(Answer2)
     std::vector<std::string> Wrong_Ans2;
     static void describe(Fields<Answer2>& f);
 };
 
 class Answer3 final : public Behaviour {
-public:
+  public:
     BL_TYPE(Answer3)
     std::vector<std::string> Wrong_Ans3;
     static void describe(Fields<Answer3>& f);
 };
 
 class Maths_Question_Manager final : public Behaviour {
-public:
+  public:
     BL_TYPE(Maths_Question_Manager)
     static inline Ref<Maths_Question_Manager> instance;
 

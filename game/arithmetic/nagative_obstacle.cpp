@@ -7,7 +7,9 @@
 
 namespace bl {
 
-void Nagative_Obstacle::Awake() { IS_ONETIME = false; }
+void Nagative_Obstacle::Awake() {
+    IS_ONETIME = false;
+}
 
 void Nagative_Obstacle::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag(tags::Player)) return;
@@ -19,6 +21,8 @@ void Nagative_Obstacle::OnTriggerEnter(Collider& other) {
     if (playArea::instance) playArea::instance->Call_Wrong_Emoji();
 }
 
-void Nagative_Obstacle::Vibrate_Call() { vibrateIfAllowed(HapticKind::Vibrate); }
+void Nagative_Obstacle::Vibrate_Call() {
+    vibrateIfAllowed(HapticKind::Vibrate);
+}
 
 }  // namespace bl

@@ -9,7 +9,7 @@
 namespace bl {
 
 class Nagative_Obstacle final : public Behaviour {
-public:
+  public:
     BL_TYPE(Nagative_Obstacle)
     bool IS_ONETIME = false;
 
@@ -18,7 +18,7 @@ public:
 
     static void describe(Fields<Nagative_Obstacle>&) {}
 
-private:
+  private:
     void Vibrate_Call();
 };
 

@@ -9,7 +9,7 @@
 namespace bl {
 
 class Next_Question_Trigger final : public Behaviour {
-public:
+  public:
     BL_TYPE(Next_Question_Trigger)
     void OnTriggerEnter(Collider& other) override;
     static void describe(Fields<Next_Question_Trigger>&) {}

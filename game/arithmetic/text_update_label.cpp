@@ -28,12 +28,17 @@ void show(GameObject& o, const std::string& text) {
     if (Label* label = o.getComponent<Label>(); label && label->text != text) label->text = text;
 }
 
-std::uint32_t bitsOf(float v) { return std::bit_cast<std::uint32_t>(v); }
-std::uint32_t bitsOf(int v) { return static_cast<std::uint32_t>(v); }
+std::uint32_t bitsOf(float v) {
+    return std::bit_cast<std::uint32_t>(v);
+}
+std::uint32_t bitsOf(int v) {
+    return static_cast<std::uint32_t>(v);
+}
 
 }  // namespace
 
-std::string& TEXT_Update_Label::textFor(std::uint32_t a, std::uint32_t b, std::uint32_t c, bool& stale) {
+std::string& TEXT_Update_Label::textFor(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                        bool& stale) {
     stale = !shown_.valid || shown_.a != a || shown_.b != b || shown_.c != c;
     if (stale) {
         shown_.valid = true;
@@ -73,7 +78,8 @@ void TEXT_Update_Label::Update() {
         std::string& text = textFor(bitsOf(m), bitsOf(level->WIN_ANS_TOTAL), lost ? 1u : 0u, stale);
         if (stale)
             text = lost ? std::string("lost = 0")
-                        : "x" + labelNumber(zoneFactor(m)) + " = " + std::to_string(zonePayout(level->WIN_ANS_TOTAL, m));
+                        : "x" + labelNumber(zoneFactor(m)) + " = " +
+                              std::to_string(zonePayout(level->WIN_ANS_TOTAL, m));
         show<TextMesh>(o, text);
     }
 }

@@ -17,7 +17,7 @@
 namespace bl {
 
 class TEXT_Update_Label final : public Behaviour {
-public:
+  public:
     BL_TYPE(TEXT_Update_Label)
     static constexpr std::string_view kTotalCoin = "Total_Coin_TXT";
     static constexpr std::string_view kWinAnsTotal = "WIN_ANS_TOTAL_TXT";
@@ -27,7 +27,7 @@ public:
     void Update() override;
     static void describe(Fields<TEXT_Update_Label>&) {}
 
-private:
+  private:
     // What the payout line is built from: lost (true), or the zone multiplier in `m`.
     bool payoutLost(int& m);
     // What the label was last built from. The values change a few times a level while the

@@ -41,9 +41,10 @@ void Win_Reward_Check::reached(GameObject& other) {
 
 std::vector<Win_Reward_Check*> zonesAlongTrack() {
     std::vector<Win_Reward_Check*> zones = FindObjectsOfType<Win_Reward_Check>();
-    std::stable_sort(zones.begin(), zones.end(), [](const Win_Reward_Check* a, const Win_Reward_Check* b) {
-        return a->transform().position().z < b->transform().position().z;
-    });
+    std::stable_sort(zones.begin(), zones.end(),
+                     [](const Win_Reward_Check* a, const Win_Reward_Check* b) {
+                         return a->transform().position().z < b->transform().position().z;
+                     });
     return zones;
 }
 
@@ -68,7 +69,8 @@ void Win_Reward_Check::describe(Fields<Win_Reward_Check>& f) {
 }
 
 std::string Win_Reward_Check::validate(const Win_Reward_Check& z) {
-    if (z.Brain_Power_Needed < 0) return "Brain_Power_Needed is below 0: " + std::to_string(z.Brain_Power_Needed);
+    if (z.Brain_Power_Needed < 0)
+        return "Brain_Power_Needed is below 0: " + std::to_string(z.Brain_Power_Needed);
     return {};
 }
 

@@ -13,7 +13,7 @@
 namespace bl {
 
 class Win_Reward_Check final : public Behaviour {
-public:
+  public:
     BL_TYPE(Win_Reward_Check)
     bool Win_1X = false;
     bool Win_2X = false;
@@ -34,7 +34,7 @@ public:
     static void describe(Fields<Win_Reward_Check>& f);
     static std::string validate(const Win_Reward_Check& z);
 
-private:
+  private:
     void reached(GameObject& other);
 };
 

@@ -10,7 +10,7 @@
 namespace bl {
 
 class Click_Sound final : public Behaviour {
-public:
+  public:
     BL_TYPE(Click_Sound)
     void BT_CLICK_Sound();
     void BT_BUY_CLICK_Sound();

@@ -23,7 +23,9 @@ void Sound_Manager::OnDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-bool Sound_Manager::soundOn() { return isSwitchOn(keys::SoundOnOff); }
+bool Sound_Manager::soundOn() {
+    return isSwitchOn(keys::SoundOnOff);
+}
 
 void Sound_Manager::effect(const Ref<AudioSource>& source) {
     if (!soundOn() || !source) return;
@@ -33,7 +35,8 @@ void Sound_Manager::effect(const Ref<AudioSource>& source) {
 void Sound_Manager::variantEffect(const Ref<AudioSource>& source,
                                   const std::vector<AudioClip*>& clips) {
     if (!soundOn() || !source || clips.empty()) return;
-    source->setClip(clips[static_cast<std::size_t>(Random::Range(0, static_cast<int>(clips.size())))]);
+    source->setClip(
+        clips[static_cast<std::size_t>(Random::Range(0, static_cast<int>(clips.size())))]);
     source->Play();
 }
 

@@ -11,7 +11,7 @@
 namespace bl {
 
 class Sound_Manager final : public Behaviour {
-public:
+  public:
     BL_TYPE(Sound_Manager)
     static inline Ref<Sound_Manager> instance;
 
@@ -57,7 +57,7 @@ public:
 
     static void describe(Fields<Sound_Manager>& f);
 
-private:
+  private:
     static bool soundOn();
     void effect(const Ref<AudioSource>& source);
     void variantEffect(const Ref<AudioSource>& source, const std::vector<AudioClip*>& clips);

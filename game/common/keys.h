@@ -43,7 +43,8 @@ inline constexpr std::string_view NEW_UPDATE_OneTIME_Value_SET = "NEW_UPDATE_One
 inline constexpr std::string_view SOUND = "SOUND";
 
 // Shop records.
-inline constexpr std::string_view FirstTime_SHOP_DEFAULT_Value_NEW = "FirstTime_SHOP_DEFAULT_Value_NEW";
+inline constexpr std::string_view FirstTime_SHOP_DEFAULT_Value_NEW =
+    "FirstTime_SHOP_DEFAULT_Value_NEW";
 inline constexpr std::string_view PLAYER_SELECTED_BAT = "PLAYER_SELECTED_BAT";
 inline constexpr std::string_view PLAYER_SELECTED_BALL = "PLAYER_SELECTED_BALL";
 inline constexpr std::string_view PLAYER_SELECTED_SKIN = "PLAYER_SELECTED_SKIN";
@@ -59,7 +60,9 @@ inline constexpr int kItemsPerKind = 10;
 
 // Ownership key of item `number` (1..10) of a kind, e.g. "BALL_10_BUY".
 inline std::string itemBuyKey(ItemKind kind, int number) {
-    const char* prefix = kind == ItemKind::Bat ? "BAT_" : kind == ItemKind::Ball ? "BALL_" : "SKIN_";
+    const char* prefix = kind == ItemKind::Bat    ? "BAT_"
+                         : kind == ItemKind::Ball ? "BALL_"
+                                                  : "SKIN_";
     return std::string(prefix) + std::to_string(number) + "_BUY";
 }
 

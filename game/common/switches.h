@@ -7,6 +7,8 @@
 
 namespace bl {
 
-inline bool isSwitchOn(std::string_view key) { return Settings::GetInt(key) == 0; }
+inline bool isSwitchOn(std::string_view key) {
+    return Settings::GetInt(key) == 0;
+}
 
 }  // namespace bl

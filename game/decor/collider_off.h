@@ -9,13 +9,13 @@
 namespace bl {
 
 class collider_off final : public Behaviour {
-public:
+  public:
     BL_TYPE(collider_off)
 
     void Start() override;
     static void describe(Fields<collider_off>&) {}
 
-private:
+  private:
     Sequence Wait_Stop();
 };
 

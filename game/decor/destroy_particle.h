@@ -8,7 +8,7 @@
 namespace bl {
 
 class destroy_Particle final : public Behaviour {
-public:
+  public:
     BL_TYPE(destroy_Particle)
 
     void Awake() override;

@@ -8,7 +8,7 @@
 namespace bl {
 
 class Fly_Object final : public Behaviour {
-public:
+  public:
     BL_TYPE(Fly_Object)
     float speed = 4.0f;    // units per second
     bool IS_LEFT = false;  // heading along -x when set, +x otherwise
@@ -17,7 +17,7 @@ public:
     void Update() override;
     static void describe(Fields<Fly_Object>& f);
 
-private:
+  private:
     Sequence DelayFor_Turn();
 };
 

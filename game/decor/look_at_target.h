@@ -9,7 +9,7 @@
 namespace bl {
 
 class LookAtTarget final : public Behaviour {
-public:
+  public:
     BL_TYPE(LookAtTarget)
     Ref<Transform> _target;
     bool Only_Y = false;

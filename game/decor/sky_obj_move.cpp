@@ -26,7 +26,8 @@ void SkyObj_Move::Update() {
 }
 
 void SkyObj_Move::describe(Fields<SkyObj_Move>& f) {
-    f.field("movementSpeed", &SkyObj_Move::movementSpeed).field("MOVE_TO_Z_POS", &SkyObj_Move::MOVE_TO_Z_POS);
+    f.field("movementSpeed", &SkyObj_Move::movementSpeed)
+        .field("MOVE_TO_Z_POS", &SkyObj_Move::MOVE_TO_Z_POS);
 }
 
 }  // namespace bl

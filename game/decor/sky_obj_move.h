@@ -8,7 +8,7 @@
 namespace bl {
 
 class SkyObj_Move final : public Behaviour {
-public:
+  public:
     BL_TYPE(SkyObj_Move)
     float movementSpeed = 3.0f;  // units per second
     float MOVE_TO_Z_POS = 0.0f;  // local z of the far end

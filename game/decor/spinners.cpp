@@ -4,7 +4,9 @@
 
 namespace bl {
 
-void Spinner::Awake() { angle = transform().localEulerAngles(); }
+void Spinner::Awake() {
+    angle = transform().localEulerAngles();
+}
 
 void Spinner::Update() {
     if (Time::timeScale() != 1.0f) return;

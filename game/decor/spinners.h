@@ -8,7 +8,7 @@
 namespace bl {
 
 class Spinner : public Behaviour {
-public:
+  public:
     bool Left = true;    // spin in the positive direction
     bool right = false;  // spin in the negative direction, when not Left
     float Value = 5.0f;  // degrees per frame
@@ -17,33 +17,35 @@ public:
     void Awake() override;
     void Update() override;
 
-protected:
+  protected:
     explicit Spinner(int axis, float degreesPerFrame) : Value(degreesPerFrame), axis_(axis) {}
     template <class T>
     static void describeSpinner(Fields<T>& f) {
-        f.field("Left", &Spinner::Left).field("right", &Spinner::right).field("Value", &Spinner::Value);
+        f.field("Left", &Spinner::Left)
+            .field("right", &Spinner::right)
+            .field("Value", &Spinner::Value);
     }
 
-private:
+  private:
     int axis_;  // 0 x, 1 y, 2 z
 };
 
 class Rotate_OBJ_X final : public Spinner {
-public:
+  public:
     BL_TYPE(Rotate_OBJ_X)
     Rotate_OBJ_X() : Spinner(0, 5.0f) {}
     static void describe(Fields<Rotate_OBJ_X>& f) { describeSpinner(f); }
 };
 
 class Rotate_OBJ_Y final : public Spinner {
-public:
+  public:
     BL_TYPE(Rotate_OBJ_Y)
     Rotate_OBJ_Y() : Spinner(1, 5.0f) {}
     static void describe(Fields<Rotate_OBJ_Y>& f) { describeSpinner(f); }
 };
 
 class Rotate_OBJ_Z final : public Spinner {
-public:
+  public:
     BL_TYPE(Rotate_OBJ_Z)
     Rotate_OBJ_Z() : Spinner(2, 4.0f) {}
     static void describe(Fields<Rotate_OBJ_Z>& f) { describeSpinner(f); }

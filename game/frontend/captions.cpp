@@ -21,7 +21,8 @@ std::string trimmed(std::string s) {
 
 }  // namespace
 
-std::string numberCaption(const std::string& prefix, const std::string& source, const std::string& suffix) {
+std::string numberCaption(const std::string& prefix, const std::string& source,
+                          const std::string& suffix) {
     std::size_t i = 0;
     while (i < source.size() && !std::isdigit(static_cast<unsigned char>(source[i]))) ++i;
     std::size_t end = i;
@@ -37,11 +38,14 @@ void Number_Caption::LateUpdate() {
 }
 
 void Number_Caption::describe(Fields<Number_Caption>& f) {
-    f.field("source", &Number_Caption::source).field("prefix", &Number_Caption::prefix).field("suffix", &Number_Caption::suffix);
+    f.field("source", &Number_Caption::source)
+        .field("prefix", &Number_Caption::prefix)
+        .field("suffix", &Number_Caption::suffix);
 }
 
-
-void Fail_Reason_Caption::OnEnable() { LateUpdate(); }
+void Fail_Reason_Caption::OnEnable() {
+    LateUpdate();
+}
 
 void Fail_Reason_Caption::LateUpdate() {
     const FinishLine* line = FindObjectOfType<FinishLine>();
@@ -50,7 +54,8 @@ void Fail_Reason_Caption::LateUpdate() {
 }
 
 void Fail_Reason_Caption::describe(Fields<Fail_Reason_Caption>& f) {
-    f.field("rivalFirst", &Fail_Reason_Caption::rivalFirst).field("runnerFell", &Fail_Reason_Caption::runnerFell);
+    f.field("rivalFirst", &Fail_Reason_Caption::rivalFirst)
+        .field("runnerFell", &Fail_Reason_Caption::runnerFell);
 }
 
 }  // namespace bl

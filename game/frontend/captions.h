@@ -14,7 +14,7 @@ namespace bl {
 // Each frame: prefix, the first whole number in `source`'s text, suffix. With no number in
 // the source the label shows prefix and suffix alone, trimmed.
 class Number_Caption final : public Behaviour {
-public:
+  public:
     BL_TYPE(Number_Caption)
     Ref<Text> source;
     std::string prefix;
@@ -27,7 +27,7 @@ public:
 // When its dialog opens: why the level was lost. The rival crossing the finish line first is
 // told apart from the runner falling (a hazard, a smasher, a ball, or no brain power left).
 class Fail_Reason_Caption final : public Behaviour {
-public:
+  public:
     BL_TYPE(Fail_Reason_Caption)
     std::string rivalFirst = "THE RIVAL FINISHED FIRST";
     std::string runnerFell = "YOUR RUNNER FELL";
@@ -38,6 +38,7 @@ public:
 };
 
 // The text Number_Caption makes; kept apart so tests can read the rule.
-std::string numberCaption(const std::string& prefix, const std::string& source, const std::string& suffix);
+std::string numberCaption(const std::string& prefix, const std::string& source,
+                          const std::string& suffix);
 
 }  // namespace bl

@@ -42,7 +42,8 @@ void Brain_Change_Feedback::LateUpdate() {
     if (power != last_) {
         const long change = std::lround(power - last_);
         loss_ = change < 0;
-        setText(gameObject(), (loss_ ? "" : "+") + std::to_string(change), loss_ ? &lossColor : &gainColor);
+        setText(gameObject(), (loss_ ? "" : "+") + std::to_string(change),
+                loss_ ? &lossColor : &gainColor);
         shownAt_ = now;
         last_ = power;
     }
@@ -82,13 +83,15 @@ long long countTowards(long long shown, long long target, long long step) {
 }
 
 void Diamond_Count_Label::Start() {
-    shown_ = target_ = playArea::instance ? playArea::instance->ShownDiamonds() : Settings::GetInt(keys::TOTAL_DIAMOND);
+    shown_ = target_ = playArea::instance ? playArea::instance->ShownDiamonds()
+                                          : Settings::GetInt(keys::TOTAL_DIAMOND);
     known_ = true;
     setText(gameObject(), std::to_string(shown_));
 }
 
 void Diamond_Count_Label::LateUpdate() {
-    const long long target = playArea::instance ? playArea::instance->ShownDiamonds() : Settings::GetInt(keys::TOTAL_DIAMOND);
+    const long long target = playArea::instance ? playArea::instance->ShownDiamonds()
+                                                : Settings::GetInt(keys::TOTAL_DIAMOND);
     if (!known_) shown_ = target_ = target;
     known_ = true;
     if (target != target_) {

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "game/race/finish_line.h"
 #include "platform/core/game_object.h"
 #include "platform/reflection.h"
-#include "game/race/finish_line.h"
 #include "platform/ui.h"
 
 namespace bl {
@@ -15,7 +15,7 @@ namespace bl {
 // On a Text: shows the change of the brain power for `showFor` seconds after it changes, in
 // `gainColor` or `lossColor`; `flash` (an image over the screen, optional) glows red on a loss.
 class Brain_Change_Feedback final : public Behaviour {
-public:
+  public:
     BL_TYPE(Brain_Change_Feedback)
     float showFor = 0.9f;
     Color gainColor{0.45f, 1.0f, 0.45f, 1.0f};
@@ -26,7 +26,7 @@ public:
     void LateUpdate() override;
     static void describe(Fields<Brain_Change_Feedback>& f);
 
-private:
+  private:
     float last_ = 0.0f;
     float shownAt_ = -1.0f;
     bool known_ = false;
@@ -36,7 +36,7 @@ private:
 // On a Text: `words` while the player's runner has crossed the finish line first, for
 // `showFor` seconds, then nothing.
 class Finish_Banner final : public Behaviour {
-public:
+  public:
     BL_TYPE(Finish_Banner)
     std::string words = "FINISH!";
     float showFor = 1.5f;
@@ -44,7 +44,7 @@ public:
     void LateUpdate() override;
     static void describe(Fields<Finish_Banner>& f);
 
-private:
+  private:
     float crossedAt_ = -1.0f;
     // Looked up once the level has one: a search of the scene every frame was most of a
     // headless frame's cost.
@@ -54,14 +54,14 @@ private:
 // On a Text: the diamond balance as the level shows it, counted up (or down) to a new figure
 // over about half a second instead of jumping.
 class Diamond_Count_Label final : public Behaviour {
-public:
+  public:
     BL_TYPE(Diamond_Count_Label)
 
     void Start() override;
     void LateUpdate() override;
     static void describe(Fields<Diamond_Count_Label>&) {}
 
-private:
+  private:
     long long shown_ = 0;
     long long target_ = 0;
     long long step_ = 1;

@@ -10,7 +10,7 @@
 namespace bl {
 
 class Fill_Circle final : public Behaviour {
-public:
+  public:
     BL_TYPE(Fill_Circle)
     Ref<Image> Heart_IMG;
     Ref<Text> Count_TXT;
@@ -21,7 +21,7 @@ public:
     void Update() override;
     static void describe(Fields<Fill_Circle>& f);
 
-private:
+  private:
     Sequence Wait_For_Count();
     Sequence Wait_For_FillBar();
 };

@@ -56,7 +56,8 @@ std::string Loading_Fill::validate(const Loading_Fill& l) {
 }
 
 void Loading_Fill::describe(Fields<Loading_Fill>& f) {
-    f.field("Loading_FillBar", &Loading_Fill::Loading_FillBar).field("Fill_Value", &Loading_Fill::Fill_Value);
+    f.field("Loading_FillBar", &Loading_Fill::Loading_FillBar)
+        .field("Fill_Value", &Loading_Fill::Fill_Value);
 }
 
 }  // namespace bl

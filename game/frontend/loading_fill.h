@@ -12,7 +12,7 @@
 namespace bl {
 
 class Loading_Fill final : public Behaviour {
-public:
+  public:
     BL_TYPE(Loading_Fill)
     Ref<Image> Loading_FillBar;
     float Fill_Value = 0.0f;
@@ -24,7 +24,7 @@ public:
     // loading screen would stay for ever.
     static std::string validate(const Loading_Fill& l);
 
-private:
+  private:
     Sequence WaitFor_LoadingBar();
     Sequence Wait_Music_Check();
 };

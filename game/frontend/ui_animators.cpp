@@ -47,16 +47,21 @@ void Image_Open_Close::describe(Fields<Image_Open_Close>& f) {
     f.field("RAW_IMG", &Image_Open_Close::RAW_IMG).field("TXT", &Image_Open_Close::TXT);
 }
 
-void Timer::Start() { text = gameObject().getComponent<Text>(); }
+void Timer::Start() {
+    text = gameObject().getComponent<Text>();
+}
 
 void Timer::Update() {
     time += Time::deltaTime();
-    const long whole = std::isfinite(time) && std::fabs(time) < 1e15f ? static_cast<long>(std::floor(time)) : 0;
+    const long whole =
+        std::isfinite(time) && std::fabs(time) < 1e15f ? static_cast<long>(std::floor(time)) : 0;
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02ld", ((whole % 60) + 60) % 60);
     if (text) text->text = buf;
 }
 
-void Timer::describe(Fields<Timer>& f) { f.field("time", &Timer::time); }
+void Timer::describe(Fields<Timer>& f) {
+    f.field("time", &Timer::time);
+}
 
 }  // namespace bl

@@ -13,7 +13,7 @@
 namespace bl {
 
 class GIF_Anim final : public Behaviour {
-public:
+  public:
     BL_TYPE(GIF_Anim)
     std::vector<Texture*> All_Anim_img;
     int temp_id = 0;
@@ -21,12 +21,12 @@ public:
     void OnEnable() override;
     static void describe(Fields<GIF_Anim>& f);
 
-private:
+  private:
     Sequence Wait_For_Anim();
 };
 
 class Image_Open_Close final : public Behaviour {
-public:
+  public:
     BL_TYPE(Image_Open_Close)
     bool RAW_IMG = true;
     bool TXT = false;
@@ -36,7 +36,7 @@ public:
 };
 
 class Timer final : public Behaviour {
-public:
+  public:
     BL_TYPE(Timer)
     float time = 0.0f;
     Ref<Text> text;

@@ -14,7 +14,9 @@ constexpr float kDefaultVolume = 0.5f;
 // The music source plays at a tenth of the slider: the track is mastered loud.
 constexpr float kMusicSourceScale = 0.1f;
 
-void flip(std::string_view key) { Settings::SetInt(key, isSwitchOn(key) ? 1 : 0); }
+void flip(std::string_view key) {
+    Settings::SetInt(key, isSwitchOn(key) ? 1 : 0);
+}
 
 void applyMusicVolume() {
     if (!Sound_Manager::instance || !isSwitchOn(keys::MusicOnOff)) return;
@@ -67,7 +69,8 @@ void HomeScreen::BT_Music_Slider_Value_Set() {
 
 void HomeScreen::BT_Sound_Slider_Value_Set() {
     Settings::SetFloat(keys::SOUND_VOLUME, Sound_Slider->value());
-    if (isSwitchOn(keys::SoundOnOff)) AudioListener::setVolume(Settings::GetFloat(keys::SOUND_VOLUME));
+    if (isSwitchOn(keys::SoundOnOff))
+        AudioListener::setVolume(Settings::GetFloat(keys::SOUND_VOLUME));
 }
 
 void HomeScreen::BT_Button_Click_Sound() {

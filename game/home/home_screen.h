@@ -12,7 +12,7 @@
 namespace bl {
 
 class HomeScreen final : public Behaviour {
-public:
+  public:
     BL_TYPE(HomeScreen)
 
     Ref<GameObject> Setting_Dialog;

@@ -45,29 +45,35 @@ void countPress(std::string_view key, int endsAt) {
 }  // namespace
 
 std::string RateUS_Share::appDetailsAddress() {
-    return std::string(kStoreAddress) + "/store/apps/details?id=" +
-           queryValue(Application::identifier());
+    return std::string(kStoreAddress) +
+           "/store/apps/details?id=" + queryValue(Application::identifier());
 }
 
 std::string RateUS_Share::developerAddress() {
-    return std::string(kStoreAddress) + "/store/apps/developer?id=" +
-           queryValue(Application::companyName());
+    return std::string(kStoreAddress) +
+           "/store/apps/developer?id=" + queryValue(Application::companyName());
 }
 
 std::string RateUS_Share::shareText() {
     return "Download " + Application::productName() + " from " + appDetailsAddress() + "&hl=en";
 }
 
-void RateUS_Share::shareApp() { Android::ShareText(shareText()); }
+void RateUS_Share::shareApp() {
+    Android::ShareText(shareText());
+}
 
 void RateUS_Share::User_RateUS_Click() {
     Application::OpenURL(appDetailsAddress());
     countPress(keys::RATE_CLICK_YES, kYesPressesToEnd);
 }
 
-void RateUS_Share::User_RateUS_Click_NO_Button() { countPress(keys::RATE_CLICK_NO, kNoPressesToEnd); }
+void RateUS_Share::User_RateUS_Click_NO_Button() {
+    countPress(keys::RATE_CLICK_NO, kNoPressesToEnd);
+}
 
-void RateUS_Share::User_MoreGame_Click() { Application::OpenURL(developerAddress()); }
+void RateUS_Share::User_MoreGame_Click() {
+    Application::OpenURL(developerAddress());
+}
 
 void RateUS_Share::describe(Fields<RateUS_Share>& f) {
     f.field("GAME_NAME", &RateUS_Share::GAME_NAME)

@@ -10,7 +10,7 @@
 namespace bl {
 
 class RateUS_Share final : public Behaviour {
-public:
+  public:
     BL_TYPE(RateUS_Share)
 
     // Kept for the scene's sake; no button reads them.

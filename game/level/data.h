@@ -7,7 +7,7 @@
 namespace bl {
 
 class Data {
-public:
+  public:
     void SetLastLevel(std::int32_t level) { lastLevel_ = level; }
     std::int32_t GetLastLevel() const { return lastLevel_; }
     void SetCoins(std::int32_t coins) { coins_ = coins; }
@@ -15,7 +15,7 @@ public:
 
     bool operator==(const Data&) const = default;
 
-private:
+  private:
     std::int32_t lastLevel_ = 0;
     std::int32_t coins_ = 0;
 };

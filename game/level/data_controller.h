@@ -11,7 +11,7 @@
 namespace bl {
 
 class DataController {
-public:
+  public:
     // In Application::persistentDataPath() (data_controller_app.cpp).
     static bool SaveData(const Data& data);
     static std::optional<Data> LoadData();

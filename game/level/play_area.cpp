@@ -39,7 +39,8 @@ void playArea::Awake() {
     if (slot == 0 || Settings::GetInt(keys::GAME_LEVEL_Direct1) == 0) slot = 1;
     const int index = slot - 1;
     if (index >= 0 && index < static_cast<int>(All_Environment_Obj.size()))
-        if (const auto& env = All_Environment_Obj[static_cast<std::size_t>(index)]) env->setActive(true);
+        if (const auto& env = All_Environment_Obj[static_cast<std::size_t>(index)])
+            env->setActive(true);
 }
 
 void playArea::Start() {
@@ -78,7 +79,8 @@ void playArea::Level_Data_Reset() {
         // its end.
         const int index = slot - 1;
         if (index >= 0 && index < static_cast<int>(All_Environment_Obj.size()))
-            if (const auto& env = All_Environment_Obj[static_cast<std::size_t>(index)]) env->setActive(true);
+            if (const auto& env = All_Environment_Obj[static_cast<std::size_t>(index)])
+                env->setActive(true);
     }
 
     if (!All_SkyBox.empty()) {
@@ -95,39 +97,51 @@ void playArea::RESET_Player() {
     Level_Data_Reset();
 }
 
-void playArea::Check_Swipe_Tutorial() { StartSequence(Wait_Swipe_Info_End()); }
+void playArea::Check_Swipe_Tutorial() {
+    StartSequence(Wait_Swipe_Info_End());
+}
 
 Sequence playArea::Wait_Swipe_Info_End() {
     co_await Seconds(3.0f);
     if (Swipe_Tutorial_Obj) Swipe_Tutorial_Obj->setActive(false);
 }
 
-void playArea::Play_BTN() { StartSequence(Wait_GameStart()); }
+void playArea::Play_BTN() {
+    StartSequence(Wait_GameStart());
+}
 
-Sequence playArea::Wait_GameStart() { co_await Seconds(0.5f); }
+Sequence playArea::Wait_GameStart() {
+    co_await Seconds(0.5f);
+}
 
 void playArea::showEffect(const std::vector<Ref<GameObject>>& pool) {
     setAll(Right_Ans_Effect, false);
     setAll(Wrong_Ans_Effect, false);
     if (!pool.empty()) {
-        const auto& pick = pool[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool.size())))];
+        const auto& pick =
+            pool[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool.size())))];
         if (pick) pick->setActive(true);
     }
     if (Brain_Fill_Anim) Brain_Fill_Anim->Play();
 }
 
-void playArea::BT_Quit_YES() { Application::Quit(); }
+void playArea::BT_Quit_YES() {
+    Application::Quit();
+}
 
 void playArea::Update() {
-    if (Material* sky = RenderSettings::skybox()) sky->setFloat(kSkyRotation, Time::time() * kSkyDegreesPerSecond);
+    if (Material* sky = RenderSettings::skybox())
+        sky->setFloat(kSkyRotation, Time::time() * kSkyDegreesPerSecond);
     if (Brain_fillbar) Brain_fillbar->setFillAmount(Cur_Brain_Power / kBrainBarFull);
     showBonus();
 }
 
 void playArea::showBonus() {
     if (CollectBonus_2x_TXT)
-        CollectBonus_2x_TXT->text = std::to_string(wrappingMul(Final_Collect_RWD_Value, VIDEO_MTR_Multiply));
-    if (Video_Multiply_TXT) Video_Multiply_TXT->text = "VIDEO x" + std::to_string(VIDEO_MTR_Multiply);
+        CollectBonus_2x_TXT->text =
+            std::to_string(wrappingMul(Final_Collect_RWD_Value, VIDEO_MTR_Multiply));
+    if (Video_Multiply_TXT)
+        Video_Multiply_TXT->text = "VIDEO x" + std::to_string(VIDEO_MTR_Multiply);
 }
 
 void playArea::describe(Fields<playArea>& f) {

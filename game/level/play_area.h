@@ -16,7 +16,7 @@
 namespace bl {
 
 class playArea final : public Behaviour {
-public:
+  public:
     BL_TYPE(playArea)
     static inline Ref<playArea> instance;
 
@@ -81,7 +81,7 @@ public:
     static void describe(Fields<playArea>& f);
     static void describeResult(Fields<playArea>& f);
 
-private:
+  private:
     Sequence Wait_Swipe_Info_End();
     Sequence Wait_GameStart();
     void showEffect(const std::vector<Ref<GameObject>>& pool);

@@ -11,8 +11,10 @@ float zoneFactor(int multiplier) {
 
 int zonePayout(int result, int multiplier) {
     if (result <= 0) return 0;
-    const double paid = std::round(static_cast<double>(result) * static_cast<double>(zoneFactor(multiplier)));
-    if (paid >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    const double paid =
+        std::round(static_cast<double>(result) * static_cast<double>(zoneFactor(multiplier)));
+    if (paid >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
     return static_cast<int>(paid);
 }
 

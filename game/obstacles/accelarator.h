@@ -15,7 +15,7 @@ namespace bl {
 class Player;
 
 class Accelarator final : public TwoStateObstacle {
-public:
+  public:
     BL_TYPE(Accelarator)
     Ref<ObstacleSystem> obstacleSystem;
     float accelaratorPercentage = 30.0f;
@@ -31,7 +31,7 @@ public:
     static void describe(Fields<Accelarator>& f);
     static std::string validate(const Accelarator& a);
 
-private:
+  private:
     void onPad(Collider& other);
 };
 

@@ -9,7 +9,7 @@
 namespace bl {
 
 class ArrowOffSet final : public Behaviour {
-public:
+  public:
     BL_TYPE(ArrowOffSet)
     float scrollSpeed = 0.5f;
     Ref<MeshRenderer> rend;

@@ -11,7 +11,7 @@
 namespace bl {
 
 class Falling_Ball_Trigger final : public Behaviour {
-public:
+  public:
     BL_TYPE(Falling_Ball_Trigger)
     Ref<Rigidbody> ball;  // held still (kinematic) until it drops
 
@@ -21,7 +21,7 @@ public:
     static void describe(Fields<Falling_Ball_Trigger>& f);
     static std::string validate(const Falling_Ball_Trigger& t);
 
-private:
+  private:
     bool dropped_ = false;
 };
 

@@ -12,14 +12,14 @@ namespace bl {
 
 // The base reaction is empty: a group with nothing to move still needs an obstacle to tell.
 class Obstacle : public Behaviour {
-public:
+  public:
     BL_TYPE(Obstacle)
     virtual void ChangeState(bool isRed);
     static void describe(Fields<Obstacle>&) {}
 };
 
 class TwoStateObstacle : public Obstacle {
-public:
+  public:
     BL_TYPE(TwoStateObstacle)
     Ref<Animator> animator;
     Ref<Animation> animation;
@@ -30,7 +30,7 @@ public:
 };
 
 class GlassObstacle : public Obstacle {
-public:
+  public:
     BL_TYPE(GlassObstacle)
     bool Small_Glass = false;
     bool Small_Glass_Side1 = false;
@@ -39,14 +39,14 @@ public:
     void ChangeState(bool isRed) override;
     static void describe(Fields<GlassObstacle>& f);
 
-protected:
+  protected:
     std::vector<Ref<GameObject>> glasses;
     template <class T>
     static void describeGlass(Fields<T>& f);
 };
 
 class BallTank final : public GlassObstacle {
-public:
+  public:
     BL_TYPE(BallTank)
     void ChangeState(bool isRed) override;
     static void describe(Fields<BallTank>& f);

@@ -15,7 +15,7 @@
 namespace bl {
 
 class ObstacleSystem final : public Behaviour {
-public:
+  public:
     BL_TYPE(ObstacleSystem)
     bool isCurrentlyRed = false;
     std::vector<Ref<MeshRenderer>> body;
@@ -36,7 +36,7 @@ public:
     static void describe(Fields<ObstacleSystem>& f);
     static std::string validate(const ObstacleSystem& s);
 
-private:
+  private:
     void SetMaterials();
     Sequence Wait_Reset_Default();
 };

@@ -15,7 +15,7 @@ namespace bl {
 class Player;
 
 class PlayerStoperWhenRed final : public Behaviour {
-public:
+  public:
     BL_TYPE(PlayerStoperWhenRed)
     Ref<ObstacleSystem> obstacleSystem;
     Ref<Player> currentChar;
@@ -31,7 +31,7 @@ public:
     static void describe(Fields<PlayerStoperWhenRed>& f);
     static std::string validate(const PlayerStoperWhenRed& s);
 
-private:
+  private:
     void hold();
 };
 

@@ -10,7 +10,7 @@
 namespace bl {
 
 class Smasher final : public Behaviour {
-public:
+  public:
     BL_TYPE(Smasher)
     Ref<Transform> posOfAfterSmash;
 

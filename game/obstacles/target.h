@@ -12,7 +12,7 @@
 namespace bl {
 
 class Target : public Behaviour {
-public:
+  public:
     BL_TYPE(Target)
     Ref<ObstacleSystem> obstacleSystem;
     Ref<ObstacleSystem> obstacleSystem_2;
@@ -23,7 +23,7 @@ public:
     static void describe(Fields<Target>& f);
     static std::string validate(const Target& t);
 
-protected:
+  protected:
     template <class T>
     static void describeTarget(Fields<T>& f);
     void showHitEffect() const;
@@ -32,13 +32,13 @@ protected:
 };
 
 class OneHitTarget final : public Target {
-public:
+  public:
     BL_TYPE(OneHitTarget)
     void OnCollisionEnter(Collision& collision) override;
     static void describe(Fields<OneHitTarget>& f);
     static std::string validate(const OneHitTarget& t) { return Target::validate(t); }
 
-private:
+  private:
     // The object goes only at the end of the frame; contacts that arrive before then (two
     // balls in one step, or several fixed steps in a slow frame) must not flip the group again.
     bool spent_ = false;

@@ -9,7 +9,7 @@
 namespace bl {
 
 class FinishLine final : public Behaviour {
-public:
+  public:
     BL_TYPE(FinishLine)
     bool gameFinished = false;
     bool isPlayerWinner = false;

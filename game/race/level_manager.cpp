@@ -67,8 +67,10 @@ Player* matchRunnerFor(const GameObject& o) {
     LevelManager* match = g_match.get();
     if (!match || !match->gameObject().activeInHierarchy()) {
         match = FindObjectOfType<LevelManager>();
-        if (match) g_match = match;
-        else g_match.reset();
+        if (match)
+            g_match = match;
+        else
+            g_match.reset();
     }
     if (!match) return nullptr;
     if (o.compareTag(tags::Player)) return match->GetPlayer();

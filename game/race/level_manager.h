@@ -14,7 +14,7 @@ class Player;
 class UIManager;
 
 class LevelManager final : public Behaviour {
-public:
+  public:
     BL_TYPE(LevelManager)
     Ref<Player> player;
     Ref<Player> enemy;

@@ -13,7 +13,7 @@
 namespace bl {
 
 class UIManager final : public Behaviour {
-public:
+  public:
     BL_TYPE(UIManager)
     static inline Ref<UIManager> instance;
 
@@ -43,7 +43,7 @@ public:
     static void describe(Fields<UIManager>& f);
     static std::string validate(const UIManager& u);
 
-private:
+  private:
     Sequence Wait_ShowFailDialog();
     Sequence Wait_ShowWinDialog();
     // A runner can meet more than one win marker; the level is won (and advanced) once.

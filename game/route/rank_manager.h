@@ -12,7 +12,7 @@
 namespace bl {
 
 class Rank_Manager final : public Behaviour {
-public:
+  public:
     BL_TYPE(Rank_Manager)
     std::vector<Ref<TEST_Dist>> scripts;
     std::vector<float> Dist;
@@ -21,7 +21,7 @@ public:
 
     static void describe(Fields<Rank_Manager>& f);
 
-private:
+  private:
     Sequence WaitFor_RankUpdate();
     void rankTrackers();
 };

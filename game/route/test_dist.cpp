@@ -13,7 +13,9 @@ constexpr float kReachDistance = 30.0f;
 // Within this of the route's end the runner has arrived.
 constexpr float kArrivedWithin = 2.0f;
 
-Vector3 at(const Ref<Transform>& point) { return point->position(); }
+Vector3 at(const Ref<Transform>& point) {
+    return point->position();
+}
 }  // namespace
 
 void TEST_Dist::OnEnable() {

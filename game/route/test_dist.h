@@ -11,7 +11,7 @@
 namespace bl {
 
 class TEST_Dist final : public Behaviour {
-public:
+  public:
     BL_TYPE(TEST_Dist)
     Ref<Transform> target;
     std::vector<Ref<Transform>> path;
@@ -29,7 +29,7 @@ public:
 
     static void describe(Fields<TEST_Dist>& f);
 
-private:
+  private:
     float restOfRoute(int from) const;
 };
 

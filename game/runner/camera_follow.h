@@ -12,7 +12,7 @@
 namespace bl {
 
 class camerafollow final : public Behaviour {
-public:
+  public:
     BL_TYPE(camerafollow)
     Ref<Transform> Target;
     Ref<Transform> camTransform;

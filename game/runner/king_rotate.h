@@ -8,14 +8,16 @@
 namespace bl {
 
 class KingRotate final : public Behaviour {
-public:
+  public:
     BL_TYPE(KingRotate)
     float rotationSpeed = 2.0f;
 
     void Update() override;
     void OnMouseDrag() override;
 
-    static void describe(Fields<KingRotate>& f) { f.field("rotationSpeed", &KingRotate::rotationSpeed); }
+    static void describe(Fields<KingRotate>& f) {
+        f.field("rotationSpeed", &KingRotate::rotationSpeed);
+    }
 };
 
 }  // namespace bl

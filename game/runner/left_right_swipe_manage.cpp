@@ -11,8 +11,10 @@ constexpr float kShortestSwipe = 0.00001f;
 
 void Left_Right_Swipe_Manage::Swipe() {
     // On a keyboard the left and right keys are the swipes.
-    if (Input::GetKeyDown(KeyCode::LeftArrow) && SwipeInput::Instance) SwipeInput::Instance->BT_LEFT_Swipe();
-    if (Input::GetKeyDown(KeyCode::RightArrow) && SwipeInput::Instance) SwipeInput::Instance->BT_Right_Swipe();
+    if (Input::GetKeyDown(KeyCode::LeftArrow) && SwipeInput::Instance)
+        SwipeInput::Instance->BT_LEFT_Swipe();
+    if (Input::GetKeyDown(KeyCode::RightArrow) && SwipeInput::Instance)
+        SwipeInput::Instance->BT_Right_Swipe();
     if (Input::GetMouseButtonDown(0)) {
         const Vector3 p = Input::mousePosition();
         firstPressPos = {p.x, p.y};

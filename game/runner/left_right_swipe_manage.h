@@ -10,7 +10,7 @@
 namespace bl {
 
 class Left_Right_Swipe_Manage final : public Behaviour {
-public:
+  public:
     BL_TYPE(Left_Right_Swipe_Manage)
     Vector2 firstPressPos;
     Vector2 secondPressPos;

@@ -10,7 +10,7 @@
 namespace bl {
 
 class NewPlayerController final : public Behaviour {
-public:
+  public:
     BL_TYPE(NewPlayerController)
     Ref<Transform> startpos;
 

@@ -8,7 +8,8 @@ namespace bl {
 // Trackers that appear later get no route from here; the name test is exact, case included.
 void Path_Point::OnEnable() {
     for (TEST_Dist* tracker : FindObjectsOfType<TEST_Dist>())
-        tracker->path = tracker->gameObject().name == "Player" ? _waypointsPositions : Enemy_waypointsPositions;
+        tracker->path =
+            tracker->gameObject().name == "Player" ? _waypointsPositions : Enemy_waypointsPositions;
 }
 
 void Path_Point::describe(Fields<Path_Point>& f) {

@@ -10,7 +10,7 @@
 namespace bl {
 
 class Path_Point final : public Behaviour {
-public:
+  public:
     BL_TYPE(Path_Point)
     std::vector<Ref<Transform>> _waypointsPositions;
     std::vector<Ref<Transform>> Enemy_waypointsPositions;

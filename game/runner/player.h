@@ -20,7 +20,7 @@ namespace bl {
 class DragAndShoot;
 
 class Player final : public Behaviour {
-public:
+  public:
     BL_TYPE(Player)
     // Lanes are world x positions; the track is laid out around x = 0.
     static constexpr float kLeftLane = -1.0f;
@@ -78,7 +78,7 @@ public:
     static void describe(Fields<Player>& f);
     static std::string validate(const Player& p);
 
-private:
+  private:
     void ProcessMove();
     void MoveBall();
     void InstantiateBall();

@@ -5,7 +5,9 @@
 
 namespace bl {
 
-void SwipeInput::Awake() { Instance = this; }
+void SwipeInput::Awake() {
+    Instance = this;
+}
 
 void SwipeInput::step(int side) {
     Player& runner = *player_script;
@@ -36,7 +38,8 @@ void SwipeInput::describe(Fields<SwipeInput>& f) {
 }
 
 std::string SwipeInput::validate(const SwipeInput& s) {
-    return s.player_script ? std::string() : "player_script is required (the runner that lane steps move)";
+    return s.player_script ? std::string()
+                           : "player_script is required (the runner that lane steps move)";
 }
 
 }  // namespace bl

@@ -13,7 +13,7 @@ namespace bl {
 class Player;
 
 class SwipeInput final : public Behaviour {
-public:
+  public:
     BL_TYPE(SwipeInput)
     static inline Ref<SwipeInput> Instance;
     static constexpr float kStepSeconds = 0.15f;
@@ -27,7 +27,7 @@ public:
     static void describe(Fields<SwipeInput>& f);
     static std::string validate(const SwipeInput& s);
 
-private:
+  private:
     void step(int side);
     Sequence Wait_Step_End();
 };

@@ -11,7 +11,7 @@
 namespace bl {
 
 class AimTouchPad final : public Behaviour {
-public:
+  public:
     BL_TYPE(AimTouchPad)
     Ref<LauncherFPS> launcherFPS;
 

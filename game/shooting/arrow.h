@@ -8,7 +8,7 @@
 namespace bl {
 
 class arrow final : public Behaviour {
-public:
+  public:
     BL_TYPE(arrow)
     Ref<Rigidbody> rb;
 
@@ -18,7 +18,7 @@ public:
 
     static void describe(Fields<arrow>&) {}
 
-private:
+  private:
     void faceFlight();
 };
 

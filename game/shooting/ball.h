@@ -13,7 +13,7 @@
 namespace bl {
 
 class Ball : public Behaviour {
-public:
+  public:
     BL_TYPE(Ball)
     float liveDuration = 5.0f;
     // Filled in before the ball's first frame, not when it is created: a ball fired in the
@@ -31,17 +31,17 @@ public:
     static void describe(Fields<Ball>& f);
     static std::string validate(const Ball& b);
 
-protected:
+  protected:
     bool gotHitByEnemyBall = false;
 
-private:
+  private:
     Sequence Wait_For_Die(float seconds);
 };
 
 // The opponent's ball has no set-up of its own, so its rigid-body reference stays empty and the
 // freeze and unfreeze calls leave its body alone.
 class EnemyBall final : public Ball {
-public:
+  public:
     BL_TYPE(EnemyBall)
     void Start() override {}
     void OnCollisionEnter(Collision& collision) override;

@@ -14,7 +14,7 @@ namespace bl {
 class Player;
 
 class DragAndShoot final : public Behaviour {
-public:
+  public:
     BL_TYPE(DragAndShoot)
     Ref<Player> player;
     bool areQuickShotsStarted = false;
@@ -25,7 +25,7 @@ public:
     static void describe(Fields<DragAndShoot>& f);
     static std::string validate(const DragAndShoot& d);
 
-private:
+  private:
     Sequence Wait_QuickShot();
 };
 

@@ -95,7 +95,9 @@ void LauncherFPS::FixedUpdate() {
 // place, only when it changes, so aiming takes nothing from the heap.
 void LauncherFPS::showHit(std::string& label, const std::string& name) {
     constexpr std::string_view kPrefix = "Hit Object: ";
-    if (label.size() == kPrefix.size() + name.size() && label.starts_with(kPrefix) && label.ends_with(name)) return;
+    if (label.size() == kPrefix.size() + name.size() && label.starts_with(kPrefix) &&
+        label.ends_with(name))
+        return;
     label.assign(kPrefix).append(name);
 }
 

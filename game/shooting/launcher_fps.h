@@ -15,7 +15,7 @@ namespace bl {
 class Player;
 
 class LauncherFPS final : public Behaviour {
-public:
+  public:
     BL_TYPE(LauncherFPS)
     static constexpr float kMinForce = 10.0f;
     static constexpr float kMaxForce = 150.0f;
@@ -47,7 +47,7 @@ public:
     // Writes "Hit Object: <name>" into `label`, unless it already says so.
     static void showHit(std::string& label, const std::string& name);
 
-private:
+  private:
     void Launch();
     void turnSpinParent();
 };

@@ -14,7 +14,7 @@ namespace bl {
 class Player;
 
 class ShooterAI final : public Behaviour {
-public:
+  public:
     BL_TYPE(ShooterAI)
     // The throw reaches the target's horizontal position after half of this, in seconds.
     static constexpr float kFlightFactor = 1.44f;

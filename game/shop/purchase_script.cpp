@@ -18,10 +18,14 @@ using shop::setActiveAt;
 using shop::setAllActive;
 
 namespace {
-bool owned(keys::ItemKind kind, int number) { return Settings::GetInt(keys::itemBuyKey(kind, number)) != 0; }
+bool owned(keys::ItemKind kind, int number) {
+    return Settings::GetInt(keys::itemBuyKey(kind, number)) != 0;
+}
 }  // namespace
 
-void Purchase_Script::Awake() { instance = this; }
+void Purchase_Script::Awake() {
+    instance = this;
+}
 
 void Purchase_Script::Start() {
     instance = this;
@@ -35,7 +39,8 @@ void Purchase_Script::Start() {
 void Purchase_Script::First_Time_Defaults() {
     if (Settings::GetInt(keys::FirstTime_SHOP_DEFAULT_Value_NEW) != 0) return;
     for (keys::ItemKind kind : {keys::ItemKind::Ball, keys::ItemKind::Bat, keys::ItemKind::Skin})
-        for (int n = 1; n <= keys::kItemsPerKind; ++n) Settings::SetInt(keys::itemBuyKey(kind, n), n == 1 ? 1 : 0);
+        for (int n = 1; n <= keys::kItemsPerKind; ++n)
+            Settings::SetInt(keys::itemBuyKey(kind, n), n == 1 ? 1 : 0);
     Settings::SetInt(keys::PLAYER_SELECTED_BAT, 1);
     Settings::SetInt(keys::PLAYER_SELECTED_BALL, 1);
     Settings::SetInt(keys::PLAYER_SELECTED_SKIN, 1);
@@ -56,7 +61,8 @@ void Purchase_Script::Main_Button_Select(int val) {
 
 void Purchase_Script::Check_Buy_Or_Not() {
     const int t = BT_INDEX;
-    if (const Ref<GameObject>* root = entry(Model_Main_Obj, t - 1); root && *root && !(*root)->activeSelf()) {
+    if (const Ref<GameObject>* root = entry(Model_Main_Obj, t - 1);
+        root && *root && !(*root)->activeSelf()) {
         setAllActive(Model_Main_Obj, false);
         (*root)->setActive(true);
     }
@@ -69,7 +75,8 @@ void Purchase_Script::Check_Buy_Or_Not() {
             setAllActive(AllCharacter_PREV, false);
             if (k > 1) setActiveAt(AllCharacter_PREV, k - 2, true);
             setAllActive(AllCharacter_NEXT, false);
-            if (k < static_cast<int>(AllCharacter_NEXT.size())) setActiveAt(AllCharacter_NEXT, k, true);
+            if (k < static_cast<int>(AllCharacter_NEXT.size()))
+                setActiveAt(AllCharacter_NEXT, k, true);
             Fill_Grid(All_Skin_Img, cat->kind);
             setAllActive(ComingSoon_TXT, true);
             // Cells from the tenth on are placeholders on this tab, whatever their record says.
@@ -94,7 +101,8 @@ void Purchase_Script::Check_Buy_Or_Not() {
     if (_BTN_Free_Unlock_Button) {
         bool anyLocked = false;
         if (auto cat = categoryOf(*this, t))
-            for (int n = 1; n <= shop::itemCount(*cat) && !anyLocked; ++n) anyLocked = !owned(cat->kind, n);
+            for (int n = 1; n <= shop::itemCount(*cat) && !anyLocked; ++n)
+                anyLocked = !owned(cat->kind, n);
         _BTN_Free_Unlock_Button->gameObject().setActive(anyLocked);
     }
 
@@ -105,7 +113,8 @@ void Purchase_Script::Check_Buy_Or_Not() {
     }
 }
 
-void Purchase_Script::Show_Category_Preview(const std::vector<Ref<GameObject>>& models, int number) {
+void Purchase_Script::Show_Category_Preview(const std::vector<Ref<GameObject>>& models,
+                                            int number) {
     setAllActive(models, false);
     setActiveAt(models, number - 1, true);
 }
@@ -135,7 +144,8 @@ void Purchase_Script::Set_Glow(int cell) {
 void Purchase_Script::BT_Item_Select(int val) {
     BT_Button_Click_Sound();
     if (auto cat = categoryOf(*this, BT_INDEX))
-        if (Settings::GetInt(keys::itemBuyKey(cat->kind, val)) == 1) Settings::SetInt(cat->selectionKey, val);
+        if (Settings::GetInt(keys::itemBuyKey(cat->kind, val)) == 1)
+            Settings::SetInt(cat->selectionKey, val);
     Check_Buy_Or_Not();
 }
 
@@ -184,11 +194,13 @@ void Purchase_Script::BT_BUY_Menualy_Slected_SKIN() {
     const int* price = entry(BuyPrice_Value_SKIN, SKIN_ID - 1);
     // Bound straight to a button this purchase has no check in front of it: refuse what the
     // balance cannot pay rather than let it go below zero.
-    const bool affordable = Free_Unlock || (price && Settings::GetInt(keys::TOTAL_DIAMOND) >= *price);
+    const bool affordable =
+        Free_Unlock || (price && Settings::GetInt(keys::TOTAL_DIAMOND) >= *price);
     if (Settings::GetInt(key) == 0 && price && affordable) {
         Settings::SetInt(key, 1);
         Settings::SetInt(keys::PLAYER_SELECTED_SKIN, SKIN_ID);
-        if (!Free_Unlock) Settings::SetInt(keys::TOTAL_DIAMOND, Settings::GetInt(keys::TOTAL_DIAMOND) - *price);
+        if (!Free_Unlock)
+            Settings::SetInt(keys::TOTAL_DIAMOND, Settings::GetInt(keys::TOTAL_DIAMOND) - *price);
         Free_Unlock = false;
         if (Particle_Obj) Particle_Obj->Play();
         BT_BUY_Done_Sound();
@@ -268,7 +280,8 @@ void Purchase_Script::describe(Fields<Purchase_Script>& f) {
 }
 
 std::string Purchase_Script::validate(const Purchase_Script& s) {
-    for (const std::vector<int>* prices : {&s.BuyPrice_Value_BAT, &s.BuyPrice_Value_BALL, &s.BuyPrice_Value_SKIN})
+    for (const std::vector<int>* prices :
+         {&s.BuyPrice_Value_BAT, &s.BuyPrice_Value_BALL, &s.BuyPrice_Value_SKIN})
         for (int p : *prices)
             if (p < 0) return "prices must not be negative";
     return {};

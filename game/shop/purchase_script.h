@@ -16,7 +16,7 @@
 namespace bl {
 
 class Purchase_Script final : public Behaviour {
-public:
+  public:
     BL_TYPE(Purchase_Script)
     static inline Ref<Purchase_Script> instance;
 
@@ -86,7 +86,7 @@ public:
     static void describe(Fields<Purchase_Script>& f);
     static std::string validate(const Purchase_Script& s);
 
-private:
+  private:
     void First_Time_Defaults();
     void Check_Buy_Or_Not();
     void Fill_Grid(const std::vector<Texture*>& pictures, keys::ItemKind kind);

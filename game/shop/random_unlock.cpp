@@ -55,7 +55,8 @@ Sequence Purchase_Script::Wait_Blink_Light() {
             const int slot = Settings::GetInt(cat->slotKey);
             if (!Free_Unlock)
                 if (const int* price = shop::entry(*cat->prices, slot))
-                    Settings::SetInt(keys::TOTAL_DIAMOND, Settings::GetInt(keys::TOTAL_DIAMOND) - *price);
+                    Settings::SetInt(keys::TOTAL_DIAMOND,
+                                     Settings::GetInt(keys::TOTAL_DIAMOND) - *price);
             Free_Unlock = false;
             if (Particle_Obj) Particle_Obj->Play();
             BT_BUY_Done_Sound();

@@ -38,7 +38,8 @@ void Selected_Apply::OnEnable() {
             if (o) o->setActive(false);
         chosen->setActive(true);
     }
-    if (Char_Anim_Obj_Script) Char_Anim_Obj_Script->Player_Anim_Obj = chosen->getComponent<Animation>();
+    if (Char_Anim_Obj_Script)
+        Char_Anim_Obj_Script->Player_Anim_Obj = chosen->getComponent<Animation>();
 }
 
 void Selected_Apply::describe(Fields<Selected_Apply>& f) {

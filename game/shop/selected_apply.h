@@ -12,7 +12,7 @@ namespace bl {
 class Player;
 
 class Selected_Apply final : public Behaviour {
-public:
+  public:
     BL_TYPE(Selected_Apply)
     bool BAT = false;
     bool BALL = false;
@@ -26,14 +26,14 @@ public:
 
     static void describe(Fields<Selected_Apply>& f);
 
-private:
+  private:
     int Chosen_Item() const;
     int INDEX = 1;
 };
 
 // A dancing model picks one of its two win dances each time it is enabled.
 class Random_Dance_Anim final : public Behaviour {
-public:
+  public:
     BL_TYPE(Random_Dance_Anim)
     void OnEnable() override;
     static void describe(Fields<Random_Dance_Anim>& f);

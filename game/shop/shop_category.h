@@ -26,17 +26,19 @@ struct Category {
 
 inline std::optional<Category> categoryOf(const Purchase_Script& s, int tab) {
     switch (tab) {
-    case kBatTab:
-        return Category{keys::ItemKind::Bat, keys::PLAYER_SELECTED_BAT, keys::BAT_BUY_SLOT,
-                        &s.All_Bat_Img, &s.AllBAT_Model, &s.BuyPrice_Value_BAT};
-    case kBallTab:
-        return Category{keys::ItemKind::Ball, keys::PLAYER_SELECTED_BALL, keys::BALL_BUY_SLOT,
-                        &s.All_Ball_Img, &s.AllBall_Model, &s.BuyPrice_Value_BALL};
-    case kSkinTab:
-        return Category{keys::ItemKind::Skin, keys::PLAYER_SELECTED_SKIN, keys::SKIN_BUY_SLOT,
-                        &s.All_Skin_Img, &s.AllCharacter_Model, &s.BuyPrice_Value_SKIN};
-    default:
-        return std::nullopt;
+        case kBatTab:
+            return Category{keys::ItemKind::Bat, keys::PLAYER_SELECTED_BAT, keys::BAT_BUY_SLOT,
+                            &s.All_Bat_Img,      &s.AllBAT_Model,           &s.BuyPrice_Value_BAT};
+        case kBallTab:
+            return Category{keys::ItemKind::Ball, keys::PLAYER_SELECTED_BALL,
+                            keys::BALL_BUY_SLOT,  &s.All_Ball_Img,
+                            &s.AllBall_Model,     &s.BuyPrice_Value_BALL};
+        case kSkinTab:
+            return Category{keys::ItemKind::Skin,  keys::PLAYER_SELECTED_SKIN,
+                            keys::SKIN_BUY_SLOT,   &s.All_Skin_Img,
+                            &s.AllCharacter_Model, &s.BuyPrice_Value_SKIN};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -57,6 +59,8 @@ inline void setActiveAt(const std::vector<Ref<GameObject>>& objects, int index, 
     if (const Ref<GameObject>* o = entry(objects, index); o && *o) (*o)->setActive(on);
 }
 
-inline int itemCount(const Category& c) { return static_cast<int>(c.pictures->size()); }
+inline int itemCount(const Category& c) {
+    return static_cast<int>(c.pictures->size());
+}
 
 }  // namespace bl::shop

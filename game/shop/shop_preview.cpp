@@ -6,14 +6,17 @@
 namespace bl {
 
 Texture* browsedPicture(const Purchase_Script& shop) {
-    const std::vector<Ref<GameObject>>* models[] = {&shop.AllBAT_Model, &shop.AllBall_Model, &shop.AllCharacter_Model};
-    const std::vector<Texture*>* pictures[] = {&shop.All_Bat_Img, &shop.All_Ball_Img, &shop.All_Skin_Img};
+    const std::vector<Ref<GameObject>>* models[] = {&shop.AllBAT_Model, &shop.AllBall_Model,
+                                                    &shop.AllCharacter_Model};
+    const std::vector<Texture*>* pictures[] = {&shop.All_Bat_Img, &shop.All_Ball_Img,
+                                               &shop.All_Skin_Img};
     for (std::size_t tab = 0; tab < 3 && tab < shop.Model_Main_Obj.size(); ++tab) {
         const Ref<GameObject>& root = shop.Model_Main_Obj[tab];
         if (!root || !root->activeSelf()) continue;
         for (std::size_t i = 0; i < models[tab]->size(); ++i) {
             const Ref<GameObject>& m = (*models[tab])[i];
-            if (m && m->activeSelf()) return i < pictures[tab]->size() ? (*pictures[tab])[i] : nullptr;
+            if (m && m->activeSelf())
+                return i < pictures[tab]->size() ? (*pictures[tab])[i] : nullptr;
         }
     }
     return nullptr;

@@ -12,7 +12,7 @@ namespace bl {
 class Purchase_Script;
 
 class Shop_Preview final : public Behaviour {
-public:
+  public:
     BL_TYPE(Shop_Preview)
 
     void LateUpdate() override;

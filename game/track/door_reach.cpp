@@ -21,7 +21,8 @@ std::string laneName(int lane) {
 
 std::string laneList(const std::vector<int>& lanes) {
     std::string s;
-    for (std::size_t i = 0; i < lanes.size(); ++i) s += (i ? (i + 1 == lanes.size() ? " and " : ", ") : "") + laneName(lanes[i]);
+    for (std::size_t i = 0; i < lanes.size(); ++i)
+        s += (i ? (i + 1 == lanes.size() ? " and " : ", ") : "") + laneName(lanes[i]);
     return s;
 }
 
@@ -46,7 +47,8 @@ std::vector<std::string> doorSetReachFaults(GameObject& piece, const std::vector
     Door_Answer_Manage* set = piece.getComponent<Door_Answer_Manage>();
     if (!set) return {};
     const std::set<int> reach(lanes.begin(), lanes.end());
-    const std::vector<Math_Door_Glass*> panes = piece.getComponentsInChildren<Math_Door_Glass>();  // a pane switched off breaks for no one
+    const std::vector<Math_Door_Glass*> panes =
+        piece.getComponentsInChildren<Math_Door_Glass>();  // a pane switched off breaks for no one
     // Each shuffle outcome's faults: draw 0 puts Door_Obj[0] in the offset place, draw 1
     // Door_Obj[1]; the set is left in the first.
     std::vector<std::string> seen[2];
@@ -62,26 +64,30 @@ std::vector<std::string> doorSetReachFaults(GameObject& piece, const std::vector
                     covered.insert(lane);
                 }
             if (pane->IS_answer && !reachable)
-                seen[draw].push_back("its right pane " + pane->gameObject().name + " can stand " +
-                                     (on.empty() ? std::string("off every lane") : "on " + laneName(*on.begin())) +
-                                     ", where no runner can be (runners meet this set on " + laneList(lanes) + ")");
+                seen[draw].push_back(
+                    "its right pane " + pane->gameObject().name + " can stand " +
+                    (on.empty() ? std::string("off every lane") : "on " + laneName(*on.begin())) +
+                    ", where no runner can be (runners meet this set on " + laneList(lanes) + ")");
         }
         if (covered.size() < reach.size()) {
             std::vector<int> bare;
             for (int lane : lanes)
                 if (!covered.count(lane)) bare.push_back(lane);
             seen[draw].push_back("has a pane on " + std::to_string(covered.size()) + " of the " +
-                                 std::to_string(reach.size()) + " lanes a runner can be in (" + laneList(lanes) +
-                                 "): none on " + laneList(bare));
+                                 std::to_string(reach.size()) + " lanes a runner can be in (" +
+                                 laneList(lanes) + "): none on " + laneList(bare));
         }
     }
     // A fault of both outcomes is one line; one of a single outcome says which.
     std::vector<std::string> faults;
     for (const int draw : {0, 1})
         for (const std::string& f : seen[draw]) {
-            const bool both = std::find(seen[1 - draw].begin(), seen[1 - draw].end(), f) != seen[1 - draw].end();
+            const bool both =
+                std::find(seen[1 - draw].begin(), seen[1 - draw].end(), f) != seen[1 - draw].end();
             if (both && draw == 1) continue;
-            faults.push_back(both ? f : f + " when Door_Obj[" + std::to_string(draw) + "] takes the offset place");
+            faults.push_back(both ? f
+                                  : f + " when Door_Obj[" + std::to_string(draw) +
+                                        "] takes the offset place");
         }
     return faults;
 }

@@ -39,7 +39,8 @@ namespace {
 // The eight corners of a local box, as the object places them in the world.
 void addBox(Footprint& f, const Transform& t, Vector3 center, Vector3 half) {
     for (int i = 0; i < 8; ++i) {
-        const Vector3 local{center.x + ((i & 1) ? half.x : -half.x), center.y + ((i & 2) ? half.y : -half.y),
+        const Vector3 local{center.x + ((i & 1) ? half.x : -half.x),
+                            center.y + ((i & 2) ? half.y : -half.y),
                             center.z + ((i & 4) ? half.z : -half.z)};
         const Vector3 w = t.TransformPoint(local);
         f.add(w.x, w.z);

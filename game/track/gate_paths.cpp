@@ -18,16 +18,19 @@ struct Gate {
 
 }  // namespace
 
-std::optional<int> worstDrawBestTotal(const std::vector<std::vector<GateChoice>>& rows, int brainPower) {
+std::optional<int> worstDrawBestTotal(const std::vector<std::vector<GateChoice>>& rows,
+                                      int brainPower) {
     std::vector<Gate> gates;
     long long draws = 1;
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (const GateChoice& g : rows[r]) {
             gates.push_back({r, &g});
-            const long long n = g.kind == GateChoice::Kind::Number     ? 9
-                                : g.kind == GateChoice::Kind::Operator ? static_cast<long long>(g.operators.size())
-                                                                       : 1;
-            if (n == 0) return std::nullopt;  // an operator gate with nothing to offer is another fault
+            const long long n = g.kind == GateChoice::Kind::Number ? 9
+                                : g.kind == GateChoice::Kind::Operator
+                                    ? static_cast<long long>(g.operators.size())
+                                    : 1;
+            if (n == 0)
+                return std::nullopt;  // an operator gate with nothing to offer is another fault
             draws *= n;
             if (draws > kMostDraws) return std::nullopt;
         }
@@ -68,7 +71,8 @@ std::optional<int> worstDrawBestTotal(const std::vector<std::vector<GateChoice>>
         }
     };
     // Every draw in turn, gate by gate.
-    std::function<std::optional<int>(std::size_t)> tryFrom = [&](std::size_t g) -> std::optional<int> {
+    std::function<std::optional<int>(std::size_t)> tryFrom =
+        [&](std::size_t g) -> std::optional<int> {
         if (g == gates.size()) {
             const int b = best();
             return b < 0 ? std::optional<int>(b) : std::nullopt;

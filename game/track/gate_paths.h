@@ -20,6 +20,7 @@ struct GateChoice {
 // A draw of the gates' values for which every path through `rows` (one gate per row, in row
 // order) folds below zero, written as its best total; none when every draw leaves a path at
 // zero or above, or when the rows are too many to try every draw.
-std::optional<int> worstDrawBestTotal(const std::vector<std::vector<GateChoice>>& rows, int brainPower);
+std::optional<int> worstDrawBestTotal(const std::vector<std::vector<GateChoice>>& rows,
+                                      int brainPower);
 
 }  // namespace bl

@@ -31,7 +31,8 @@ constexpr int kSlots = 10;
 struct WorldBox {
     Vector3 min, max;
     bool contains(Vector3 p) const {
-        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z &&
+               p.z <= max.z;
     }
 };
 WorldBox boxOf(const BoxCollider& c) {
@@ -64,7 +65,8 @@ bool rayMeets(Vector3 o, Vector3 d, WorldBox b, float pad, float reach) {
 
 std::string nameOf(const GameObject& o) {
     std::string path = o.name;
-    for (const Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    for (const Transform* t = o.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name + "/" + path;
     return path;
 }
 
@@ -80,7 +82,8 @@ struct Parser {
         space();
         if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
         v = 0;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && v < 1000000000LL) v = v * 10 + (s[i++] - '0');
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && v < 1000000000LL)
+            v = v * 10 + (s[i++] - '0');
         return true;
     }
     bool term(long long& v) {
@@ -136,11 +139,12 @@ std::vector<std::string> levelSceneFaults() {
                               ? level->All_Environment_Obj[static_cast<std::size_t>(i)].get()
                               : nullptr;
         if (!env) {
-            fault(nameOf(level->gameObject()) + ": playArea.All_Environment_Obj has no environment for level slot " +
+            fault(nameOf(level->gameObject()) +
+                  ": playArea.All_Environment_Obj has no environment for level slot " +
                   std::to_string(i + 1));
         } else if (!seen.insert(env).second) {
-            fault(nameOf(level->gameObject()) + ": level slot " + std::to_string(i + 1) + " shares environment " +
-                  env->name + " with an earlier slot");
+            fault(nameOf(level->gameObject()) + ": level slot " + std::to_string(i + 1) +
+                  " shares environment " + env->name + " with an earlier slot");
         }
         envs.push_back(env);
     }
@@ -151,11 +155,11 @@ std::vector<std::string> levelSceneFaults() {
     Player* enemy = match ? match->GetEnemy() : nullptr;
     if (!match) fault("the level scene has no LevelManager (the match of the two runners)");
     if (player && !player->gameObject().compareTag("Player"))
-        fault(nameOf(player->gameObject()) + ": the player's runner is tagged \"" + player->gameObject().tag +
-              "\", not \"Player\"");
+        fault(nameOf(player->gameObject()) + ": the player's runner is tagged \"" +
+              player->gameObject().tag + "\", not \"Player\"");
     if (enemy && !enemy->gameObject().compareTag("Enemy"))
-        fault(nameOf(enemy->gameObject()) + ": the opponent runner is tagged \"" + enemy->gameObject().tag +
-              "\", not \"Enemy\"");
+        fault(nameOf(enemy->gameObject()) + ": the opponent runner is tagged \"" +
+              enemy->gameObject().tag + "\", not \"Enemy\"");
 
     // Questions: four arrays of one length per level, each right answer right, the wrong ones
     // different from it and from each other.
@@ -175,40 +179,50 @@ std::vector<std::string> levelSceneFaults() {
         }
         const std::size_t n = q->Que_String.size();
         questionCount[k] = n;
-        if (a1->Right_Ans1.size() != n || a2->Wrong_Ans2.size() != n || a3->Wrong_Ans3.size() != n) {
-            fault(where + ": " + std::to_string(n) + " questions but " + std::to_string(a1->Right_Ans1.size()) + ", " +
-                  std::to_string(a2->Wrong_Ans2.size()) + " and " + std::to_string(a3->Wrong_Ans3.size()) +
-                  " answers");
+        if (a1->Right_Ans1.size() != n || a2->Wrong_Ans2.size() != n ||
+            a3->Wrong_Ans3.size() != n) {
+            fault(where + ": " + std::to_string(n) + " questions but " +
+                  std::to_string(a1->Right_Ans1.size()) + ", " +
+                  std::to_string(a2->Wrong_Ans2.size()) + " and " +
+                  std::to_string(a3->Wrong_Ans3.size()) + " answers");
             continue;
         }
         for (std::size_t j = 0; j < n; ++j) {
-            const std::string at = where + " question " + std::to_string(j + 1) + " \"" + q->Que_String[j] + "\"";
+            const std::string at =
+                where + " question " + std::to_string(j + 1) + " \"" + q->Que_String[j] + "\"";
             long long value = 0;
             if (!evaluateQuestion(q->Que_String[j], value)) {
                 fault(at + ": not a sum of whole numbers ending in \"= ?\"");
                 continue;
             }
             const std::string& right = a1->Right_Ans1[j];
-            if (right != std::to_string(value)) fault(at + ": the right answer \"" + right + "\" is not " + std::to_string(value));
+            if (right != std::to_string(value))
+                fault(at + ": the right answer \"" + right + "\" is not " + std::to_string(value));
             const std::string& w2 = a2->Wrong_Ans2[j];
             const std::string& w3 = a3->Wrong_Ans3[j];
-            if (w2 == right || w3 == right) fault(at + ": a wrong answer is the right one, \"" + right + "\"");
-            else if (w2 == w3) fault(at + ": both wrong answers are \"" + w2 + "\"");
+            if (w2 == right || w3 == right)
+                fault(at + ": a wrong answer is the right one, \"" + right + "\"");
+            else if (w2 == w3)
+                fault(at + ": both wrong answers are \"" + w2 + "\"");
         }
     }
 
     // Per level: door sets enough for its questions; gates in pairs with sound operators;
     // every stopper's group reachable by a ball of the side it holds.
-    const ShooterAI* shooter = enemy ? enemy->gameObject().getComponentInChildren<ShooterAI>(true) : nullptr;
-    const BoxCollider* shooterVolume = shooter ? shooter->gameObject().getComponent<BoxCollider>() : nullptr;
-    const LauncherFPS* launcher = player ? player->gameObject().getComponentInChildren<LauncherFPS>(true) : nullptr;
+    const ShooterAI* shooter =
+        enemy ? enemy->gameObject().getComponentInChildren<ShooterAI>(true) : nullptr;
+    const BoxCollider* shooterVolume =
+        shooter ? shooter->gameObject().getComponent<BoxCollider>() : nullptr;
+    const LauncherFPS* launcher =
+        player ? player->gameObject().getComponentInChildren<LauncherFPS>(true) : nullptr;
     for (int i = 0; i < kSlots; ++i) {
         GameObject* shown = envs[static_cast<std::size_t>(i)];
         if (!shown) continue;
         // An environment lays its track out when shown; the checks look at a copy of it.
         const Level_Track* layout = shown->getComponent<Level_Track>();
         if (!layout || !layout->track) {
-            fault(shown->name + ": level slot " + std::to_string(i + 1) + "'s environment has no Level_Track");
+            fault(shown->name + ": level slot " + std::to_string(i + 1) +
+                  "'s environment has no Level_Track");
             continue;
         }
         GameObject* env = &Instantiate(*layout->track);
@@ -219,30 +233,36 @@ std::vector<std::string> levelSceneFaults() {
         const std::string where = shown->name;
         const std::size_t doorSets = env->getComponentsInChildren<Door_Answer_Manage>(true).size();
         if (doorSets < questionCount[static_cast<std::size_t>(i)])
-            fault(where + ": " + std::to_string(doorSets) + " door sets for level " + std::to_string(i + 1) + "'s " +
+            fault(where + ": " + std::to_string(doorSets) + " door sets for level " +
+                  std::to_string(i + 1) + "'s " +
                   std::to_string(questionCount[static_cast<std::size_t>(i)]) + " questions");
         for (const Win_Math_Q* gate : env->getComponentsInChildren<Win_Math_Q>(true)) {
             const Win_Math_Q* partner = gate->Script_Var.get();
-            if (!partner) fault(nameOf(gate->gameObject()) + ": gate without a partner (Script_Var)");
+            if (!partner)
+                fault(nameOf(gate->gameObject()) + ": gate without a partner (Script_Var)");
             else if (partner != gate && partner->Script_Var.get() != gate)
                 fault(nameOf(gate->gameObject()) + ": its partner " + partner->gameObject().name +
                       " names another gate as its own partner");
             if (gate->IS_OPERATOR) {
-                if (gate->All_Operator.empty()) fault(nameOf(gate->gameObject()) + ": operator gate with no operators");
+                if (gate->All_Operator.empty())
+                    fault(nameOf(gate->gameObject()) + ": operator gate with no operators");
                 for (const std::string& op : gate->All_Operator)
                     if (op != "+" && op != "-" && op != "*" && op != "/")
-                        fault(nameOf(gate->gameObject()) + ": operator \"" + op + "\" is none of + - * /");
+                        fault(nameOf(gate->gameObject()) + ": operator \"" + op +
+                              "\" is none of + - * /");
             }
         }
         const std::vector<Target*> targets = env->getComponentsInChildren<Target>(true);
-        for (const PlayerStoperWhenRed* stopper : env->getComponentsInChildren<PlayerStoperWhenRed>(true)) {
+        for (const PlayerStoperWhenRed* stopper :
+             env->getComponentsInChildren<PlayerStoperWhenRed>(true)) {
             const BoxCollider* volume = stopper->gameObject().getComponent<BoxCollider>();
             const ObstacleSystem* system = stopper->obstacleSystem.get();
             if (!volume || !system) continue;
             const WorldBox held = boxOf(*volume);
             bool reachable = false;
             for (const Target* t : targets) {
-                if (t->obstacleSystem.get() != system && t->obstacleSystem_2.get() != system) continue;
+                if (t->obstacleSystem.get() != system && t->obstacleSystem_2.get() != system)
+                    continue;
                 const BoxCollider* tc = t->gameObject().getComponent<BoxCollider>();
                 if (!tc) continue;
                 const WorldBox tb = boxOf(*tc);
@@ -261,7 +281,8 @@ std::vector<std::string> levelSceneFaults() {
                 }
                 // The player, held at this stopper in any lane it spans, along the aim line.
                 if (player && launcher && launcher->launchPoint) {
-                    const Vector3 muzzle = launcher->launchPoint->position() - player->transform().position();
+                    const Vector3 muzzle =
+                        launcher->launchPoint->position() - player->transform().position();
                     const Vector3 dir = Quaternion::Euler(-10.0f, 2.0f, 0.0f) * Vector3::forward();
                     for (float lane : {-1.0f, 0.0f, 1.0f}) {
                         if (lane < held.min.x || lane > held.max.x) continue;

@@ -11,7 +11,7 @@
 namespace bl {
 
 class Level_Track final : public Behaviour {
-public:
+  public:
     BL_TYPE(Level_Track)
     const Prefab* track = nullptr;
 
@@ -23,7 +23,7 @@ public:
         return t.track ? std::string() : "track is required (the level's track prefab)";
     }
 
-private:
+  private:
     Ref<GameObject> laidOut_;
 };
 

@@ -18,7 +18,8 @@ void Opponent_Pace::OnEnable() {
     if (!enemy) return;
     enemy->initialSpeed = initialSpeed;
     enemy->ballReadyDelay = ballReadyDelay;
-    for (ShooterAI* s : enemy->gameObject().getComponentsInChildren<ShooterAI>(true)) s->aimError = aimError;
+    for (ShooterAI* s : enemy->gameObject().getComponentsInChildren<ShooterAI>(true))
+        s->aimError = aimError;
 }
 
 void Opponent_Pace::describe(Fields<Opponent_Pace>& f) {
@@ -28,8 +29,10 @@ void Opponent_Pace::describe(Fields<Opponent_Pace>& f) {
 }
 
 std::string Opponent_Pace::validate(const Opponent_Pace& p) {
-    if (!(p.initialSpeed > 0.0f && p.initialSpeed <= 20.0f)) return "initialSpeed must be above 0 and at most 20";
-    if (!(p.ballReadyDelay >= 0.1f && p.ballReadyDelay <= 10.0f)) return "ballReadyDelay must be 0.1..10 seconds";
+    if (!(p.initialSpeed > 0.0f && p.initialSpeed <= 20.0f))
+        return "initialSpeed must be above 0 and at most 20";
+    if (!(p.ballReadyDelay >= 0.1f && p.ballReadyDelay <= 10.0f))
+        return "ballReadyDelay must be 0.1..10 seconds";
     if (!(p.aimError >= 0.0f && p.aimError <= 10.0f)) return "aimError must be 0..10 world units";
     return {};
 }

@@ -11,7 +11,7 @@
 namespace bl {
 
 class Opponent_Pace final : public Behaviour {
-public:
+  public:
     BL_TYPE(Opponent_Pace)
     float initialSpeed = 4.0f;
     float ballReadyDelay = 1.0f;

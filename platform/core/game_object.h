@@ -23,14 +23,14 @@ class Collision;
 class Sequence;
 
 class Component : public Object {
-public:
+  public:
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
     // Type name as registered for scene files (empty for unregistered code-only types).
     virtual const char* typeName() const { return ""; }
     virtual bool isBehaviour() const { return false; }
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
@@ -47,12 +47,12 @@ enum CallbackBits : std::uint8_t {
     kHasUpdate = 1,
     kHasFixedUpdate = 2,
     kHasLateUpdate = 4,
-    kHasTriggerCallbacks = 8,    // any of OnTriggerEnter / Stay / Exit
-    kHasCollisionCallbacks = 16, // any of OnCollisionEnter / Stay / Exit
+    kHasTriggerCallbacks = 8,     // any of OnTriggerEnter / Stay / Exit
+    kHasCollisionCallbacks = 16,  // any of OnCollisionEnter / Stay / Exit
 };
 
 class Behaviour : public Component {
-public:
+  public:
     bool isBehaviour() const final { return true; }
 
     bool enabled() const { return enabled_; }
@@ -102,7 +102,7 @@ public:
     std::uint8_t callbackBits() const { return callbackBits_; }
     bool started() const { return started_; }
 
-private:
+  private:
     template <class M>
     struct OwnerOf;
     template <class C>
@@ -129,7 +129,8 @@ template <class T>
 constexpr std::uint8_t callbackBitsOf() {
     std::uint8_t bits = 0;
     if constexpr (std::is_base_of_v<Behaviour, T>) {
-        if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) bits |= kHasUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>)
+            bits |= kHasUpdate;
         if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
             bits |= kHasFixedUpdate;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
@@ -149,7 +150,7 @@ constexpr std::uint8_t callbackBitsOf() {
 }
 
 class Transform final : public Component {
-public:
+  public:
     const char* typeName() const override { return "Transform"; }
 
     Vector3 localPosition() const { return localPosition_; }
@@ -190,7 +191,9 @@ public:
 
     // Bumped by every change to this transform or an ancestor's, so mirrors of it (physics
     // bodies, render caches) can tell cheaply whether to re-read it.
-    std::uint32_t changeStamp() const { return watchedBelow_ || !parent_ ? stamp_ : stampFromAncestors(); }
+    std::uint32_t changeStamp() const {
+        return watchedBelow_ || !parent_ ? stamp_ : stampFromAncestors();
+    }
     // The stamp of the latest change to any transform: unchanged means nothing has moved.
     static std::uint32_t latestStamp();
     // Bumped by every change of parent anywhere: unchanged means every hierarchy is as it was.
@@ -204,7 +207,7 @@ public:
     // What changeStamp() gives, for a transform that is being watched, without asking.
     std::uint32_t watchedStamp() const { return stamp_; }
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     void touched();
@@ -237,13 +240,15 @@ namespace detail {
 // per-frame lookups (a rigidbody above a collider, a label on its object) pay for it.
 template <class T>
 T* componentAs(Component* c) {
-    if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    else return dynamic_cast<T*>(c);
+    if constexpr (std::is_final_v<T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
 }
 }  // namespace detail
 
 class GameObject final : public Object {
-public:
+  public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -311,7 +316,7 @@ public:
     // which lets per-step event delivery skip the object without walking its components.
     std::uint8_t callbackBitsEver() const { return callbackBitsEver_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     template <class T>
@@ -330,13 +335,17 @@ private:
     bool activeInHierarchy_ = false;  // becomes true when the world brings it to life
     bool destroyQueued_ = false;
     bool survivesLoad_ = false;
-    bool dormant_ = false;  // built by the loader, not yet brought to life
-    bool dead_ = false;     // destroyed; freed at the end of the frame
+    bool dormant_ = false;     // built by the loader, not yet brought to life
+    bool dead_ = false;        // destroyed; freed at the end of the frame
     std::uint32_t order_ = 0;  // creation order, the scene order of every walk
     std::uint8_t callbackBitsEver_ = 0;
 };
 
-inline void detail::setCallbackBits(Behaviour& b, std::uint8_t bits) { b.callbackBits_ = bits; }
-inline Transform& Component::transform() const { return gameObject_->transform(); }
+inline void detail::setCallbackBits(Behaviour& b, std::uint8_t bits) {
+    b.callbackBits_ = bits;
+}
+inline Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 }  // namespace bl

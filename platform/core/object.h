@@ -29,7 +29,7 @@ inline Object* resolveHandle(std::uint32_t slot, std::uint32_t generation) noexc
 }  // namespace detail
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -38,7 +38,7 @@ public:
     std::uint32_t handleSlot() const { return slot_; }
     std::uint32_t handleGeneration() const { return generation_; }
 
-private:
+  private:
     friend class ObjectHandles;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
@@ -46,7 +46,7 @@ private:
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {  // NOLINT(google-explicit-constructor): handles stand in for pointers
@@ -58,12 +58,10 @@ public:
     }
     Ref(T& target) : Ref(&target) {}  // NOLINT(google-explicit-constructor)
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT(google-explicit-constructor)
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : Ref(other.get()) {}  // NOLINT(google-explicit-constructor)
 
-    T* get() const noexcept {
-        return static_cast<T*>(detail::resolveHandle(slot_, generation_));
-    }
+    T* get() const noexcept { return static_cast<T*>(detail::resolveHandle(slot_, generation_)); }
     explicit operator bool() const noexcept { return get() != nullptr; }
     T* operator->() const { return &**this; }
     T& operator*() const {
@@ -82,7 +80,7 @@ public:
     bool operator==(std::nullptr_t) const noexcept { return get() == nullptr; }
     bool operator==(const T* p) const noexcept { return get() == p; }
 
-private:
+  private:
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
 };

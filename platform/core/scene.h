@@ -18,7 +18,7 @@ void forEachLiveComponent(void (*visit)(Component&, void*), void* context);
 }  // namespace detail
 
 class Resources {
-public:
+  public:
     // The named template, or null when the catalogue has none by that name.
     static const Prefab* Load(std::string_view name);
 };
@@ -54,7 +54,7 @@ T* FindObjectOfType() {
 GameObject* FindGameObject(std::string_view name);
 
 class SceneManager {
-public:
+  public:
     static void LoadScene(std::string_view name);
     static void LoadScene(int buildIndex);
     static std::string activeSceneName();

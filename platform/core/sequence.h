@@ -12,7 +12,7 @@
 namespace bl {
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         std::uint32_t job = 0;  // the world's record for this coroutine, set when started
 
@@ -42,7 +42,7 @@ public:
 
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Sequence(Handle h) : handle_(h) {}
     Handle handle_;
 };

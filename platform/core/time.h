@@ -8,10 +8,10 @@
 namespace bl {
 
 class Time {
-public:
-    static float deltaTime();           // scaled; reads fixedDeltaTime inside fixed steps
+  public:
+    static float deltaTime();  // scaled; reads fixedDeltaTime inside fixed steps
     static float unscaledDeltaTime();
-    static float time();                // scaled seconds since the world started
+    static float time();  // scaled seconds since the world started
     static float unscaledTime();
     static float fixedDeltaTime();
     static float timeScale();
@@ -20,7 +20,7 @@ public:
 };
 
 class Random {
-public:
+  public:
     // Uniform over [a, b); a when b <= a.
     static int Range(int a, int b);
     // Uniform over [a, b], both ends included.
@@ -30,7 +30,7 @@ public:
 };
 
 class Debug {
-public:
+  public:
     static void Log(std::string_view line);
 };
 

@@ -1,10 +1,11 @@
 // The clip player on the scaled clock and the animator's parameters. A clip that is not
 // looping stops at its end; a call to play the clip already playing keeps its time, because
 // behaviours call it every frame.
+#include "platform/animation.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "platform/animation.h"
 #include "platform/core/time.h"
 #include "runtime/animation/motion.h"
 
@@ -25,7 +26,9 @@ bool Animation::loops(const std::string& clip) const {
     return std::find(loopingClips.begin(), loopingClips.end(), clip) != loopingClips.end();
 }
 
-bool Animation::Play() { return !clips.empty() && Play(clips.front()); }
+bool Animation::Play() {
+    return !clips.empty() && Play(clips.front());
+}
 
 bool Animation::Play(const std::string& clip) {
     if (indexOf(clip) < 0) return false;
@@ -39,7 +42,9 @@ bool Animation::Play(const std::string& clip) {
     return true;
 }
 
-void Animation::Stop() { playing_ = false; }
+void Animation::Stop() {
+    playing_ = false;
+}
 
 void Animation::setSpeed(const std::string& clip, float s) {
     const int i = indexOf(clip);
@@ -82,18 +87,27 @@ namespace {
 
 Vector3 read(const Transform& t, MotionProperty p) {
     switch (p) {
-        case MotionProperty::Position: return t.localPosition();
-        case MotionProperty::Rotation: return t.localEulerAngles();
-        case MotionProperty::Scale: return t.localScale();
+        case MotionProperty::Position:
+            return t.localPosition();
+        case MotionProperty::Rotation:
+            return t.localEulerAngles();
+        case MotionProperty::Scale:
+            return t.localScale();
     }
     return {};
 }
 
 void write(Transform& t, MotionProperty p, Vector3 v) {
     switch (p) {
-        case MotionProperty::Position: t.setLocalPosition(v); break;
-        case MotionProperty::Rotation: t.setLocalEulerAngles(v); break;
-        case MotionProperty::Scale: t.setLocalScale(v); break;
+        case MotionProperty::Position:
+            t.setLocalPosition(v);
+            break;
+        case MotionProperty::Rotation:
+            t.setLocalEulerAngles(v);
+            break;
+        case MotionProperty::Scale:
+            t.setLocalScale(v);
+            break;
     }
 }
 
@@ -123,7 +137,8 @@ void Animation::bindMotion() {
     motionTargets_.clear();
     if (motion.empty() || !MotionLibrary::installed()) return;
     motionSet_ = MotionLibrary::find(motion);
-    const std::string who = "animation: object \"" + gameObject().name + "\": motion \"" + motion + "\"";
+    const std::string who =
+        "animation: object \"" + gameObject().name + "\": motion \"" + motion + "\"";
     if (!motionSet_) {
         Debug::Log(who + ": no such set in animations/; its clips move nothing");
         return;
@@ -134,7 +149,8 @@ void Animation::bindMotion() {
             // One line per missing child, however many of its properties the set keys.
             bool said = false;
             for (std::size_t i = 0; i < motionTargets_.size(); ++i)
-                said = said || (!motionTargets_[i].target && motionSet_->channels[i].path == c.path);
+                said =
+                    said || (!motionTargets_[i].target && motionSet_->channels[i].path == c.path);
             if (!said) Debug::Log(who + ": no child \"" + c.path + "\"; its keys are skipped");
             motionTargets_.push_back({});
             continue;
@@ -157,7 +173,8 @@ void Animation::startMotion() {
             // Euler angles read back from a rotation may be another triple for the same turn;
             // the angles this player wrote last are the ones to blend from.
             m.from = m.applied && p == MotionProperty::Rotation ? m.last : read(*t, p);
-            if (p == MotionProperty::Rotation) m.from = nearestTurn(m.from, curve->keys.front().value);
+            if (p == MotionProperty::Rotation)
+                m.from = nearestTurn(m.from, curve->keys.front().value);
         } else {
             write(*t, p, m.rest);
             m.last = m.rest;
@@ -183,7 +200,8 @@ void Animation::applyPose() {
     if (rotationKeys.empty() || current_ != rotationClip) return;
     const float length = lengthOf(indexOf(current_));
     const std::size_t spans = rotationKeys.size() - 1;
-    const float at = length > 0.0f ? Mathf::Clamp01(time_ / length) * static_cast<float>(spans) : 0.0f;
+    const float at =
+        length > 0.0f ? Mathf::Clamp01(time_ / length) * static_cast<float>(spans) : 0.0f;
     const std::size_t k = std::min(static_cast<std::size_t>(at), spans);
     const Vector3 pose = k == spans ? rotationKeys[k]
                                     : Vector3::LerpUnclamped(rotationKeys[k], rotationKeys[k + 1],
@@ -219,7 +237,8 @@ std::string Animation::validate(const Animation& a) {
     for (const Vector3& k : a.rotationKeys)
         if (!k.isFinite()) return "rotation keys must be finite";
     if (a.motion.find_first_of("/\\") != std::string::npos || a.motion == "." || a.motion == "..")
-        return "motion \"" + a.motion + "\" must be a set's plain name (a file name under animations/)";
+        return "motion \"" + a.motion +
+               "\" must be a set's plain name (a file name under animations/)";
     return {};
 }
 
@@ -246,7 +265,9 @@ bool Animator::triggerPending(const std::string& name) const {
     return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
 }
 
-void Animator::ResetTrigger(const std::string& name) { std::erase(triggers_, name); }
+void Animator::ResetTrigger(const std::string& name) {
+    std::erase(triggers_, name);
+}
 
 void Animator::SetLayerWeight(int layer, float weight) {
     if (layer < 0 || !std::isfinite(weight)) return;
@@ -260,6 +281,8 @@ float Animator::GetLayerWeight(int layer) const {
     return layerWeights_[static_cast<std::size_t>(layer)];
 }
 
-void Animator::describe(Fields<Animator>& f) { f.field("speed", &Animator::speed); }
+void Animator::describe(Fields<Animator>& f) {
+    f.field("speed", &Animator::speed);
+}
 
 }  // namespace bl

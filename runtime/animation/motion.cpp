@@ -70,7 +70,9 @@ void MotionLibrary::clear() {
     ++lib.generation;
 }
 
-bool MotionLibrary::installed() { return library().installed; }
+bool MotionLibrary::installed() {
+    return library().installed;
+}
 
 const MotionSet* MotionLibrary::find(std::string_view name) {
     Library& lib = library();
@@ -84,6 +86,8 @@ const MotionSet* MotionLibrary::find(std::string_view name) {
     return it == lib.sets.end() ? nullptr : &it->second;
 }
 
-std::uint64_t MotionLibrary::generation() { return library().generation; }
+std::uint64_t MotionLibrary::generation() {
+    return library().generation;
+}
 
 }  // namespace bl

@@ -62,7 +62,7 @@ Vector3 sampleCurve(const MotionCurve& curve, float t, const Vector3& from);
 using MotionSets = std::map<std::string, MotionSet, std::less<>>;
 
 class MotionLibrary {
-public:
+  public:
     // Replaces every set; clip players bind to the new sets at their next clip.
     static void install(MotionSets sets);
     // The same, with the sets read by `loader` when a clip player first asks for one: a front

@@ -17,7 +17,7 @@ using scene::pointerChild;
 constexpr float kMaxKeyValue = 1e6f;
 
 class Reader {
-public:
+  public:
     Reader(std::string_view file, std::string& error) : file_(file), error_(error) {}
 
     bool fail(const std::string& pointer, const std::string& fault) {
@@ -25,8 +25,10 @@ public:
         return false;
     }
 
-    bool onlyKeys(const Json& obj, const std::string& at, std::initializer_list<std::string_view> known) {
-        if (!obj.is_object()) return fail(at, "an object is required, found " + scene::describeValue(obj));
+    bool onlyKeys(const Json& obj, const std::string& at,
+                  std::initializer_list<std::string_view> known) {
+        if (!obj.is_object())
+            return fail(at, "an object is required, found " + scene::describeValue(obj));
         for (const auto& [key, value] : obj.items()) {
             (void)value;
             if (std::find(known.begin(), known.end(), key) == known.end())
@@ -36,7 +38,8 @@ public:
     }
 
     bool number(const Json& v, const std::string& at, float& out) {
-        if (!v.is_number()) return fail(at, "a number is required, found " + scene::describeValue(v));
+        if (!v.is_number())
+            return fail(at, "a number is required, found " + scene::describeValue(v));
         const double d = v.get<double>();
         if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
             return fail(at, "the number does not fit a 32-bit float");
@@ -45,7 +48,8 @@ public:
     }
 
     bool path(const Json& v, const std::string& at, std::string& out) {
-        if (!v.is_string()) return fail(at, "a child path string is required, found " + scene::describeValue(v));
+        if (!v.is_string())
+            return fail(at, "a child path string is required, found " + scene::describeValue(v));
         out = v.get<std::string>();
         if (out.empty()) return true;  // the animated object itself
         if (out.front() == '/' || out.back() == '/' || out.find("//") != std::string::npos)
@@ -55,7 +59,8 @@ public:
 
     bool keys(const Json& v, const std::string& at, float length, MotionCurve& curve) {
         if (!v.is_array() || v.empty())
-            return fail(at, "an array of [time, x, y, z] keys is required, found " + scene::describeValue(v));
+            return fail(at, "an array of [time, x, y, z] keys is required, found " +
+                                scene::describeValue(v));
         for (std::size_t i = 0; i < v.size(); ++i) {
             const std::string here = pointerChild(at, i);
             const Json& k = v[i];
@@ -69,7 +74,8 @@ public:
                 if (std::abs(f[j]) > kMaxKeyValue)
                     return fail(pointerChild(here, j), "key values must lie within -1e6..1e6");
             if (f[0] < 0.0f || f[0] > length)
-                return fail(pointerChild(here, 0), "a key's time must lie within the clip's length");
+                return fail(pointerChild(here, 0),
+                            "a key's time must lie within the clip's length");
             if (!curve.keys.empty() && f[0] <= curve.keys.back().time)
                 return fail(pointerChild(here, 0), "key times must increase");
             curve.keys.push_back({f[0], {f[1], f[2], f[3]}});
@@ -81,9 +87,11 @@ public:
         if (!onlyKeys(v, at, {"length", "loop", "tracks"})) return false;
         if (!v.contains("length")) return fail(at, "\"length\" (seconds) is required");
         if (!number(v["length"], pointerChild(at, "length"), clip.length)) return false;
-        if (!(clip.length > 0.0f)) return fail(pointerChild(at, "length"), "the length must be above 0");
+        if (!(clip.length > 0.0f))
+            return fail(pointerChild(at, "length"), "the length must be above 0");
         if (v.contains("loop")) {
-            if (!v["loop"].is_boolean()) return fail(pointerChild(at, "loop"), "true or false is required");
+            if (!v["loop"].is_boolean())
+                return fail(pointerChild(at, "loop"), "true or false is required");
             clip.loop = v["loop"].get<bool>();
         }
         if (!v.contains("tracks") || !v["tracks"].is_array())
@@ -93,7 +101,8 @@ public:
             const std::string here = pointerChild(pointerChild(at, "tracks"), i);
             const Json& t = tracks[i];
             if (!onlyKeys(t, here, {"path", "position", "rotation", "scale"})) return false;
-            if (!t.contains("path")) return fail(here, "\"path\" is required (\"\" for the object itself)");
+            if (!t.contains("path"))
+                return fail(here, "\"path\" is required (\"\" for the object itself)");
             std::string childPath;
             if (!path(t["path"], pointerChild(here, "path"), childPath)) return false;
             bool any = false;
@@ -109,7 +118,8 @@ public:
                         return fail(pointerChild(here, key), "this child's " + std::string(key) +
                                                                  " is keyed twice in the clip");
                 if (!keys(t[key], pointerChild(here, key), clip.length, curve)) return false;
-                // A looping clip comes back to its first keys; there is no earlier pose to come from.
+                // A looping clip comes back to its first keys; there is no earlier pose to come
+                // from.
                 if (clip.loop && curve.keys.front().time != 0.0f)
                     return fail(pointerChild(pointerChild(pointerChild(here, key), 0), 0),
                                 "a looping clip's keys start at time 0");
@@ -120,7 +130,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string_view file_;
     std::string& error_;
 };
@@ -129,8 +139,8 @@ private:
 
 namespace {
 
-std::optional<MotionSet> fromJson(const Json& doc, std::string_view fileName, const std::string& setName,
-                                  std::string& error) {
+std::optional<MotionSet> fromJson(const Json& doc, std::string_view fileName,
+                                  const std::string& setName, std::string& error) {
     Reader r(fileName, error);
     if (!r.onlyKeys(doc, "", {"clips"})) return std::nullopt;
     if (!doc.contains("clips") || !doc["clips"].is_object() || doc["clips"].empty()) {

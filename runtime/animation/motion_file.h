@@ -18,7 +18,8 @@ std::optional<MotionSet> parseMotionSet(std::string_view text, std::string_view 
 
 // Every sound `<folder>/<Name>.json` as the set Name. A refused file is left out, with its
 // fault line logged and added to `faults`; a missing folder holds no sets.
-MotionSets readMotionFolder(const std::filesystem::path& folder, std::vector<std::string>* faults = nullptr);
+MotionSets readMotionFolder(const std::filesystem::path& folder,
+                            std::vector<std::string>* faults = nullptr);
 
 // Installs the folder's sets, read when a clip player first asks for one.
 void useMotionFolder(const std::filesystem::path& folder);

@@ -11,13 +11,21 @@ namespace {
 AudioBackend* g_backend = nullptr;
 float g_listenerVolume = 1.0f;
 
-float clampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float clampVolume(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 }  // namespace
 
-void Audio::install(AudioBackend* backend) { g_backend = backend; }
-AudioBackend* Audio::backend() { return g_backend; }
+void Audio::install(AudioBackend* backend) {
+    g_backend = backend;
+}
+AudioBackend* Audio::backend() {
+    return g_backend;
+}
 
-float AudioListener::volume() { return g_listenerVolume; }
+float AudioListener::volume() {
+    return g_listenerVolume;
+}
 void AudioListener::setVolume(float v) {
     g_listenerVolume = clampVolume(v);
     if (g_backend) g_backend->listenerVolumeChanged(g_listenerVolume);
@@ -46,13 +54,17 @@ void AudioSource::Stop() {
     if (g_backend) g_backend->stop(*this);
 }
 
-bool AudioSource::isPlaying() const { return g_backend && g_backend->isPlaying(*this); }
+bool AudioSource::isPlaying() const {
+    return g_backend && g_backend->isPlaying(*this);
+}
 
 void AudioSource::Awake() {
     if (playOnAwake && enabled()) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     if (g_backend) g_backend->sourceGone(*this);

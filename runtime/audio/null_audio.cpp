@@ -20,7 +20,8 @@ const NullAudio::Voice* NullAudio::voice(const AudioSource& s) const {
 
 void NullAudio::record(What w, const AudioSource& s) {
     if (!keepEvents_) return;
-    events_.push_back({w, s.gameObject().name, s.clip() ? s.clip()->name : std::string(), s.volume()});
+    events_.push_back(
+        {w, s.gameObject().name, s.clip() ? s.clip()->name : std::string(), s.volume()});
 }
 
 void NullAudio::play(AudioSource& s) {
@@ -39,8 +40,12 @@ void NullAudio::stop(AudioSource& s) {
     record(What::Stop, s);
 }
 
-void NullAudio::volumeChanged(AudioSource& s) { record(What::Volume, s); }
-void NullAudio::clipChanged(AudioSource& s) { record(What::Clip, s); }
+void NullAudio::volumeChanged(AudioSource& s) {
+    record(What::Volume, s);
+}
+void NullAudio::clipChanged(AudioSource& s) {
+    record(What::Clip, s);
+}
 
 void NullAudio::listenerVolumeChanged(float volume) {
     if (keepEvents_) events_.push_back({What::ListenerVolume, "", "", volume});

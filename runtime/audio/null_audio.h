@@ -10,13 +10,13 @@
 namespace bl {
 
 class NullAudio final : public AudioBackend {
-public:
+  public:
     enum class What { Play, Stop, Clip, Volume, ListenerVolume };
     struct Event {
         What what;
-        std::string source;  // the source's object name
-        std::string clip;    // the clip at the time of the event
-        float volume = 0.0f; // source volume, or the listener volume
+        std::string source;   // the source's object name
+        std::string clip;     // the clip at the time of the event
+        float volume = 0.0f;  // source volume, or the listener volume
     };
 
     void play(AudioSource& source) override;
@@ -40,7 +40,7 @@ public:
     // The level a listener would hear from this source now (0 when it is not playing).
     float audibleVolume(const AudioSource& source) const;
 
-private:
+  private:
     struct Voice {
         const AudioSource* source;
         double startedAt;  // unscaled seconds: audio keeps playing through a pause

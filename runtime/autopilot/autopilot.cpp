@@ -33,7 +33,9 @@ constexpr float kMarkerSlack = 0.15f;
 // Where swipes are drawn on the screen, in pixels from the bottom left.
 constexpr float kSwipeX = 540.0f, kSwipeY = 700.0f, kSwipeLength = 300.0f;
 
-int laneOf(float x) { return std::clamp(static_cast<int>(std::lround(x)), -1, 1); }
+int laneOf(float x) {
+    return std::clamp(static_cast<int>(std::lround(x)), -1, 1);
+}
 
 GateOption gateValue(const std::string& text, bool taken) {
     (void)taken;
@@ -62,10 +64,14 @@ std::optional<AutopilotKind> autopilotKindNamed(std::string_view name) {
 
 const char* autopilotKindName(AutopilotKind kind) {
     switch (kind) {
-        case AutopilotKind::Skilled: return "skilled";
-        case AutopilotKind::Random: return "random";
-        case AutopilotKind::Idle: return "idle";
-        case AutopilotKind::Casual: return "casual";
+        case AutopilotKind::Skilled:
+            return "skilled";
+        case AutopilotKind::Random:
+            return "random";
+        case AutopilotKind::Idle:
+            return "idle";
+        case AutopilotKind::Casual:
+            return "casual";
     }
     return "?";
 }
@@ -96,16 +102,25 @@ void Autopilot::decide(World& world, std::vector<PlayerAction>& out) {
         mistakes_.clear();
     }
     switch (settings_.kind) {
-        case AutopilotKind::Skilled: skilled(world, out); break;
-        case AutopilotKind::Random: random(world, out); break;
-        case AutopilotKind::Idle: idle(world, out); break;
-        case AutopilotKind::Casual: casual(world, out); break;
+        case AutopilotKind::Skilled:
+            skilled(world, out);
+            break;
+        case AutopilotKind::Random:
+            random(world, out);
+            break;
+        case AutopilotKind::Idle:
+            idle(world, out);
+            break;
+        case AutopilotKind::Casual:
+            casual(world, out);
+            break;
     }
     // Nothing else looks at the aim line: it is cast only when a shot is weighed (see shoot).
     if (SceneView& v = view_.view; settings_.onlyReader && v.aimLine) v.aimLine->watched = false;
 }
 
-bool Autopilot::pressWhenSettled(std::string_view name, std::vector<PlayerAction>& out, std::uint64_t after) {
+bool Autopilot::pressWhenSettled(std::string_view name, std::vector<PlayerAction>& out,
+                                 std::uint64_t after) {
     const SceneView::ButtonSpot* b = view_.view.pressable(name);
     auto it = std::find_if(onScreenSince_.begin(), onScreenSince_.end(),
                            [&](const OnScreen& s) { return s.name == name; });
@@ -129,7 +144,9 @@ void Autopilot::idle(World&, std::vector<PlayerAction>& out) {
     pressWhenSettled("Restart_Button", out);
 }
 
-bool Autopilot::chance(float p) { return static_cast<float>(draw() % 10000) < p * 10000.0f; }
+bool Autopilot::chance(float p) {
+    return static_cast<float>(draw() % 10000) < p * 10000.0f;
+}
 
 std::uint64_t Autopilot::reactionFrames() {
     const CasualStyle& c = style_;
@@ -208,7 +225,8 @@ void Autopilot::random(World&, std::vector<PlayerAction>& out) {
     for (const SceneView::ButtonSpot& b : view_.view.buttons) {
         // Confirming the quit would end the run, not play it.
         if (b.name == "Quit_Yes_Button") continue;
-        if (const SceneView::ButtonSpot* p = view_.view.pressable(b.name); p == &b) choices.push_back(&b);
+        if (const SceneView::ButtonSpot* p = view_.view.pressable(b.name); p == &b)
+            choices.push_back(&b);
     }
     if (choices.empty()) return;
     out.push_back(PlayerAction::click(choices[draw() % choices.size()]->path));
@@ -242,8 +260,10 @@ void Autopilot::steer(World& world, std::vector<PlayerAction>& out) {
         view_.view.scan(world);
     }
     // Past a centring trigger the runner glides to the centre line and no swipe moves it.
-    if (laneKnown_ && lane_ != 0 && frame_ - lastSwipe_ > 30 && std::fabs(p.x) < 0.5f) centred_ = true;
-    if (!laneKnown_ || (frame_ - lastSwipe_ > 30 && std::fabs(p.x - static_cast<float>(lane_)) > 0.45f)) {
+    if (laneKnown_ && lane_ != 0 && frame_ - lastSwipe_ > 30 && std::fabs(p.x) < 0.5f)
+        centred_ = true;
+    if (!laneKnown_ ||
+        (frame_ - lastSwipe_ > 30 && std::fabs(p.x - static_cast<float>(lane_)) > 0.45f)) {
         lane_ = laneOf(p.x);
         laneKnown_ = true;
     }
@@ -258,7 +278,8 @@ void Autopilot::steer(World& world, std::vector<PlayerAction>& out) {
     if (settings_.kind == AutopilotKind::Casual) {
         const CasualStyle& c = style_;
         std::uint64_t wait = reactionFrames();
-        if (chance(c.lateSwipeChance)) wait += static_cast<std::uint64_t>(std::lround(c.lateSwipeSeconds * 60.0f));
+        if (chance(c.lateSwipeChance))
+            wait += static_cast<std::uint64_t>(std::lround(c.lateSwipeSeconds * 60.0f));
         pending_.swipe = want;
         pending_.swipeAt = frame_ + wait;
         return;
@@ -295,7 +316,8 @@ int Autopilot::wantedLane(float, float z) {
         std::size_t j = i;
         for (; j < v.panes.size() && v.panes[j].z - rowZ < 0.6f; ++j) {
             const SceneView::Pane& pane = v.panes[j];
-            if (!pane.label || pane.z < z + 0.2f || pane.z > z + kLookAhead || !pane.label->isActiveAndEnabled())
+            if (!pane.label || pane.z < z + 0.2f || pane.z > z + kLookAhead ||
+                !pane.label->isActiveAndEnabled())
                 continue;
             live = true;
             const int lane = laneOf(pane.label->transform().position().x);
@@ -323,7 +345,8 @@ int Autopilot::wantedLane(float, float z) {
         if (sp.z < z - 0.3f || sp.z > z + kLookAhead) continue;
         Event e{sp.z, {}};
         for (int lane = -1; lane <= 1; ++lane)
-            if (std::fabs(sp.x - static_cast<float>(lane)) < 0.75f) e.score[lane + 1] = s.deadly ? -1e6f : -300.0f;
+            if (std::fabs(sp.x - static_cast<float>(lane)) < 0.75f)
+                e.score[lane + 1] = s.deadly ? -1e6f : -300.0f;
         spots.push_back(e);
     }
 
@@ -333,7 +356,8 @@ int Autopilot::wantedLane(float, float z) {
         if (pp.z < z - 0.3f || pp.z > z + kLookAhead) continue;
         Event e{pp.z, {}};
         for (int lane = -1; lane <= 1; ++lane)
-            if (std::fabs(pp.x - static_cast<float>(lane)) < 0.6f) e.score[lane + 1] = pk.gives ? 30.0f : (lastPower ? 0.0f : -30.0f);
+            if (std::fabs(pp.x - static_cast<float>(lane)) < 0.6f)
+                e.score[lane + 1] = pk.gives ? 30.0f : (lastPower ? 0.0f : -30.0f);
         spots.push_back(e);
     }
 
@@ -400,7 +424,8 @@ int Autopilot::wantedLane(float, float z) {
     // In order along the track, ties kept as found; by hand, since std::stable_sort takes a
     // buffer from the heap each time and this runs every few frames.
     for (std::size_t i = 1; i < events.size(); ++i)
-        for (std::size_t k = i; k > 0 && events[k].z < events[k - 1].z; --k) std::swap(events[k], events[k - 1]);
+        for (std::size_t k = i; k > 0 && events[k].z < events[k - 1].z; --k)
+            std::swap(events[k], events[k - 1]);
 
     // Best total over the events ahead, lane by lane, moving only as fast as the runner can.
     constexpr float kUnreachable = -1e12f;
@@ -412,13 +437,15 @@ int Autopilot::wantedLane(float, float z) {
     prev[lane_ + 1] = 0.0f;
     std::array<int, 3> prevFirst{lane_, lane_, lane_};
     for (const Event& e : events) {
-        const int reach = std::max(first ? 0 : 0, static_cast<int>(std::floor((e.z - prevZ) * lanesPerUnit)));
+        const int reach =
+            std::max(first ? 0 : 0, static_cast<int>(std::floor((e.z - prevZ) * lanesPerUnit)));
         for (int to = -1; to <= 1; ++to) {
             best[to + 1] = kUnreachable;
             for (int from = -1; from <= 1; ++from) {
                 if (prev[from + 1] <= kUnreachable || !laneStepAllowed(from, to, reach)) continue;
                 // Fewer moves break ties.
-                const float total = prev[from + 1] + e.score[to + 1] - 0.01f * static_cast<float>(std::abs(to - from));
+                const float total = prev[from + 1] + e.score[to + 1] -
+                                    0.01f * static_cast<float>(std::abs(to - from));
                 if (total > best[to + 1]) {
                     best[to + 1] = total;
                     firstLane[to + 1] = first ? to : prevFirst[from + 1];
@@ -466,7 +493,8 @@ void Autopilot::shoot(std::vector<PlayerAction>& out) {
     const auto near = [](float a, float b, float d) { return std::fabs(a - b) < d; };
     for (const SceneView::Target& t : v.targets) {
         if (t.at.z > marker.z + 3.0f) break;
-        if (!near(t.at.z, marker.z, 3.0f) || !t.board || !t.board->gameObject().activeInHierarchy()) continue;
+        if (!near(t.at.z, marker.z, 3.0f) || !t.board || !t.board->gameObject().activeInHierarchy())
+            continue;
         // The marker sits on the board's face where the predicted path meets it.
         const Vector3 d = t.board->position() - marker;
         const bool lined = std::fabs(d.x) <= t.size.x * 0.5f + kMarkerSlack &&
@@ -474,15 +502,16 @@ void Autopilot::shoot(std::vector<PlayerAction>& out) {
                            std::fabs(d.z) <= t.size.z * 0.5f + kMarkerSlack;
         const bool casual = settings_.kind == AutopilotKind::Casual;
         // A casual player now and then fires at a target in sight before the marker is on it.
-        const bool early = casual && !lined && frame_ % kLookEvery == 0 && chance(style_.earlyShotChance);
+        const bool early =
+            casual && !lined && frame_ % kLookEvery == 0 && chance(style_.earlyShotChance);
         if (!lined && !early) continue;
         // A hit flips the target's obstacle: shoot only while the parts beside it show red,
         // or the next ball turns it red again.
         bool red = false;
         for (const SceneView::Part& p : v.obstacleParts) {
             if (p.at.z > t.at.z + 4.0f) break;
-            if (near(p.at.z, t.at.z, 4.0f) && near(p.at.x, t.at.x, 2.0f) && p.look && SceneView::isRed(*p.look) &&
-                p.look->isActiveAndEnabled())
+            if (near(p.at.z, t.at.z, 4.0f) && near(p.at.x, t.at.x, 2.0f) && p.look &&
+                SceneView::isRed(*p.look) && p.look->isActiveAndEnabled())
                 red = true;
         }
         if (!red) continue;

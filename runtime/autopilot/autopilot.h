@@ -42,9 +42,9 @@ enum class AutopilotKind : std::uint8_t { Skilled, Random, Idle, Casual };
 struct CasualStyle {
     float reactionMinSeconds = 0.3f;  // from seeing what to do to the swipe or the tap
     float reactionMaxSeconds = 0.55f;
-    float wrongPaneChance = 0.12f;     // a door set answered with a wrong pane
-    float earlyShotChance = 0.4f;      // each look at a target in sight: fire before it is lined up
-    float lateSwipeChance = 0.15f;     // a swipe that comes later still
+    float wrongPaneChance = 0.12f;  // a door set answered with a wrong pane
+    float earlyShotChance = 0.4f;   // each look at a target in sight: fire before it is lined up
+    float lateSwipeChance = 0.15f;  // a swipe that comes later still
     float lateSwipeSeconds = 0.35f;
     std::uint64_t pressAfterFrames = 45;  // a button on screen this long before it is pressed
 };
@@ -62,7 +62,7 @@ struct AutopilotSettings {
 };
 
 class Autopilot {
-public:
+  public:
     explicit Autopilot(AutopilotSettings settings);
 
     // Looks at the world after a frame and appends what to do before the next one.
@@ -72,7 +72,7 @@ public:
 
     const AutopilotSettings& settings() const { return settings_; }
 
-private:
+  private:
     struct ViewSlot {
         SceneView view;
         bool valid = false;
@@ -87,7 +87,8 @@ private:
     bool chance(float p);
     bool mistaken(float rowZ);
     bool screens(std::vector<PlayerAction>& out);
-    bool pressWhenSettled(std::string_view name, std::vector<PlayerAction>& out, std::uint64_t after = 20);
+    bool pressWhenSettled(std::string_view name, std::vector<PlayerAction>& out,
+                          std::uint64_t after = 20);
     void steer(World& world, std::vector<PlayerAction>& out);
     void shoot(std::vector<PlayerAction>& out);
     float nearestRedAhead(float z) const;  // z of the nearest red part in the player's lanes
@@ -120,16 +121,16 @@ private:
     std::uint64_t lastShot_ = 0;
     std::uint64_t lastClick_ = 0;
     bool videoAsked_ = false;
-    int lane_ = 0;          // where the runner is headed
+    int lane_ = 0;  // where the runner is headed
     bool laneKnown_ = false;
     bool raceStarted_ = false;
     bool centred_ = false;
     std::optional<float> startZ_;
     float lastZ_ = 0.0f;
-    float speed_ = 4.0f;    // units per second, measured
+    float speed_ = 4.0f;  // units per second, measured
     // Casual: what it has decided to do and the frame its hands get there.
     struct Pending {
-        int swipe = 0;        // -1, +1, or 0 for none
+        int swipe = 0;  // -1, +1, or 0 for none
         std::uint64_t swipeAt = 0;
         bool shot = false;
         std::uint64_t shotAt = 0;

@@ -13,14 +13,23 @@ std::int32_t foldGates(const std::vector<int>& numbers, const std::vector<char>&
         const std::uint32_t b = static_cast<std::uint32_t>(numbers[i + 1]);
         const auto sa = static_cast<std::int32_t>(total), sb = static_cast<std::int32_t>(b);
         switch (ops[i]) {
-            case '+': total += b; break;
-            case '-': total -= b; break;
-            case '*': total *= b; break;
-            case '/':
-                if (sb == 0 || (sa == std::numeric_limits<std::int32_t>::min() && sb == -1)) total = sb == 0 ? 0u : total;
-                else total = static_cast<std::uint32_t>(sa / sb);
+            case '+':
+                total += b;
                 break;
-            default: break;
+            case '-':
+                total -= b;
+                break;
+            case '*':
+                total *= b;
+                break;
+            case '/':
+                if (sb == 0 || (sa == std::numeric_limits<std::int32_t>::min() && sb == -1))
+                    total = sb == 0 ? 0u : total;
+                else
+                    total = static_cast<std::uint32_t>(sa / sb);
+                break;
+            default:
+                break;
         }
     }
     return static_cast<std::int32_t>(total);
@@ -52,7 +61,9 @@ struct Search {
         if (o.kind == GateOption::Kind::Number) numbers.pop_back();
         if (o.kind == GateOption::Kind::Operator) ops.pop_back();
     }
-    int reach(float dz) const { return std::max(0, static_cast<int>(std::floor(dz * lanesPerUnit))); }
+    int reach(float dz) const {
+        return std::max(0, static_cast<int>(std::floor(dz * lanesPerUnit)));
+    }
 
     void visit(std::size_t i, int lane, float z, int moves, int first) {
         if (i == rows.size()) {

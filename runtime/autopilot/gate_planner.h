@@ -14,8 +14,8 @@ namespace bl {
 struct GateOption {
     enum class Kind : std::uint8_t { None, Number, Operator };
     Kind kind = Kind::None;
-    int number = 0;      // Number
-    char op = 0;         // Operator: '+', '-', '*', '/'; 0 for one that does nothing
+    int number = 0;  // Number
+    char op = 0;     // Operator: '+', '-', '*', '/'; 0 for one that does nothing
 };
 
 struct GateRow {
@@ -35,8 +35,8 @@ std::int32_t foldGates(const std::vector<int>& numbers, const std::vector<char>&
 bool laneStepAllowed(int from, int to, int steps);
 
 struct GatePlan {
-    bool any = false;       // some row is still open
-    int lane = 0;           // the lane to be in for the first open row (-1, 0, +1)
+    bool any = false;  // some row is still open
+    int lane = 0;      // the lane to be in for the first open row (-1, 0, +1)
     std::int32_t result = 0;
 };
 

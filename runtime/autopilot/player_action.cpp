@@ -22,7 +22,8 @@ GameObject* objectAtPath(World& world, const std::string& path) {
 
 }  // namespace
 
-bool performAction(World& world, ScriptedInput& input, const PlayerAction& action, std::string& error) {
+bool performAction(World& world, ScriptedInput& input, const PlayerAction& action,
+                   std::string& error) {
     if (action.kind == PlayerAction::Kind::Input) {
         input.queue(action.event, action.samplesAhead);
         return true;

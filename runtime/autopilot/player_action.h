@@ -16,9 +16,9 @@ class ScriptedInput;
 struct PlayerAction {
     enum class Kind : std::uint8_t { Input, Click };
     Kind kind = Kind::Input;
-    InputEvent event;                 // Input
-    std::uint32_t samplesAhead = 0;   // Input: delivered this many input samples after the next
-    std::string button;               // Click: the button's object path from its root
+    InputEvent event;                // Input
+    std::uint32_t samplesAhead = 0;  // Input: delivered this many input samples after the next
+    std::string button;              // Click: the button's object path from its root
 
     static PlayerAction input(InputEvent e, std::uint32_t ahead = 0) {
         PlayerAction a;
@@ -40,7 +40,7 @@ struct PlayerAction {
 // same way a hand's would. Install it as the input system's backend and give `script` to
 // performAction.
 class AutopilotInput final : public InputBackend {
-public:
+  public:
     explicit AutopilotInput(InputBackend* frontEnd = nullptr) : frontEnd_(frontEnd) {}
     void poll(std::vector<InputEvent>& out) override {
         if (frontEnd_) frontEnd_->poll(out);
@@ -48,13 +48,14 @@ public:
     }
     ScriptedInput script;
 
-private:
+  private:
     InputBackend* frontEnd_;
 };
 
 // Carries out one action between two frames: input is queued on `input` for the next samples;
 // a click presses the active, interactable button at that path. False, with `error` set (one
 // line), when a click finds no such button.
-bool performAction(World& world, ScriptedInput& input, const PlayerAction& action, std::string& error);
+bool performAction(World& world, ScriptedInput& input, const PlayerAction& action,
+                   std::string& error);
 
 }  // namespace bl

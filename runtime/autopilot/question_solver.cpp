@@ -10,7 +10,7 @@ namespace {
 
 // Recursive descent over the text with operators normalised to + - * /.
 class Reader {
-public:
+  public:
     explicit Reader(std::string text) : s_(std::move(text)) {}
 
     std::optional<double> whole() {
@@ -20,7 +20,7 @@ public:
         return v;
     }
 
-private:
+  private:
     void skipSpace() {
         while (pos_ < s_.size() && s_[pos_] == ' ') ++pos_;
     }
@@ -98,13 +98,16 @@ std::string normalise(std::string_view text) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == 'x' || c == 'X') {
             out += '*';
-        } else if (c == 0xC3 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x97) {
+        } else if (c == 0xC3 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) == 0x97) {
             out += '*';  // ×
             ++i;
-        } else if (c == 0xC3 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xB7) {
+        } else if (c == 0xC3 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) == 0xB7) {
             out += '/';  // ÷
             ++i;
-        } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x88 &&
+        } else if (c == 0xE2 && i + 2 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) == 0x88 &&
                    static_cast<unsigned char>(text[i + 2]) == 0x92) {
             out += '-';  // −
             i += 2;

@@ -64,9 +64,15 @@ std::string pathOf(const Transform& t) {
     return path;
 }
 
-bool SceneView::isRed(const Renderer& r) { return looks(r, kRed); }
-bool SceneView::isGreen(const Renderer& r) { return looks(r, kGreen); }
-bool SceneView::isTakenGate(const Renderer& r) { return looks(r, kTakenGate); }
+bool SceneView::isRed(const Renderer& r) {
+    return looks(r, kRed);
+}
+bool SceneView::isGreen(const Renderer& r) {
+    return looks(r, kGreen);
+}
+bool SceneView::isTakenGate(const Renderer& r) {
+    return looks(r, kTakenGate);
+}
 
 void SceneView::scan(World& world) {
     *this = SceneView();
@@ -111,11 +117,14 @@ void SceneView::scan(World& world) {
         }
     }
     for (std::size_t i = 0; i < buttons.size(); ++i) byName_.emplace(buttons[i].name, i);
-    std::stable_sort(panes.begin(), panes.end(), [](const Pane& a, const Pane& b) { return a.z < b.z; });
-    std::stable_sort(gates.begin(), gates.end(), [](const Gate& a, const Gate& b) { return a.z < b.z; });
+    std::stable_sort(panes.begin(), panes.end(),
+                     [](const Pane& a, const Pane& b) { return a.z < b.z; });
+    std::stable_sort(gates.begin(), gates.end(),
+                     [](const Gate& a, const Gate& b) { return a.z < b.z; });
     std::stable_sort(obstacleParts.begin(), obstacleParts.end(),
                      [](const Part& a, const Part& b) { return a.at.z < b.at.z; });
-    std::stable_sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) { return a.at.z < b.at.z; });
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const Target& a, const Target& b) { return a.at.z < b.at.z; });
 }
 
 const SceneView::ButtonSpot* SceneView::pressable(std::string_view name) const {

@@ -7,8 +7,8 @@
 #pragma once
 
 #include <map>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -21,7 +21,7 @@ namespace bl {
 class World;
 
 class SceneView {
-public:
+  public:
     struct Pane {
         Ref<TextMesh> label;  // gone once the runner has broken the pane
         float z = 0.0f;
@@ -54,12 +54,12 @@ public:
 
     Ref<Transform> runner;  // the runner carrying the player's colours
     Ref<Text> question;
-    std::vector<Pane> panes;                // by z
-    std::vector<Gate> gates;                // by z
+    std::vector<Pane> panes;  // by z
+    std::vector<Gate> gates;  // by z
     std::vector<Spot> spots;
     std::vector<Pickup> pickups;
     Ref<Text> brain;  // the brain power as the screen shows it
-    struct Part {  // a red or green obstacle part, where it stood when the view was made
+    struct Part {     // a red or green obstacle part, where it stood when the view was made
         Ref<Renderer> look;
         Vector3 at;
     };
@@ -72,7 +72,7 @@ public:
     std::vector<Target> targets;      // by z
     Ref<Transform> aimMarker;
     Ref<TrajectoryPredictor> aimLine;  // what places the marker
-    std::vector<ButtonSpot> buttons;        // every button of the scene, in scene order
+    std::vector<ButtonSpot> buttons;   // every button of the scene, in scene order
 
     // The button of that object name, when it is on screen and can be pressed.
     const ButtonSpot* pressable(std::string_view name) const;
@@ -81,7 +81,7 @@ public:
     static bool isGreen(const Renderer& r);
     static bool isTakenGate(const Renderer& r);
 
-private:
+  private:
     bool scanned_ = false;
     Ref<GameObject> anchor_;
     std::multimap<std::string, std::size_t, std::less<>> byName_;  // into `buttons`, scene order

@@ -20,12 +20,15 @@ std::string fileSizeFault(const std::string& path, std::uintmax_t limit) {
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) return "cannot read its size (" + ec.message() + ")";
     if (size > limit) {
-        return std::to_string(size) + " bytes, more than the " + std::to_string(limit) + " a file of its kind may have";
+        return std::to_string(size) + " bytes, more than the " + std::to_string(limit) +
+               " a file of its kind may have";
     }
     return {};
 }
 
-std::string pictureFault(const std::string& path, int maxSide) { return pictureFault(path, maxSide, maxSide); }
+std::string pictureFault(const std::string& path, int maxSide) {
+    return pictureFault(path, maxSide, maxSide);
+}
 
 std::string pictureFault(const std::string& path, int maxWidth, int maxHeight) {
     if (std::string fault = fileSizeFault(path, kMaxPictureFileBytes); !fault.empty()) return fault;
@@ -35,12 +38,14 @@ std::string pictureFault(const std::string& path, int maxWidth, int maxHeight) {
     std::ifstream in(path, std::ios::binary);
     in.read(reinterpret_cast<char*>(header), sizeof header);
     if (in.gcount() != static_cast<std::streamsize>(sizeof header) ||
-        !std::equal(std::begin(kSignature), std::end(kSignature), header) || std::string(header + 12, header + 16) != "IHDR") {
+        !std::equal(std::begin(kSignature), std::end(kSignature), header) ||
+        std::string(header + 12, header + 16) != "IHDR") {
         return "not a readable picture (not a PNG file)";
     }
     const std::uint32_t width = bigEndian32(header + 16), height = bigEndian32(header + 20);
     if (width == 0 || height == 0) return "a picture of no size";
-    if (width > static_cast<std::uint32_t>(maxWidth) || height > static_cast<std::uint32_t>(maxHeight)) {
+    if (width > static_cast<std::uint32_t>(maxWidth) ||
+        height > static_cast<std::uint32_t>(maxHeight)) {
         return std::to_string(width) + "x" + std::to_string(height) + " pixels, more than the " +
                std::to_string(maxWidth) + "x" + std::to_string(maxHeight) + " it may have";
     }

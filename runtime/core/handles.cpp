@@ -19,7 +19,7 @@ std::uint32_t g_handleSlotCount = 0;
 }  // namespace detail
 
 class ObjectHandles {
-public:
+  public:
     static void acquire(Object& o) {
         auto& t = table();
         std::uint32_t slot;
@@ -45,7 +45,7 @@ public:
         t.freeSlots.push_back(o.slot_);
     }
 
-private:
+  private:
     struct Table {
         // Slot 0 is never handed out, so a default Ref (slot 0, generation 0) is null.
         std::vector<detail::HandleSlot> slots{{nullptr, 0xFFFFFFFFu}};
@@ -62,7 +62,11 @@ private:
     }
 };
 
-Object::Object() { ObjectHandles::acquire(*this); }
-Object::~Object() { ObjectHandles::release(*this); }
+Object::Object() {
+    ObjectHandles::acquire(*this);
+}
+Object::~Object() {
+    ObjectHandles::release(*this);
+}
 
 }  // namespace bl

@@ -24,7 +24,9 @@ void Debug::Log(std::string_view line) {
 LogCapture::LogCapture()
     : previous_(setLogSink([this](std::string_view l) { lines_.emplace_back(l); })) {}
 
-LogCapture::~LogCapture() { setLogSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    setLogSink(std::move(previous_));
+}
 
 bool LogCapture::contains(std::string_view fragment) const {
     for (const auto& l : lines_)

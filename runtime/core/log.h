@@ -15,7 +15,7 @@ LogSink setLogSink(LogSink sink);
 
 // Collects every line logged while it lives; restores the previous sink after.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -23,7 +23,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     bool contains(std::string_view fragment) const;
 
-private:
+  private:
     std::vector<std::string> lines_;
     LogSink previous_;
 };

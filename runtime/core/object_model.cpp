@@ -9,7 +9,9 @@
 
 namespace bl {
 
-void GameObject::setActive(bool on) { world_->setObjectActive(*this, on); }
+void GameObject::setActive(bool on) {
+    world_->setObjectActive(*this, on);
+}
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
@@ -20,7 +22,9 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     return c;
 }
 
-void Behaviour::setEnabled(bool on) { gameObject().world().setBehaviourEnabled(*this, on); }
+void Behaviour::setEnabled(bool on) {
+    gameObject().world().setBehaviourEnabled(*this, on);
+}
 
 bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && gameObject().activeInHierarchy();
@@ -38,7 +42,9 @@ void Behaviour::StartSequence(Sequence&& sequence) {
     gameObject().world().scheduler().startSequence(*this, h);
 }
 
-void Behaviour::StopAllSequences() { gameObject().world().scheduler().cancelSequences(*this); }
+void Behaviour::StopAllSequences() {
+    gameObject().world().scheduler().cancelSequences(*this);
+}
 
 void Behaviour::InvokeRepeating(void (*fn)(Behaviour&), float firstDelay, float period) {
     if (!gameObject().activeInHierarchy() || destroyed_) return;
@@ -50,7 +56,9 @@ void Behaviour::Invoke(void (*fn)(Behaviour&), float delay) {
     gameObject().world().scheduler().addInvoke(*this, fn, delay);
 }
 
-void Behaviour::CancelInvoke() { gameObject().world().scheduler().cancelTimers(*this); }
+void Behaviour::CancelInvoke() {
+    gameObject().world().scheduler().cancelTimers(*this);
+}
 
 namespace detail {
 World& currentWorld() {
@@ -75,17 +83,27 @@ void forEachLiveComponent(void (*visit)(Component&, void*), void* context) {
 void suspendSequenceFor(std::uint32_t job, float seconds) {
     currentWorld().scheduler().suspendFor(job, seconds);
 }
-void suspendSequenceFrame(std::uint32_t job) { currentWorld().scheduler().suspendFrame(job); }
+void suspendSequenceFrame(std::uint32_t job) {
+    currentWorld().scheduler().suspendFrame(job);
+}
 }  // namespace detail
 
 GameObject& CreateGameObject(std::string_view name, Transform* parent) {
     return detail::currentWorld().createObject(std::string(name), parent);
 }
 
-void Destroy(GameObject& object) { object.world().destroy(object); }
-void Destroy(GameObject& object, float delaySeconds) { object.world().destroy(object, delaySeconds); }
-void Destroy(Component& component) { component.gameObject().world().destroy(component); }
-void DontDestroyOnLoad(GameObject& object) { object.world().markSurvivesLoad(object); }
+void Destroy(GameObject& object) {
+    object.world().destroy(object);
+}
+void Destroy(GameObject& object, float delaySeconds) {
+    object.world().destroy(object, delaySeconds);
+}
+void Destroy(Component& component) {
+    component.gameObject().world().destroy(component);
+}
+void DontDestroyOnLoad(GameObject& object) {
+    object.world().markSurvivesLoad(object);
+}
 
 GameObject* FindGameObject(std::string_view name) {
     return detail::currentWorld().findObject(name);
@@ -94,24 +112,52 @@ GameObject* FindGameObject(std::string_view name) {
 void SceneManager::LoadScene(std::string_view name) {
     detail::currentWorld().requestLoad(std::string(name));
 }
-void SceneManager::LoadScene(int buildIndex) { detail::currentWorld().requestLoad(buildIndex); }
-std::string SceneManager::activeSceneName() { return detail::currentWorld().activeSceneName(); }
+void SceneManager::LoadScene(int buildIndex) {
+    detail::currentWorld().requestLoad(buildIndex);
+}
+std::string SceneManager::activeSceneName() {
+    return detail::currentWorld().activeSceneName();
+}
 int SceneManager::activeSceneBuildIndex() {
     return detail::currentWorld().activeSceneBuildIndex();
 }
 
-float Time::deltaTime() { return detail::currentWorld().deltaTime(); }
-float Time::unscaledDeltaTime() { return detail::currentWorld().unscaledDeltaTime(); }
-float Time::time() { return static_cast<float>(detail::currentWorld().time()); }
-float Time::unscaledTime() { return static_cast<float>(detail::currentWorld().unscaledTime()); }
-float Time::fixedDeltaTime() { return detail::currentWorld().fixedDeltaTime(); }
-float Time::timeScale() { return detail::currentWorld().timeScale(); }
-void Time::setTimeScale(float scale) { detail::currentWorld().setTimeScale(scale); }
-std::uint64_t Time::frameCount() { return detail::currentWorld().frameCount(); }
+float Time::deltaTime() {
+    return detail::currentWorld().deltaTime();
+}
+float Time::unscaledDeltaTime() {
+    return detail::currentWorld().unscaledDeltaTime();
+}
+float Time::time() {
+    return static_cast<float>(detail::currentWorld().time());
+}
+float Time::unscaledTime() {
+    return static_cast<float>(detail::currentWorld().unscaledTime());
+}
+float Time::fixedDeltaTime() {
+    return detail::currentWorld().fixedDeltaTime();
+}
+float Time::timeScale() {
+    return detail::currentWorld().timeScale();
+}
+void Time::setTimeScale(float scale) {
+    detail::currentWorld().setTimeScale(scale);
+}
+std::uint64_t Time::frameCount() {
+    return detail::currentWorld().frameCount();
+}
 
-int Random::Range(int a, int b) { return detail::currentWorld().random().range(a, b); }
-float Random::Range(float a, float b) { return detail::currentWorld().random().range(a, b); }
-float Random::value() { return detail::currentWorld().random().range(0.0f, 1.0f); }
-void Random::InitState(std::uint64_t seed) { detail::currentWorld().random().seed_(seed); }
+int Random::Range(int a, int b) {
+    return detail::currentWorld().random().range(a, b);
+}
+float Random::Range(float a, float b) {
+    return detail::currentWorld().random().range(a, b);
+}
+float Random::value() {
+    return detail::currentWorld().random().range(0.0f, 1.0f);
+}
+void Random::InitState(std::uint64_t seed) {
+    detail::currentWorld().random().seed_(seed);
+}
 
 }  // namespace bl

@@ -7,7 +7,7 @@
 namespace bl {
 
 class RandomSource {
-public:
+  public:
     explicit RandomSource(std::uint64_t seed = 1) { seed_(seed); }
     void seed_(std::uint64_t seed);
     std::uint32_t next();
@@ -16,7 +16,7 @@ public:
     // Uniform over [a, b], both ends reachable.
     float range(float a, float b);
 
-private:
+  private:
     std::uint32_t s_[4] = {};
 };
 

@@ -139,8 +139,12 @@ void Scheduler::cancelOwned(Behaviour& owner, bool sequences) {
     }
 }
 
-void Scheduler::cancelSequences(Behaviour& owner) { cancelOwned(owner, true); }
-void Scheduler::cancelTimers(Behaviour& owner) { cancelOwned(owner, false); }
+void Scheduler::cancelSequences(Behaviour& owner) {
+    cancelOwned(owner, true);
+}
+void Scheduler::cancelTimers(Behaviour& owner) {
+    cancelOwned(owner, false);
+}
 
 bool Scheduler::due(const Job& j) const {
     if (*frame_ <= j.frame) return false;  // never in the frame the wait began
@@ -176,9 +180,7 @@ void Scheduler::tick() {
         waiting_[i].serial = ~0u;  // consumed: the sequence re-queues itself if it waits again
         resume(e.job);
     }
-    std::erase_if(waiting_, [this](const Entry& e) {
-        return e.serial == ~0u || !isLive(e);
-    });
+    std::erase_if(waiting_, [this](const Entry& e) { return e.serial == ~0u || !isLive(e); });
 
     const std::size_t timersNow = timers_.size();
     for (std::size_t i = 0; i < timersNow; ++i) {

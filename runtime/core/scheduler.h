@@ -19,7 +19,7 @@
 namespace bl {
 
 class Scheduler {
-public:
+  public:
     Scheduler() = default;
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -50,7 +50,7 @@ public:
 
     std::size_t liveJobs() const { return live_; }
 
-private:
+  private:
     enum class Kind : std::uint8_t { Free, Sequence, Repeat, Invoke, Destroy };
     struct Job {
         Kind kind = Kind::Free;

@@ -40,8 +40,12 @@ std::uint32_t Transform::stampFromAncestors() const {
     return s;
 }
 
-std::uint32_t Transform::latestStamp() { return g_stampCounter; }
-std::uint32_t Transform::hierarchyStamp() { return g_hierarchyCounter; }
+std::uint32_t Transform::latestStamp() {
+    return g_stampCounter;
+}
+std::uint32_t Transform::hierarchyStamp() {
+    return g_hierarchyCounter;
+}
 
 void Transform::countWatchedUp(int delta) {
     for (Transform* t = this; t; t = t->parent_) {
@@ -133,7 +137,9 @@ void Transform::setRotation(Quaternion q) {
     setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
 }
 
-void Transform::Rotate(Vector3 eulerDeg) { setLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg)); }
+void Transform::Rotate(Vector3 eulerDeg) {
+    setLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg));
+}
 
 void Transform::LookAt(Vector3 target, Vector3 up) {
     const Vector3 dir = target - position();
@@ -160,7 +166,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
                        safeDiv(worldScale.z, ps.z)};
         localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
-        localRotation_ = parent_ ? (parent_->rotation().inverse() * worldRot).normalized() : worldRot;
+        localRotation_ =
+            parent_ ? (parent_->rotation().inverse() * worldRot).normalized() : worldRot;
     }
     touched();
 }

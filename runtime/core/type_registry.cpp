@@ -18,7 +18,9 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
     return nullptr;
 }
 
-const TypeInfo* TypeRegistry::findFor(const Component& c) const { return find(c.typeName()); }
+const TypeInfo* TypeRegistry::findFor(const Component& c) const {
+    return find(c.typeName());
+}
 
 void TypeRegistry::add(TypeInfo info) {
     if (find(info.name)) return;

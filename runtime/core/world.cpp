@@ -42,7 +42,9 @@ World::~World() {
     g_current = previous_;
 }
 
-World* World::current() { return g_current; }
+World* World::current() {
+    return g_current;
+}
 
 GameObject& World::createObject(std::string name, Transform* parent, bool alive) {
     auto owned = std::make_unique<GameObject>();
@@ -100,7 +102,9 @@ void World::enableCallbacks(Behaviour& b) {
     }
 }
 
-void World::disableCallbacks(Behaviour& b) { b.OnDisable(); }
+void World::disableCallbacks(Behaviour& b) {
+    b.OnDisable();
+}
 
 void World::activate(GameObject& g, bool parentActive) {
     const bool now = parentActive && g.activeSelf_ && !g.dormant_;
@@ -187,8 +191,12 @@ void World::markSurvivesLoad(GameObject& object) {
     root->survivesLoad_ = true;
 }
 
-void World::addSystem(WorldSystem* system) { systems_.push_back(system); }
-void World::removeSystem(WorldSystem* system) { std::erase(systems_, system); }
+void World::addSystem(WorldSystem* system) {
+    systems_.push_back(system);
+}
+void World::removeSystem(WorldSystem* system) {
+    std::erase(systems_, system);
+}
 
 void World::setTimeScale(float s) {
     timeScale_ = std::isfinite(s) && s > 0.0f ? s : 0.0f;
@@ -349,8 +357,10 @@ void World::endOfFrame() {
         std::string error;
         const std::string name = pendingScene_;
         if (!loadSceneNow(name, error)) {
-            if (onLoadRefused) onLoadRefused(error);
-            else std::fprintf(stderr, "%s\n", error.c_str());
+            if (onLoadRefused)
+                onLoadRefused(error);
+            else
+                std::fprintf(stderr, "%s\n", error.c_str());
         }
     }
 }
@@ -365,8 +375,10 @@ void World::requestLoad(int buildIndex) {
     if (name.empty()) {
         const std::string error =
             "scene load: no scene at build index " + std::to_string(buildIndex);
-        if (onLoadRefused) onLoadRefused(error);
-        else std::fprintf(stderr, "%s\n", error.c_str());
+        if (onLoadRefused)
+            onLoadRefused(error);
+        else
+            std::fprintf(stderr, "%s\n", error.c_str());
         return;
     }
     requestLoad(std::move(name));

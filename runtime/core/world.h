@@ -17,7 +17,7 @@ namespace bl {
 // A subsystem the frame calls at its fixed points. Physics delivers its contact events from
 // inside fixedStep, after the step itself.
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
     virtual void fixedStep(float /*dt*/) {}
     virtual void sampleInput() {}
@@ -26,24 +26,23 @@ public:
 
 // A scene that passed validation and can be built without failing.
 class PreparedScene {
-public:
+  public:
     virtual ~PreparedScene() = default;
     virtual void build(World& world) = 0;
 };
 
 class SceneSource {
-public:
+  public:
     virtual ~SceneSource() = default;
     virtual int sceneCount() const = 0;
-    virtual std::string sceneName(int buildIndex) const = 0;  // empty when out of range
+    virtual std::string sceneName(int buildIndex) const = 0;      // empty when out of range
     virtual int buildIndexOf(const std::string& name) const = 0;  // -1 when absent
     // Null with `error` set when the scene is missing or refused.
-    virtual std::unique_ptr<PreparedScene> prepare(const std::string& name,
-                                                   std::string& error) = 0;
+    virtual std::unique_ptr<PreparedScene> prepare(const std::string& name, std::string& error) = 0;
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -99,7 +98,7 @@ public:
     std::function<void(const std::string& scene)> onSceneLoaded;
     std::function<void(const std::string& error)> onLoadRefused;
 
-private:
+  private:
     void settle();
     void runStarts();
     void joinLists();

@@ -10,7 +10,8 @@ namespace bl {
 
 std::unique_ptr<DesktopView> DesktopView::create(std::string& error, const std::string& assetDir) {
     std::unique_ptr<DesktopView> v(new DesktopView());
-    v->textures_ = std::make_unique<TextureCache>(assetDir.empty() ? std::string() : assetDir + "/textures");
+    v->textures_ =
+        std::make_unique<TextureCache>(assetDir.empty() ? std::string() : assetDir + "/textures");
     v->scene_ = SceneRenderer::create(error, *v->textures_, assetDir);
     if (!v->scene_) return nullptr;
     v->ui_ = UiRenderer::create(error, *v->textures_);
@@ -29,7 +30,9 @@ void DesktopView::render() {
     drawNow();
 }
 
-const std::vector<DrawnLabel>& DesktopView::drawnLabels() const { return ui_->drawnLabels(); }
+const std::vector<DrawnLabel>& DesktopView::drawnLabels() const {
+    return ui_->drawnLabels();
+}
 
 void DesktopView::drawNow() {
     World* world = World::current();

@@ -17,10 +17,11 @@ class UiRenderer;
 class TextureCache;
 
 class DesktopView final : public WorldSystem {
-public:
+  public:
     // Needs a current GL context; null with one line in `error` when a renderer cannot start.
     // Pictures come from `<assetDir>/textures` (none when it is empty).
-    static std::unique_ptr<DesktopView> create(std::string& error, const std::string& assetDir = "");
+    static std::unique_ptr<DesktopView> create(std::string& error,
+                                               const std::string& assetDir = "");
     ~DesktopView() override;
 
     void render() override;
@@ -33,7 +34,7 @@ public:
     // The line shown over the widgets for a while (toasts, shares, addresses opened).
     ScreenNotice& notice() { return notice_; }
 
-private:
+  private:
     DesktopView() = default;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SceneRenderer> scene_;

@@ -7,7 +7,8 @@
 
 namespace bl {
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& options, std::string& error) {
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& options,
+                                                   std::string& error) {
     if (options.width <= 0 || options.height <= 0) {
         error = "window: size must be positive (got " + std::to_string(options.width) + " x " +
                 std::to_string(options.height) + ")";
@@ -31,8 +32,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& options,
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!w->window_) {
         error = std::string("window: SDL could not make a window: ") + SDL_GetError();
         return nullptr;
@@ -44,13 +45,15 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& options,
     }
     if (epoxy_gl_version() < 33) {
         error = "window: OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10) + " is older than the 3.3 the renderer needs";
+                std::to_string(epoxy_gl_version() % 10) +
+                " is older than the 3.3 the renderer needs";
         return nullptr;
     }
     // Vsync where the driver has it. SDL's offscreen and dummy drivers accept the setting but
     // their swap waits for nothing, so they are paced by the frame cap instead.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool drawsToScreen = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    const bool drawsToScreen =
+        driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
     w->offscreen_ = !drawsToScreen;
     w->vsync_ = drawsToScreen && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
     return w;
@@ -93,7 +96,8 @@ void DesktopWindow::present() {
     // nothing), and a driver keeps every unexecuted frame's commands and buffers alive. Waiting
     // for the frame before this one bounds that to one frame in flight, whatever the driver.
     if (pending_) {
-        glClientWaitSync(static_cast<GLsync>(pending_), GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+        glClientWaitSync(static_cast<GLsync>(pending_), GL_SYNC_FLUSH_COMMANDS_BIT,
+                         kFrameWaitNanoseconds);
         glDeleteSync(static_cast<GLsync>(pending_));
     }
     pending_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);

@@ -18,7 +18,7 @@ struct WindowOptions {
 };
 
 class DesktopWindow {
-public:
+  public:
     // Null with one line in `error` when SDL, the window or the GL context cannot be made.
     static std::unique_ptr<DesktopWindow> open(const WindowOptions& options, std::string& error);
     ~DesktopWindow();
@@ -39,7 +39,7 @@ public:
     // True on SDL's offscreen or dummy driver: nothing reaches a screen.
     bool offscreen() const { return offscreen_; }
 
-private:
+  private:
     DesktopWindow() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext

@@ -46,9 +46,12 @@ void colliderShape(const Collider& c, Primitive& primitive, Vector3& size, Vecto
             const auto& cap = static_cast<const CapsuleCollider&>(c);
             const float d = 2.0f * cap.radius, h = std::max(cap.height, d);
             size = {d, d, d};
-            if (cap.direction == 0) size.x = h;
-            else if (cap.direction == 2) size.z = h;
-            else size.y = h;
+            if (cap.direction == 0)
+                size.x = h;
+            else if (cap.direction == 2)
+                size.z = h;
+            else
+                size.y = h;
             break;
         }
     }
@@ -82,10 +85,13 @@ bool drawShape(const GameObject& object, Primitive& primitive, Mat4& model, Colo
 }
 
 bool isPrimitiveMesh(const std::string& mesh) {
-    return mesh == "Cube" || mesh == "Sphere" || mesh == "Capsule" || mesh == "Plane" || mesh == "Quad";
+    return mesh == "Cube" || mesh == "Sphere" || mesh == "Capsule" || mesh == "Plane" ||
+           mesh == "Quad";
 }
 
-bool isWarningRed(const Color& c) { return c.r > 0.6f && c.g < 0.35f && c.b < 0.35f; }
+bool isWarningRed(const Color& c) {
+    return c.r > 0.6f && c.g < 0.35f && c.b < 0.35f;
+}
 
 namespace {
 
@@ -136,12 +142,12 @@ void addFigure(const DrawItem& whole, bool bodyOnly, std::vector<DrawItem>& out)
         bool skin;
     };
     static const Part kParts[] = {
-        {Primitive::Box, {-0.2f, -0.3f, 0}, {0.28f, 0.4f, 0.35f}, false},   // left leg
-        {Primitive::Box, {0.2f, -0.3f, 0}, {0.28f, 0.4f, 0.35f}, false},    // right leg
-        {Primitive::Box, {0, 0.05f, 0}, {0.8f, 0.36f, 0.5f}, false},        // body
-        {Primitive::Box, {-0.5f, 0.02f, 0}, {0.2f, 0.32f, 0.25f}, false},   // left arm
-        {Primitive::Box, {0.5f, 0.02f, 0}, {0.2f, 0.32f, 0.25f}, false},    // right arm
-        {Primitive::Sphere, {0, 0.36f, 0}, {0.62f, 0.26f, 0.62f}, true},    // head
+        {Primitive::Box, {-0.2f, -0.3f, 0}, {0.28f, 0.4f, 0.35f}, false},  // left leg
+        {Primitive::Box, {0.2f, -0.3f, 0}, {0.28f, 0.4f, 0.35f}, false},   // right leg
+        {Primitive::Box, {0, 0.05f, 0}, {0.8f, 0.36f, 0.5f}, false},       // body
+        {Primitive::Box, {-0.5f, 0.02f, 0}, {0.2f, 0.32f, 0.25f}, false},  // left arm
+        {Primitive::Box, {0.5f, 0.02f, 0}, {0.2f, 0.32f, 0.25f}, false},   // right arm
+        {Primitive::Sphere, {0, 0.36f, 0}, {0.62f, 0.26f, 0.62f}, true},   // head
     };
     const Color skin{0.95f, 0.78f, 0.62f, whole.color.a};
     for (const Part& p : kParts) {
@@ -164,12 +170,14 @@ constexpr float kGravity = 9.0f;
 // A repeatable direction for particle `i`: spread over the upper half sphere, mostly upwards.
 Vector3 burstDirection(int i) {
     const float a = static_cast<float>(i) * 2.39996f;  // the golden angle spreads them evenly
-    const float up = 0.35f + 0.65f * static_cast<float>((i * 7) % kBurstParticles) / kBurstParticles;
+    const float up =
+        0.35f + 0.65f * static_cast<float>((i * 7) % kBurstParticles) / kBurstParticles;
     const float side = std::sqrt(std::max(0.0f, 1.0f - up * up));
     return {std::cos(a) * side, up, std::sin(a) * side};
 }
 
-void addBurst(const DrawItem& whole, const ParticleSystem& effect, Vector3 origin, std::vector<DrawItem>& out) {
+void addBurst(const DrawItem& whole, const ParticleSystem& effect, Vector3 origin,
+              std::vector<DrawItem>& out) {
     const float t = effect.elapsed();
     const float life = effect.duration > 0.0f ? std::clamp(t / effect.duration, 0.0f, 1.0f) : 1.0f;
     for (int i = 0; i < kBurstParticles; ++i) {
@@ -180,7 +188,8 @@ void addBurst(const DrawItem& whole, const ParticleSystem& effect, Vector3 origi
         DrawItem part = whole;
         part.primitive = i % 3 == 0 ? Primitive::Sphere : Primitive::Box;
         part.model = Mat4::translation(p) *
-                     Mat4::rotation(Quaternion::Euler(t * 300.0f + i * 40.0f, t * 200.0f + i * 25.0f, 0.0f)) *
+                     Mat4::rotation(
+                         Quaternion::Euler(t * 300.0f + i * 40.0f, t * 200.0f + i * 25.0f, 0.0f)) *
                      Mat4::scale({size, size, size});
         part.texture.clear();
         part.color.a = std::min(whole.color.a, 1.0f) * (1.0f - life * life);
@@ -193,7 +202,8 @@ void flyApart(DrawItem& piece, const ParticleSystem& effect, Vector3 localPositi
     Vector3 out = localPosition;
     out.y = 0.0f;
     out = out.magnitude() > 1e-4f ? out.normalized() : Vector3{0, 0, -1};
-    const Vector3 shift = out * (3.0f * t) + Vector3{0, 1.5f * t - 0.5f * kGravity * t * t, -1.0f * t};
+    const Vector3 shift =
+        out * (3.0f * t) + Vector3{0, 1.5f * t - 0.5f * kGravity * t * t, -1.0f * t};
     piece.model = Mat4::translation(shift) * piece.model;
 }
 
@@ -203,7 +213,8 @@ bool worldText(const GameObject& object, DrawItem& item) {
     const Transform& t = object.transform();
     item.primitive = Primitive::Quad;
     item.model = Mat4::translation(t.position()) * Mat4::rotation(t.rotation().normalized()) *
-                 Mat4::scale(t.lossyScale()) * Mat4::scale({kTextLineHeight, kTextLineHeight, 1.0f});
+                 Mat4::scale(t.lossyScale()) *
+                 Mat4::scale({kTextLineHeight, kTextLineHeight, 1.0f});
     item.color = label->color;
     item.text = label->text;
     return true;
@@ -230,7 +241,8 @@ std::vector<DrawItem> buildDrawList(const World& world, Vector3 eye, Vector3 for
         if (const Renderer* r = enabledRenderer(*object)) {
             if (const Texture* t = r->material()->mainTexture) item.texture = t->name;
             item.textureOffset = r->material()->mainTextureOffset;
-            if (const auto* m = dynamic_cast<const MeshRenderer*>(r); m && !isPrimitiveMesh(m->mesh)) {
+            if (const auto* m = dynamic_cast<const MeshRenderer*>(r);
+                m && !isPrimitiveMesh(m->mesh)) {
                 item.mesh = m->mesh;
                 item.striped = false;  // a model shows what it is by its shape
             }
@@ -238,12 +250,14 @@ std::vector<DrawItem> buildDrawList(const World& world, Vector3 eye, Vector3 for
         auto& list = item.color.a < 1.0f ? seeThrough : opaque;
         if (const auto* effect = object->getComponent<ParticleSystem>()) {
             // An effect's own shape is its particles, shown while it plays.
-            if (effect->isPlaying()) addBurst(item, *effect, object->transform().position(), seeThrough);
+            if (effect->isPlaying())
+                addBurst(item, *effect, object->transform().position(), seeThrough);
             continue;
         }
-        if (const auto* effect = object->transform().parent()
-                                     ? object->transform().parent()->gameObject().getComponent<ParticleSystem>()
-                                     : nullptr) {
+        if (const auto* effect =
+                object->transform().parent()
+                    ? object->transform().parent()->gameObject().getComponent<ParticleSystem>()
+                    : nullptr) {
             // Pieces of an effect (glass shards) fly apart while it plays and are gone after.
             if (!effect->isPlaying()) continue;
             flyApart(item, *effect, object->transform().localPosition());

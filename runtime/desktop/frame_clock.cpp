@@ -5,7 +5,9 @@
 namespace bl {
 
 namespace {
-bool capped(const FramePacing& p) { return !p.vsync && p.fps > 0; }
+bool capped(const FramePacing& p) {
+    return !p.vsync && p.fps > 0;
+}
 }  // namespace
 
 double FrameClock::waitBefore(double now) const {

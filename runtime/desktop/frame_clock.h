@@ -16,7 +16,7 @@ struct FramePacing {
 };
 
 class FrameClock {
-public:
+  public:
     static constexpr double kFixedStepSeconds = 1.0 / 60.0;
     static constexpr double kMaxFrameSeconds = 0.1;
 
@@ -28,7 +28,7 @@ public:
     // time it advances.
     double beginFrame(double now);
 
-private:
+  private:
     FramePacing pacing_;
     bool started_ = false;
     double lastStart_ = 0.0;

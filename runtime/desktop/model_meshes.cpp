@@ -13,7 +13,9 @@ constexpr int kInstanceFloats = 20;  // a column-major 4x4 matrix, then the pain
 
 }  // namespace
 
-ModelMeshes::ModelMeshes(std::string assetDir) : assetDir_(std::move(assetDir)) { glGenBuffers(1, &instanceVbo_); }
+ModelMeshes::ModelMeshes(std::string assetDir) : assetDir_(std::move(assetDir)) {
+    glGenBuffers(1, &instanceVbo_);
+}
 
 ModelMeshes::~ModelMeshes() {
     for (auto& [name, m] : loaded_) {
@@ -24,7 +26,8 @@ ModelMeshes::~ModelMeshes() {
 }
 
 const GlModel* ModelMeshes::get(const std::string& name) {
-    if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.vao ? &it->second : nullptr;
+    if (auto it = loaded_.find(name); it != loaded_.end())
+        return it->second.vao ? &it->second : nullptr;
     GlModel& m = loaded_[name];
     if (assetDir_.empty()) return nullptr;
     ModelMesh mesh;
@@ -48,14 +51,17 @@ const GlModel* ModelMeshes::get(const std::string& name) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     constexpr GLsizei istride = kInstanceFloats * sizeof(float);
     for (int c = 0; c < 5; ++c) {
         glEnableVertexAttribArray(3 + c);
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<const void*>(c * 4 * sizeof(float)));
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, istride,
+                              reinterpret_cast<const void*>(c * 4 * sizeof(float)));
         glVertexAttribDivisor(3 + c, 1);
     }
     glBindVertexArray(0);
@@ -75,8 +81,8 @@ void ModelMeshes::draw(const GlModel& model, const std::vector<ModelInstance>& i
         staging_.insert(staging_.end(), {i.paint.r, i.paint.g, i.paint.b, i.paint.a});
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), staging_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(float)),
+                 staging_.data(), GL_STREAM_DRAW);
     glBindVertexArray(model.vao);
     glDrawArraysInstanced(GL_TRIANGLES, 0, model.count, static_cast<GLsizei>(instances.size()));
 }

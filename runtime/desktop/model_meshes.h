@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/desktop/view_projection.h"
 #include "platform/math.h"
+#include "runtime/desktop/view_projection.h"
 
 namespace bl {
 
@@ -27,7 +27,7 @@ struct ModelInstance {
 };
 
 class ModelMeshes {
-public:
+  public:
     // Needs a current GL context for its whole life. An empty folder reads no files.
     explicit ModelMeshes(std::string assetDir);
     ~ModelMeshes();
@@ -38,7 +38,7 @@ public:
     // Draws `model` once per instance with the bound instanced program.
     void draw(const GlModel& model, const std::vector<ModelInstance>& instances);
 
-private:
+  private:
     std::string assetDir_;
     unsigned instanceVbo_ = 0;
     std::map<std::string, GlModel, std::less<>> loaded_;

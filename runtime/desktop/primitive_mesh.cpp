@@ -17,7 +17,8 @@ void vertex(std::vector<float>& out, Vector3 p, Vector3 n, float u, float v) {
 std::vector<float> box() {
     std::vector<float> v;
     // Each face: its normal and two in-plane axes chosen so (a, b, n) is a left-handed frame.
-    const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const Vector3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     for (const Vector3& n : normals) {
         Vector3 a = std::fabs(n.y) > 0.5f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
         Vector3 b = Vector3::Cross(n, a);
@@ -40,14 +41,17 @@ std::vector<float> sphere() {
     auto at = [](int ring, int seg) {
         const float theta = Mathf::PI * static_cast<float>(ring) / kRings;
         const float phi = 2.0f * Mathf::PI * static_cast<float>(seg) / kSegments;
-        return Vector3{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+        return Vector3{std::sin(theta) * std::cos(phi), std::cos(theta),
+                       std::sin(theta) * std::sin(phi)};
     };
     for (int r = 0; r < kRings; ++r)
         for (int s = 0; s < kSegments; ++s) {
-            const int ring[6] = {r, r + 1, r + 1, r, r + 1, r}, seg[6] = {s, s, s + 1, s, s + 1, s + 1};
+            const int ring[6] = {r, r + 1, r + 1, r, r + 1, r},
+                      seg[6] = {s, s, s + 1, s, s + 1, s + 1};
             for (int k = 0; k < 6; ++k) {
                 const Vector3 n = at(ring[k], seg[k]);
-                vertex(v, n * 0.5f, n, static_cast<float>(seg[k]) / kSegments, 1.0f - static_cast<float>(ring[k]) / kRings);
+                vertex(v, n * 0.5f, n, static_cast<float>(seg[k]) / kSegments,
+                       1.0f - static_cast<float>(ring[k]) / kRings);
             }
         }
     return v;
@@ -71,9 +75,12 @@ std::vector<float> quad() {
 
 std::vector<float> primitiveVertices(Primitive p) {
     switch (p) {
-        case Primitive::Box: return box();
-        case Primitive::Sphere: return sphere();
-        case Primitive::Quad: return quad();
+        case Primitive::Box:
+            return box();
+        case Primitive::Sphere:
+            return sphere();
+        case Primitive::Quad:
+            return quad();
     }
     return {};
 }
@@ -86,15 +93,17 @@ PrimitiveMeshes::PrimitiveMeshes() {
         count_[i] = static_cast<int>(data.size() / kFloatsPerVertex);
         glBindVertexArray(vao_[i]);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_[i]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                     data.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(6 * sizeof(float)));
     }
     glBindVertexArray(0);
 }

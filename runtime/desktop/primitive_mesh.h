@@ -18,14 +18,14 @@ std::vector<float> primitiveVertices(Primitive p);
 
 // The GL buffers of the shapes, made on a current context and freed on it.
 class PrimitiveMeshes {
-public:
+  public:
     PrimitiveMeshes();
     ~PrimitiveMeshes();
     PrimitiveMeshes(const PrimitiveMeshes&) = delete;
     PrimitiveMeshes& operator=(const PrimitiveMeshes&) = delete;
     void draw(Primitive p) const;
 
-private:
+  private:
     unsigned vao_[kPrimitives] = {};
     unsigned vbo_[kPrimitives] = {};
     int count_[kPrimitives] = {};

@@ -2,24 +2,23 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/camera.h"
-#include "platform/rendering.h"
-#include "runtime/desktop/draw_list.h"
-#include "runtime/desktop/gl_program.h"
-#include "runtime/desktop/model_meshes.h"
-#include "runtime/desktop/scenery_layout.h"
-#include "runtime/desktop/primitive_mesh.h"
-#include "runtime/desktop/text_textures.h"
-#include "runtime/desktop/texture_cache.h"
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
 
+#include "platform/camera.h"
 #include "platform/core/time.h"
+#include "platform/rendering.h"
 #include "runtime/core/world.h"
+#include "runtime/desktop/draw_list.h"
+#include "runtime/desktop/gl_program.h"
+#include "runtime/desktop/model_meshes.h"
+#include "runtime/desktop/primitive_mesh.h"
+#include "runtime/desktop/scenery_layout.h"
+#include "runtime/desktop/text_textures.h"
+#include "runtime/desktop/texture_cache.h"
 #include "runtime/model/theme_file.h"
 
 namespace bl {
@@ -204,10 +203,12 @@ struct SceneRenderer::Places {
 
     // The theme named `name`; null, named once in the log, when its file is missing or refused.
     const Theme* get(const std::string& name) {
-        if (auto it = themes.find(name); it != themes.end()) return it->second ? &*it->second : nullptr;
+        if (auto it = themes.find(name); it != themes.end())
+            return it->second ? &*it->second : nullptr;
         auto& slot = themes[name];
         if (assetDir.empty()) return nullptr;
-        const std::filesystem::path path = std::filesystem::path(assetDir) / "themes" / (name + ".json");
+        const std::filesystem::path path =
+            std::filesystem::path(assetDir) / "themes" / (name + ".json");
         Theme t;
         std::string error;
         if (!isThemeName(name) || !readThemeFile(path, path.string(), t, error)) {
@@ -233,7 +234,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error, Texture
     std::string why;
     r->program_ = compileProgram(kVertex, kFragment, why);
     if (r->program_) r->skyProgram_ = compileProgram(kSkyVertex, kSkyFragment, why);
-    if (r->skyProgram_) r->gradientProgram_ = compileProgram(kGradientVertex, kGradientFragment, why);
+    if (r->skyProgram_)
+        r->gradientProgram_ = compileProgram(kGradientVertex, kGradientFragment, why);
     if (r->gradientProgram_) r->modelProgram_ = compileProgram(kModelVertex, kModelFragment, why);
     if (!r->program_ || !r->skyProgram_ || !r->gradientProgram_ || !r->modelProgram_) {
         error = "scene renderer: " + why;
@@ -279,8 +281,10 @@ void setAir(unsigned program, const Air& air, Vector3 eye) {
     const Vector3 l = air.lightDir.normalized();
     glUniform3f(glGetUniformLocation(program, "uEye"), eye.x, eye.y, eye.z);
     glUniform3f(glGetUniformLocation(program, "uLightDir"), l.x, l.y, l.z);
-    glUniform3f(glGetUniformLocation(program, "uLightColor"), air.light.r, air.light.g, air.light.b);
-    glUniform3f(glGetUniformLocation(program, "uAmbient"), air.ambient.r, air.ambient.g, air.ambient.b);
+    glUniform3f(glGetUniformLocation(program, "uLightColor"), air.light.r, air.light.g,
+                air.light.b);
+    glUniform3f(glGetUniformLocation(program, "uAmbient"), air.ambient.r, air.ambient.g,
+                air.ambient.b);
     glUniform3f(glGetUniformLocation(program, "uFogColor"), air.fog.r, air.fog.g, air.fog.b);
     glUniform2f(glGetUniformLocation(program, "uFog"), air.fogStart, air.fogEnd);
 }
@@ -313,7 +317,8 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glUseProgram(gradientProgram_);
-        glUniform3f(glGetUniformLocation(gradientProgram_, "uTop"), theme->skyTop.r, theme->skyTop.g, theme->skyTop.b);
+        glUniform3f(glGetUniformLocation(gradientProgram_, "uTop"), theme->skyTop.r,
+                    theme->skyTop.g, theme->skyTop.b);
         glUniform3f(glGetUniformLocation(gradientProgram_, "uHorizon"), sky.r, sky.g, sky.b);
         glUniform1f(glGetUniformLocation(gradientProgram_, "uHorizonY"), w > 1e-4f ? y / w : -1.0f);
         glBindVertexArray(skyVao_);
@@ -367,7 +372,8 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     const float sideX = std::sqrt(1.0f + 1.0f / (th * camera->aspect() * th * camera->aspect()));
     const float sideY = std::sqrt(1.0f + 1.0f / (th * th));
     const float nearPlane = camera->nearClipPlane;
-    const float farPlane = theme ? std::min(camera->farClipPlane, theme->fogEnd) : camera->farClipPlane;
+    const float farPlane =
+        theme ? std::min(camera->farClipPlane, theme->fogEnd) : camera->farClipPlane;
     auto outsideSphere = [&](Vector3 c, float r) {
         const float* v = viewProj.m;
         const float x = v[0] * c.x + v[4] * c.y + v[8] * c.z + v[12];
@@ -380,8 +386,8 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         // a unit box's half diagonal, scaled
         return outsideSphere({model.m[12], model.m[13], model.m[14]}, largestExtent(model) * 0.87f);
     };
-    auto drawPrimitive = [&](const Mat4& model, Primitive primitive, const std::string& texture, Vector2 offset,
-                             bool striped, Color color) {
+    auto drawPrimitive = [&](const Mat4& model, Primitive primitive, const std::string& texture,
+                             Vector2 offset, bool striped, Color color) {
         const Mat4 mvp = viewProj * model;
         float normal[9];
         normalMatrix(model, normal);
@@ -400,7 +406,6 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         meshes_->draw(primitive);
     };
 
-
     // Models are gathered by name and drawn a batch each: opaque ones before the first
     // see-through item, since those must blend over everything solid.
     struct Batch {
@@ -416,8 +421,9 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     // The ground on both sides of the road, just under it, following the camera; drawn after
     // the solid scene so the depth test spares it where the road and the rest cover it.
     auto drawGround = [&] {
-        const Mat4 ground = Mat4::translation({eyePos.x, kGroundTop - 0.05f, eyePos.z + kGroundLength * 0.3f}) *
-                            Mat4::scale({kGroundWidth, 0.1f, kGroundLength});
+        const Mat4 ground =
+            Mat4::translation({eyePos.x, kGroundTop - 0.05f, eyePos.z + kGroundLength * 0.3f}) *
+            Mat4::scale({kGroundWidth, 0.1f, kGroundLength});
         drawPrimitive(ground, Primitive::Box, theme->groundTexture, {}, false, theme->groundColor);
     };
     auto flushModels = [&] {
@@ -430,7 +436,8 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     };
     if (theme) {
         const Vector3 origin = named->transform().position();
-        if (places_->laidTheme != named->theme || (places_->laidOrigin - origin).magnitude() > 1e-3f) {
+        if (places_->laidTheme != named->theme ||
+            (places_->laidOrigin - origin).magnitude() > 1e-3f) {
             places_->pieces = layScenery(*theme, origin, -kSceneryBehind, kSceneryAhead);
             places_->laidTheme = named->theme;
             places_->laidOrigin = origin;
@@ -444,7 +451,8 @@ void SceneRenderer::draw(const World& world, int width, int height) {
                 const GlModel* m = models_->get(*p.model);
                 last = m ? &batchOf(*p.model, m) : nullptr;
                 if (m) {
-                    const float dx = m->boundsMax[0] - m->boundsMin[0], dy = m->boundsMax[1] - m->boundsMin[1],
+                    const float dx = m->boundsMax[0] - m->boundsMin[0],
+                                dy = m->boundsMax[1] - m->boundsMin[1],
                                 dz = m->boundsMax[2] - m->boundsMin[2];
                     radius = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
                     height = 0.5f * (m->boundsMax[1] + m->boundsMin[1]);
@@ -486,7 +494,8 @@ void SceneRenderer::draw(const World& world, int width, int height) {
                 continue;
             }
         }
-        drawPrimitive(item.model, item.primitive, item.texture, item.textureOffset, item.striped, item.color);
+        drawPrimitive(item.model, item.primitive, item.texture, item.textureOffset, item.striped,
+                      item.color);
     }
     if (!flushed) {
         flushModels();

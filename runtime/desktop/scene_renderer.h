@@ -3,8 +3,8 @@
 // from above, behind the usual camera, and an ambient floor keep every face readable.
 // When an active object carries a SceneryTheme, its theme sets the place instead: a sky
 // from its horizon colour up to its top colour, its light, fog towards the horizon colour,
-// ground on both sides of the road and rows of scenery models along it. World texts are drawn unlit in their colour, hidden by what
-// stands in front of them.
+// ground on both sides of the road and rows of scenery models along it. World texts are drawn unlit
+// in their colour, hidden by what stands in front of them.
 #pragma once
 
 #include <memory>
@@ -26,7 +26,7 @@ struct Mat4;
 Color skyColor();
 
 class SceneRenderer {
-public:
+  public:
     // Needs a current GL context; null with one line in `error` when the shaders fail.
     // `assetDir` holds models/ and themes/; empty draws every model as a plain shape.
     static std::unique_ptr<SceneRenderer> create(std::string& error, TextureCache& textures,
@@ -38,7 +38,7 @@ public:
     // Clears the drawable and draws the world; nothing but the sky without a main camera.
     void draw(const World& world, int width, int height);
 
-private:
+  private:
     explicit SceneRenderer(TextureCache& textures);
     void drawText(const DrawItem& item, const Mat4& viewProj);
     TextureCache& textures_;

@@ -35,7 +35,8 @@ std::vector<SceneryPiece> layScenery(const Theme& theme, Vector3 origin, float f
                 p.position = origin + Vector3{side * across, 0.0f, along};
                 p.scale = scale;
                 p.paint = row.color;
-                p.transform = Mat4::translation(p.position) * Mat4::rotation(Quaternion::Euler(0, yaw, 0)) *
+                p.transform = Mat4::translation(p.position) *
+                              Mat4::rotation(Quaternion::Euler(0, yaw, 0)) *
                               Mat4::scale({scale, scale, scale});
                 out.push_back(p);
             }

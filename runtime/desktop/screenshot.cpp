@@ -11,7 +11,8 @@
 namespace bl {
 
 std::vector<std::uint8_t> readPixels(int width, int height) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(width) *
+                                 static_cast<std::size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     return px;
@@ -33,7 +34,8 @@ bool writeScreenshot(const std::string& path, int width, int height, std::string
     // Encoded in memory first, so the file is written whole through a temporary or not at all.
     std::string png;
     auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
     };
     // GL's first row is the bottom one; a PNG starts at the top.
     stbi_flip_vertically_on_write(1);

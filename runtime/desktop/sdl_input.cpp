@@ -9,26 +9,38 @@ namespace {
 KeyCode keyOf(SDL_Keycode k) {
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_SPACE:
+            return KeyCode::Space;
         case SDLK_LEFT:
-        case SDLK_a: return KeyCode::LeftArrow;
+        case SDLK_a:
+            return KeyCode::LeftArrow;
         case SDLK_RIGHT:
-        case SDLK_d: return KeyCode::RightArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        default: return KeyCode::None;
+        case SDLK_d:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        default:
+            return KeyCode::None;
     }
 }
 
 int buttonOf(Uint8 b) {
     switch (b) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -56,15 +68,16 @@ bool SdlInput::handle(const SDL_Event& e) {
             if (e.button.which == SDL_TOUCH_MOUSEID) return false;
             const int b = buttonOf(e.button.button);
             if (b < 0) return false;
-            const Vector2 p = fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            const Vector2 p =
+                fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             queued_.push_back(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::pointerDown(p, b)
                                                             : InputEvent::pointerUp(p, b));
             return true;
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-            queued_.push_back(
-                InputEvent::pointerMove(fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+            queued_.push_back(InputEvent::pointerMove(
+                fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
             return true;
         case SDL_FINGERDOWN:
             if (fingerDown_) return false;

@@ -18,7 +18,7 @@ union SDL_Event;
 namespace bl {
 
 class SdlInput final : public InputBackend {
-public:
+  public:
     // The window's size in SDL's coordinates and the drawable's in pixels; they differ on
     // high-density screens.
     void setSizes(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
@@ -26,7 +26,7 @@ public:
     bool handle(const SDL_Event& event);
     void poll(std::vector<InputEvent>& out) override;
 
-private:
+  private:
     Vector2 fromWindow(float x, float y) const;
     Vector2 fromTouch(float nx, float ny) const;
 

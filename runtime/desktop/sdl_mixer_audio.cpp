@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "platform/core/time.h"
-
 #include "runtime/core/asset_limits.h"
 
 namespace bl {
@@ -67,16 +66,18 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const AudioClip& clip) {
     if (auto it = chunks_.find(clip.name); it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
     // Only plain names: a clip name must not reach outside the sounds folder.
-    if (!clip.name.empty() && clip.name.find('/') == std::string::npos && clip.name.find('\\') == std::string::npos &&
-        clip.name != "." && clip.name != "..") {
+    if (!clip.name.empty() && clip.name.find('/') == std::string::npos &&
+        clip.name.find('\\') == std::string::npos && clip.name != "." && clip.name != "..") {
         bool found = false;
         for (const char* ext : {".wav", ".ogg"}) {
             const std::filesystem::path file = assetDir_ / "sounds" / (clip.name + ext);
             std::error_code ec;
             if (!std::filesystem::is_regular_file(file, ec)) continue;
             found = true;
-            if (std::string fault = fileSizeFault(file.string(), kMaxSoundFileBytes); !fault.empty()) {
-                Debug::Log("audio: " + file.string() + ": " + fault + "; clip \"" + clip.name + "\" plays silently");
+            if (std::string fault = fileSizeFault(file.string(), kMaxSoundFileBytes);
+                !fault.empty()) {
+                Debug::Log("audio: " + file.string() + ": " + fault + "; clip \"" + clip.name +
+                           "\" plays silently");
                 break;
             }
             chunk = Mix_LoadWAV(file.string().c_str());
@@ -88,7 +89,8 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const AudioClip& clip) {
             Debug::Log("audio: " + (assetDir_ / "sounds" / (clip.name + ".wav")).string() +
                        ": missing; clip \"" + clip.name + "\" plays silently");
     } else {
-        Debug::Log("audio: clip \"" + oneLine(clip.name) + "\" is not a plain file name; it plays silently");
+        Debug::Log("audio: clip \"" + oneLine(clip.name) +
+                   "\" is not a plain file name; it plays silently");
     }
     // Kept even when null: each fault is reported once, and the clip stays silent.
     chunks_.emplace(clip.name, chunk);
@@ -125,7 +127,9 @@ void SdlMixerAudio::stop(AudioSource& s) {
     if (deviceOpen_) Mix_HaltChannel(ch);
 }
 
-void SdlMixerAudio::volumeChanged(AudioSource& s) { applyVolume(channelOf(s), s); }
+void SdlMixerAudio::volumeChanged(AudioSource& s) {
+    applyVolume(channelOf(s), s);
+}
 
 // The new clip is heard from the next play, as with the headless backend.
 void SdlMixerAudio::clipChanged(AudioSource&) {}

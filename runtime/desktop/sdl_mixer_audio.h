@@ -20,7 +20,7 @@ struct Mix_Chunk;
 namespace bl {
 
 class SdlMixerAudio final : public AudioBackend {
-public:
+  public:
     // Opens the default sound device; without one the backend still keeps its bookkeeping and
     // `deviceError()` says why nothing will be heard.
     explicit SdlMixerAudio(std::filesystem::path assetDir);
@@ -47,7 +47,7 @@ public:
     bool mixing(const AudioSource& source) const;
     int mixerLevel(const AudioSource& source) const;
 
-private:
+  private:
     struct Voice {
         const AudioSource* source = nullptr;  // null: a free channel
         double startedAt = 0.0;
@@ -61,7 +61,7 @@ private:
     std::filesystem::path assetDir_;
     bool audioStarted_ = false, deviceOpen_ = false;
     std::string deviceError_;
-    std::vector<Voice> voices_;  // index = mixer channel
+    std::vector<Voice> voices_;                 // index = mixer channel
     std::map<std::string, Mix_Chunk*> chunks_;  // null when the clip has no sound file
 };
 

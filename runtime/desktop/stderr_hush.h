@@ -8,13 +8,13 @@ namespace bl {
 // While alive, standard error (file descriptor 2) goes to /dev/null; the destructor puts it
 // back. Does nothing when `on` is false (--verbose) or when the swap cannot be made.
 class StderrHush {
-public:
+  public:
     explicit StderrHush(bool on);
     ~StderrHush();
     StderrHush(const StderrHush&) = delete;
     StderrHush& operator=(const StderrHush&) = delete;
 
-private:
+  private:
     int saved_ = -1;
 };
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/core/time.h"
-
 #include "runtime/core/asset_limits.h"
 
 namespace bl {
@@ -40,15 +39,18 @@ std::string firstOpenableFont(const std::string& wanted) {
 std::vector<std::uint8_t> bitmapText(const std::string& text, int& w, int& h) {
     std::string s = text;
     std::vector<char> quads(static_cast<std::size_t>(s.size()) * 270 + 64);
-    const int n = stb_easy_font_print(0, 0, s.data(), nullptr, quads.data(), static_cast<int>(quads.size()));
+    const int n =
+        stb_easy_font_print(0, 0, s.data(), nullptr, quads.data(), static_cast<int>(quads.size()));
     w = (stb_easy_font_width(s.data()) + 2) * kBitmapScale;
     h = 12 * kBitmapScale;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
     for (int q = 0; q < n; ++q) {
         const float* v0 = reinterpret_cast<const float*>(quads.data() + q * 64);
         const float* v2 = reinterpret_cast<const float*>(quads.data() + q * 64 + 32);
-        const int x0 = static_cast<int>(v0[0]) * kBitmapScale, y0 = static_cast<int>(v0[1]) * kBitmapScale;
-        const int x1 = static_cast<int>(v2[0]) * kBitmapScale, y1 = static_cast<int>(v2[1]) * kBitmapScale;
+        const int x0 = static_cast<int>(v0[0]) * kBitmapScale,
+                  y0 = static_cast<int>(v0[1]) * kBitmapScale;
+        const int x1 = static_cast<int>(v2[0]) * kBitmapScale,
+                  y1 = static_cast<int>(v2[1]) * kBitmapScale;
         for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
             for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
                 std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
@@ -60,7 +62,8 @@ std::vector<std::uint8_t> bitmapText(const std::string& text, int& w, int& h) {
 
 }  // namespace
 
-std::unique_ptr<TextTextures> TextTextures::create(std::string& error, const std::string& fontPath, bool mipmapped) {
+std::unique_ptr<TextTextures> TextTextures::create(std::string& error, const std::string& fontPath,
+                                                   bool mipmapped) {
     std::unique_ptr<TextTextures> t(new TextTextures());
     t->mipmapped_ = mipmapped;
     if (TTF_Init() != 0) {
@@ -69,11 +72,13 @@ std::unique_ptr<TextTextures> TextTextures::create(std::string& error, const std
     }
     t->ttfStarted_ = true;
     const std::string chosen = firstOpenableFont(fontPath);
-    const std::string tooLarge = chosen.empty() ? std::string() : fileSizeFault(chosen, kMaxFontFileBytes);
+    const std::string tooLarge =
+        chosen.empty() ? std::string() : fileSizeFault(chosen, kMaxFontFileBytes);
     if (!chosen.empty() && tooLarge.empty()) t->font_ = TTF_OpenFont(chosen.c_str(), kFontPixels);
     if (t->font_) {
         t->fontPath_ = chosen;
-        if (chosen != fontPath) Debug::Log("ui: " + fontPath + ": cannot open the font; using " + chosen);
+        if (chosen != fontPath)
+            Debug::Log("ui: " + fontPath + ": cannot open the font; using " + chosen);
     } else if (!tooLarge.empty()) {
         Debug::Log("ui: " + chosen + ": " + tooLarge + "; using the built-in bitmap font");
     } else {
@@ -100,7 +105,8 @@ const TextTexture* TextTextures::get(const std::string& text) {
     std::vector<std::uint8_t> bitmap;
     SDL_Surface* rgba = nullptr;
     if (font_) {
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* rendered =
+            TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!rendered) return nullptr;
         // Bytes in R, G, B, A order, as GL_RGBA reads them.
         rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
@@ -119,7 +125,8 @@ const TextTexture* TextTextures::get(const std::string& text) {
                  rgba ? rgba->pixels : bitmap.data());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     if (mipmapped_) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmapped_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

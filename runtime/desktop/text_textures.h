@@ -15,7 +15,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace bl {
 
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+inline constexpr const char* kDefaultFontPath =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 struct TextTexture {
     unsigned id = 0;
@@ -24,10 +25,11 @@ struct TextTexture {
 };
 
 class TextTextures {
-public:
+  public:
     // Needs a current GL context for its whole life; null with one line in `error` when
     // SDL_ttf cannot start. `mipmapped` for text drawn much smaller than it is made (the world).
-    static std::unique_ptr<TextTextures> create(std::string& error, const std::string& fontPath, bool mipmapped);
+    static std::unique_ptr<TextTextures> create(std::string& error, const std::string& fontPath,
+                                                bool mipmapped);
     ~TextTextures();
     TextTextures(const TextTextures&) = delete;
     TextTextures& operator=(const TextTextures&) = delete;
@@ -39,7 +41,7 @@ public:
     // The font file text is drawn with; empty for the built-in bitmap font.
     const std::string& fontPath() const { return fontPath_; }
 
-private:
+  private:
     TextTextures() = default;
     TTF_Font* font_ = nullptr;
     std::string fontPath_;

@@ -14,7 +14,7 @@ struct GlTexture {
 };
 
 class TextureCache {
-public:
+  public:
     // Needs a current GL context for its whole life. An empty folder reads no files.
     explicit TextureCache(std::string folder);
     ~TextureCache();
@@ -24,7 +24,7 @@ public:
     // The picture named `name`, tiling (repeat wrap) and mipmapped; id 0 when there is none.
     const GlTexture& get(const std::string& name);
 
-private:
+  private:
     std::string folder_;
     std::map<std::string, GlTexture, std::less<>> loaded_;
 };

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 namespace bl {
@@ -22,8 +21,8 @@ std::string uiDumpJson(const std::vector<DrawnLabel>& labels, int width, int hei
     return doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-bool writeUiDump(const std::string& path, const std::vector<DrawnLabel>& labels, int width, int height,
-                 std::string& error) {
+bool writeUiDump(const std::string& path, const std::vector<DrawnLabel>& labels, int width,
+                 int height, std::string& error) {
     const std::string partial = path + ".partial";
     {
         std::ofstream f(partial, std::ios::binary | std::ios::trunc);

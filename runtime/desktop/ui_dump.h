@@ -20,7 +20,7 @@ std::string uiDumpJson(const std::vector<DrawnLabel>& labels, int width, int hei
 
 // Writes the dump beside its final name and renames it into place, so a reader never sees
 // half a file. False with one line in `error` naming the file.
-bool writeUiDump(const std::string& path, const std::vector<DrawnLabel>& labels, int width, int height,
-                 std::string& error);
+bool writeUiDump(const std::string& path, const std::vector<DrawnLabel>& labels, int width,
+                 int height, std::string& error);
 
 }  // namespace bl

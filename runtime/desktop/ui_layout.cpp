@@ -53,8 +53,8 @@ std::optional<UiRect> placedRect(const GameObject& g, const UiRect& area) {
     if (r->wide && windowSpan.w > area.w)
         return UiRect{windowSpan.x + windowSpan.w * r->xMin, area.y + area.h * r->yMin,
                       windowSpan.w * (r->xMax - r->xMin), area.h * (r->yMax - r->yMin)};
-    return UiRect{area.x + area.w * r->xMin, area.y + area.h * r->yMin, area.w * (r->xMax - r->xMin),
-                  area.h * (r->yMax - r->yMin)};
+    return UiRect{area.x + area.w * r->xMin, area.y + area.h * r->yMin,
+                  area.w * (r->xMax - r->xMin), area.h * (r->yMax - r->yMin)};
 }
 
 bool isLeaf(const GameObject& g) {
@@ -95,7 +95,8 @@ bool isCell(const GameObject& g) {
     if (!hasWidget(g)) return false;
     const Transform& t = g.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i)
-        if (const GameObject& c = t.child(i).gameObject(); holdsWidget(c) && !isLeaf(c)) return false;
+        if (const GameObject& c = t.child(i).gameObject(); holdsWidget(c) && !isLeaf(c))
+            return false;
     return true;
 }
 
@@ -108,13 +109,16 @@ int gridCells(const GameObject& g) {
     for (std::size_t i = 0; i < t.childCount(); ++i) {
         const GameObject& c = t.child(i).gameObject();
         if (!holdsWidget(c)) continue;
-        if (!isCell(c) || !buttonOn(c) || !(c.getComponent<Image>() || c.getComponent<RawImage>())) return 0;
+        if (!isCell(c) || !buttonOn(c) || !(c.getComponent<Image>() || c.getComponent<RawImage>()))
+            return 0;
         ++cells;
     }
     return cells > 5 ? cells : 0;
 }
 
-int gridRows(int cells) { return (cells + kGridColumns - 1) / kGridColumns; }
+int gridRows(int cells) {
+    return (cells + kGridColumns - 1) / kGridColumns;
+}
 
 struct Layout {
     std::vector<UiElement>& out;
@@ -157,8 +161,9 @@ struct Layout {
                 e.kind = UiKind::Slider;
                 e.color = slider->color;
                 const float span = slider->maxValue - slider->minValue;
-                e.fill = span != 0.0f ? std::clamp((slider->value() - slider->minValue) / span, 0.0f, 1.0f)
-                                      : 0.0f;
+                e.fill = span != 0.0f
+                             ? std::clamp((slider->value() - slider->minValue) / span, 0.0f, 1.0f)
+                             : 0.0f;
                 e.takesPresses = true;
             } else {
                 continue;
@@ -182,8 +187,10 @@ struct Layout {
         for (std::size_t i = 0; i < t.childCount(); ++i) {
             GameObject& c = t.child(i).gameObject();
             if (!holdsWidget(c) || placedRect(c, area)) continue;
-            if (isLeaf(c)) ++rows, ++leaves;
-            else if (const int cells = gridCells(c)) rows += gridRows(cells);
+            if (isLeaf(c))
+                ++rows, ++leaves;
+            else if (const int cells = gridCells(c))
+                rows += gridRows(cells);
         }
         // Among rows, a panel of its own (a group with a widget) is a block of rows, one per
         // widget child, instead of covering the rows around it.
@@ -191,12 +198,15 @@ struct Layout {
             if (leaves == 0 || !hasWidget(c) || isLeaf(c) || placedRect(c, area)) return 0;
             int n = 0;
             const Transform& ct = c.transform();
-            for (std::size_t k = 0; k < ct.childCount(); ++k) n += holdsWidget(ct.child(k).gameObject()) ? 1 : 0;
+            for (std::size_t k = 0; k < ct.childCount(); ++k)
+                n += holdsWidget(ct.child(k).gameObject()) ? 1 : 0;
             return std::max(n, 1);
         };
         for (std::size_t i = 0; i < t.childCount(); ++i)
             if (GameObject& c = t.child(i).gameObject(); holdsWidget(c)) rows += blockRows(c);
-        const float rowH = rows > 0 ? std::min(area.h / static_cast<float>(rows), screenHeight * kMaxRowShare) : 0.0f;
+        const float rowH =
+            rows > 0 ? std::min(area.h / static_cast<float>(rows), screenHeight * kMaxRowShare)
+                     : 0.0f;
         const float top = area.y + area.h * 0.5f + rowH * static_cast<float>(rows) * 0.5f;
         int row = 0;
         for (std::size_t i = 0; i < t.childCount(); ++i) {
@@ -210,11 +220,15 @@ struct Layout {
                 const float w = area.w * kWidgetShare, h = rowH * kWidgetShare;
                 emit(c, {area.x + (area.w - w) * 0.5f, y + (rowH - h) * 0.5f, w, h});
             } else if (const int block = blockRows(c)) {
-                place(c, {area.x, top - rowH * static_cast<float>(row + block), area.w, rowH * static_cast<float>(block)});
+                place(c, {area.x, top - rowH * static_cast<float>(row + block), area.w,
+                          rowH * static_cast<float>(block)});
                 row += block;
             } else if (const int cells = gridCells(c)) {
                 const int n = gridRows(cells);
-                grid(c, {area.x, top - rowH * static_cast<float>(row + n), area.w, rowH * static_cast<float>(n)}, n);
+                grid(c,
+                     {area.x, top - rowH * static_cast<float>(row + n), area.w,
+                      rowH * static_cast<float>(n)},
+                     n);
                 row += n;
             } else {
                 place(c, area);
@@ -225,7 +239,8 @@ struct Layout {
     // Cells of a grid laid in `rows` rows of kGridColumns, each a square centred in its slot.
     void grid(GameObject& g, const UiRect& area, int rows) {
         const Transform& t = g.transform();
-        const float slotW = area.w * kWidgetShare / kGridColumns, slotH = area.h / static_cast<float>(rows);
+        const float slotW = area.w * kWidgetShare / kGridColumns,
+                    slotH = area.h / static_cast<float>(rows);
         const float side = std::min(slotW, slotH) * 0.9f;
         const float left = area.x + area.w * (1.0f - kWidgetShare) * 0.5f;
         int k = 0;
@@ -235,7 +250,8 @@ struct Layout {
             const int col = k % kGridColumns, r = k / kGridColumns;
             ++k;
             const float x = left + slotW * static_cast<float>(col) + (slotW - side) * 0.5f;
-            const float y = area.y + area.h - slotH * static_cast<float>(r + 1) + (slotH - side) * 0.5f;
+            const float y =
+                area.y + area.h - slotH * static_cast<float>(r + 1) + (slotH - side) * 0.5f;
             const std::size_t first = out.size();
             emit(c, {x, y, side, side});
             const Transform& ct = c.transform();
@@ -271,7 +287,9 @@ struct Layout {
 
     // True when `g` is a dialog: its elements from `first` on are marked as its panel.
     bool markPanel(const GameObject& g, std::size_t first, const UiRect& rect) {
-        if (layer > 0 || isLeaf(g) || !holdsButton(g) || rect.w * rect.h >= screenWidth * screenHeight * 0.999f) return false;
+        if (layer > 0 || isLeaf(g) || !holdsButton(g) ||
+            rect.w * rect.h >= screenWidth * screenHeight * 0.999f)
+            return false;
         bool any = false;
         for (std::size_t i = first; i < out.size(); ++i)
             if ((out[i].kind == UiKind::Image || out[i].kind == UiKind::RawImage) && !out[i].button)
@@ -320,9 +338,10 @@ void flyAll(std::vector<UiElement>& out, std::vector<int>& layers, const UiRect&
         if (p <= 0.0f || out[i].rect.h <= 0.0f) continue;
         const UiRect from = out[i].rect;
         // A target not on screen now: up and out over the top edge, at half the size.
-        const UiRect dest = to ? to->rect
-                               : UiRect{from.x + from.w * 0.25f, canvas.y + canvas.h + from.h * 0.5f, from.w * 0.5f,
-                                        from.h * 0.5f};
+        const UiRect dest =
+            to ? to->rect
+               : UiRect{from.x + from.w * 0.25f, canvas.y + canvas.h + from.h * 0.5f, from.w * 0.5f,
+                        from.h * 0.5f};
         const float scale = 1.0f + (dest.h / from.h - 1.0f) * p;
         const float cx = from.x + from.w * 0.5f, cy = from.y + from.h * 0.5f;
         const float tx = dest.x + dest.w * 0.5f, ty = dest.y + dest.h * 0.5f;
@@ -349,10 +368,10 @@ void buttonLabel(const GameObject& button, std::string& label, std::string& icon
     icon.clear();
     if (hasShownText(button)) return;
     static const std::pair<const char*, const char*> kIcons[] = {
-        {"play", "Icon_Play"},       {"shop", "Icon_Shop"},   {"setting", "Icon_Settings"},
-        {"sound", "Icon_Sound"},     {"music", "Icon_Music"}, {"vibrat", "Icon_Vibration"},
-        {"rate", "Icon_Rate"},       {"share", "Icon_Share"}, {"pause", "Icon_Pause"},
-        {"close", "Icon_Close"},     {"home", "Icon_Home"},   {"resume", "Icon_Play"},
+        {"play", "Icon_Play"},   {"shop", "Icon_Shop"},   {"setting", "Icon_Settings"},
+        {"sound", "Icon_Sound"}, {"music", "Icon_Music"}, {"vibrat", "Icon_Vibration"},
+        {"rate", "Icon_Rate"},   {"share", "Icon_Share"}, {"pause", "Icon_Pause"},
+        {"close", "Icon_Close"}, {"home", "Icon_Home"},   {"resume", "Icon_Play"},
     };
     const std::string& name = button.name;
     std::size_t start = 0;
@@ -381,16 +400,20 @@ std::vector<UiElement> layoutUi(const World& world, int width, int height) {
     Layout layout{out, screen.w, screen.h, layers};
     for (const auto& object : world.objects()) {
         if (object->transform().parent() || !holdsWidget(*object)) continue;
-        if (const auto placed = placedRect(*object, screen)) layout.placeExactly(*object, *placed);
-        else if (isLeaf(*object)) layout.emit(*object, screen);
-        else layout.place(*object, screen);
+        if (const auto placed = placedRect(*object, screen))
+            layout.placeExactly(*object, *placed);
+        else if (isLeaf(*object))
+            layout.emit(*object, screen);
+        else
+            layout.place(*object, screen);
     }
     flyAll(out, layers, screen);
     // Dialogs draw over the widgets that come after them in the tree: sorted by how many
     // dialogs an element sits in, scene order kept within each.
     std::vector<std::size_t> order(out.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return layers[a] < layers[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return layers[a] < layers[b]; });
     std::vector<UiElement> sorted;
     sorted.reserve(out.size());
     for (std::size_t i : order) sorted.push_back(std::move(out[i]));

@@ -71,8 +71,9 @@ struct UiElement {
     // A button's own face: an image, raw image or bare button of an object with a Button.
     bool button = false;
     // A dialog's card: an object placed with a ScreenRect that holds widgets and a button,
-    // smaller than the canvas and in no other dialog. One without a widget of its own gets a card as well, so
-    // every dialog has a panel behind its widgets; the card takes the presses that miss them.
+    // smaller than the canvas and in no other dialog. One without a widget of its own gets a card
+    // as well, so every dialog has a panel behind its widgets; the card takes the presses that miss
+    // them.
     bool panel = false;
     // What a button face shows besides its picture, worked out from the object's name when
     // no text under it says anything (see buttonLabel): a word and an icon's texture name.

@@ -17,10 +17,10 @@ class Button;
 class Slider;
 
 class UiPointer final : public WorldSystem {
-public:
+  public:
     void sampleInput() override;
 
-private:
+  private:
     Ref<Button> pressed_;
     Ref<Slider> sliding_;
 };

@@ -65,9 +65,13 @@ void main() {
 }
 )";
 
-bool isWhite(const Color& c) { return c.r > 0.99f && c.g > 0.99f && c.b > 0.99f; }
+bool isWhite(const Color& c) {
+    return c.r > 0.99f && c.g > 0.99f && c.b > 0.99f;
+}
 
-bool isSwitchPicture(const std::string& p) { return p.rfind("Switch_", 0) == 0; }
+bool isSwitchPicture(const std::string& p) {
+    return p.rfind("Switch_", 0) == 0;
+}
 
 }  // namespace
 
@@ -124,7 +128,8 @@ void UiRenderer::quad(const Quad& q) {
 void UiRenderer::fitted(const UiRect& r, const std::string& picture, const Color& tint) {
     const GlTexture& t = textures_.get(picture);
     if (!t.id || t.width <= 0 || t.height <= 0) return;
-    const float scale = std::min(r.w / static_cast<float>(t.width), r.h / static_cast<float>(t.height));
+    const float scale =
+        std::min(r.w / static_cast<float>(t.width), r.h / static_cast<float>(t.height));
     const float w = static_cast<float>(t.width) * scale, h = static_cast<float>(t.height) * scale;
     quad({{r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h}, tint, t.id});
 }
@@ -133,7 +138,8 @@ void UiRenderer::text(const UiRect& r, const std::string& s, const Color& c, flo
     if (s.empty()) return;
     const TextTexture* t = texts_->get(s);
     if (!t || t->width <= 0 || t->height <= 0) return;
-    const float scale = std::min(r.h * heightShare / static_cast<float>(t->height), r.w / static_cast<float>(t->width));
+    const float scale = std::min(r.h * heightShare / static_cast<float>(t->height),
+                                 r.w / static_cast<float>(t->width));
     const float w = static_cast<float>(t->width) * scale, h = static_cast<float>(t->height) * scale;
     const UiRect box{r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
     quad({box, c, t->id});
@@ -142,8 +148,8 @@ void UiRenderer::text(const UiRect& r, const std::string& s, const Color& c, flo
 
 void UiRenderer::covered(const UiRect& cover) {
     std::erase_if(drawn_, [&](const DrawnLabel& l) {
-        return l.rect.x < cover.x + cover.w && cover.x < l.rect.x + l.rect.w && l.rect.y < cover.y + cover.h &&
-               cover.y < l.rect.y + l.rect.h;
+        return l.rect.x < cover.x + cover.w && cover.x < l.rect.x + l.rect.w &&
+               l.rect.y < cover.y + cover.h && cover.y < l.rect.y + l.rect.h;
     });
 }
 
@@ -169,7 +175,8 @@ void UiRenderer::buttonFace(const UiElement& e) {
     if (picture.id) {
         // A picture button (a shop cell): a light card with the picture fitted on it.
         quad({r, {1, 1, 1, 0.22f}, 0, round});
-        fitted({r.x + r.w * 0.08f, r.y + r.h * 0.08f, r.w * 0.84f, r.h * 0.84f}, e.picture, e.color);
+        fitted({r.x + r.w * 0.08f, r.y + r.h * 0.08f, r.w * 0.84f, r.h * 0.84f}, e.picture,
+               e.color);
         return;
     }
     Color face = e.color;
@@ -191,7 +198,8 @@ void UiRenderer::buttonFace(const UiElement& e) {
     text({x, r.y, r.x + r.w - pad - x, r.h}, e.label, white, kLabelHeightShare);
 }
 
-void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int height, const std::string& notice) {
+void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int height,
+                      const std::string& notice) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -214,12 +222,14 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
             case UiKind::RawImage: {
                 if (e.panel) {
                     // A dialog: the screen behind it dimmed, then its card.
-                    // One covering most of the screen is a screen of its own: nothing shows behind it.
+                    // One covering most of the screen is a screen of its own: nothing shows behind
+                    // it.
                     const bool isScreen = e.rect.w * e.rect.h > 0.6f * canvas.w * canvas.h;
                     quad({screen, isScreen ? kScreenBackdrop : kScrim});
                     covered(isScreen ? screen : e.rect);
                     const Color card = isWhite(e.color) && e.picture.empty() ? kPanelCard : e.color;
-                    quad({e.rect, card, textures_.get(e.picture).id, std::min(e.rect.w, e.rect.h) * 0.06f});
+                    quad({e.rect, card, textures_.get(e.picture).id,
+                          std::min(e.rect.w, e.rect.h) * 0.06f});
                     break;
                 }
                 const unsigned tex = textures_.get(e.picture).id;
@@ -231,8 +241,15 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
                 const float fill = e.kind == UiKind::Image ? e.fill : 1.0f;
                 // A bar part filled shows the rest of its length as a dim track.
                 if (fill < 1.0f)
-                    quad({e.rect, {e.color.r * 0.3f, e.color.g * 0.3f, e.color.b * 0.3f, e.color.a * 0.6f}, tex});
-                quad({{e.rect.x, e.rect.y, e.rect.w * fill, e.rect.h}, e.color, tex, 0.0f, fill, e.angle});
+                    quad({e.rect,
+                          {e.color.r * 0.3f, e.color.g * 0.3f, e.color.b * 0.3f, e.color.a * 0.6f},
+                          tex});
+                quad({{e.rect.x, e.rect.y, e.rect.w * fill, e.rect.h},
+                      e.color,
+                      tex,
+                      0.0f,
+                      fill,
+                      e.angle});
                 // A plain opaque card (a popup's background) hides the words drawn before it.
                 if (!tex && e.color.a >= 0.9f && fill >= 1.0f && e.angle == 0.0f) covered(e.rect);
                 break;
@@ -253,10 +270,12 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
     }
     if (!notice.empty()) {
         // A toast's pill, along the bottom edge, below every dialog's card.
-        const UiRect pill{canvas.x + canvas.w * 0.06f, canvas.y + canvas.h * 0.012f, canvas.w * 0.88f, canvas.h * 0.06f};
+        const UiRect pill{canvas.x + canvas.w * 0.06f, canvas.y + canvas.h * 0.012f,
+                          canvas.w * 0.88f, canvas.h * 0.06f};
         quad({pill, kToastPill, 0, pill.h * 0.5f});
         covered(pill);
-        text({pill.x + pill.h * 0.4f, pill.y, pill.w - pill.h * 0.8f, pill.h}, notice, {1, 1, 1, 1}, kLabelHeightShare);
+        text({pill.x + pill.h * 0.4f, pill.y, pill.w - pill.h * 0.8f, pill.h}, notice, {1, 1, 1, 1},
+             kLabelHeightShare);
     }
     glBindVertexArray(0);
     glUseProgram(0);

@@ -17,7 +17,7 @@ namespace bl {
 class TextureCache;
 
 class UiRenderer {
-public:
+  public:
     // Needs a current GL context; null with one line in `error` when SDL_ttf or the shaders
     // cannot start. A font that cannot be opened falls back as above, with one log line.
     static std::unique_ptr<UiRenderer> create(std::string& error, TextureCache& textures,
@@ -27,14 +27,15 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     // `notice`, when not empty, is a line drawn over everything near the bottom of the canvas.
-    void draw(const std::vector<UiElement>& elements, int width, int height, const std::string& notice = {});
+    void draw(const std::vector<UiElement>& elements, int width, int height,
+              const std::string& notice = {});
     // The font file text is drawn with; empty for the built-in bitmap font.
     const std::string& fontPath() const { return texts_->fontPath(); }
     // The labels the last draw left visible: a dialog's card, a screen of its own or a plain
     // opaque card (a popup's background) hides the labels drawn before it under it.
     const std::vector<DrawnLabel>& drawnLabels() const { return drawn_; }
 
-private:
+  private:
     struct Quad {
         UiRect rect;
         Color color;

@@ -14,7 +14,7 @@ namespace bl {
 // The one line of text shown over the widgets for a while (frames, so a fixed-step run shows
 // the same thing on every machine).
 class ScreenNotice {
-public:
+  public:
     static constexpr int kFrames = 150;  // 2.5 s at 60 frames a second
     void show(std::string text) {
         text_ = std::move(text);
@@ -28,26 +28,28 @@ public:
     }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     std::string text_;
     int framesLeft_ = 0;
 };
 
 class WindowAndroid final : public AndroidBackend {
-public:
+  public:
     WindowAndroid(AndroidBackend& inner, ScreenNotice& notice) : inner_(inner), notice_(notice) {}
     bool hasCurrentActivity() const override { return inner_.hasCurrentActivity(); }
-    void runOnUiThread(std::function<void()> task) override { inner_.runOnUiThread(std::move(task)); }
+    void runOnUiThread(std::function<void()> task) override {
+        inner_.runOnUiThread(std::move(task));
+    }
     void showToast(std::string_view message, ToastLength length) override;
     void shareText(std::string_view text) override;
 
-private:
+  private:
     AndroidBackend& inner_;
     ScreenNotice& notice_;
 };
 
 class WindowApp final : public AppBackend {
-public:
+  public:
     WindowApp(AppBackend& inner, ScreenNotice& notice) : inner_(inner), notice_(notice) {}
     void quit() override { inner_.quit(); }
     void setKeepAwake(bool on) override { inner_.setKeepAwake(on); }
@@ -58,7 +60,7 @@ public:
     bool openURL(std::string_view url) override;
     RuntimePlatform platform() const override { return inner_.platform(); }
 
-private:
+  private:
     AppBackend& inner_;
     ScreenNotice& notice_;
 };

@@ -15,8 +15,8 @@ inline constexpr int kPointerButtonCount = 3;
 
 struct InputEvent {
     InputEventKind kind = InputEventKind::PointerMove;
-    Vector2 position;  // pixels, origin bottom left; pointer events only
-    int button = 0;    // 0 primary, 1 secondary, 2 middle; down and up only
+    Vector2 position;             // pixels, origin bottom left; pointer events only
+    int button = 0;               // 0 primary, 1 secondary, 2 middle; down and up only
     KeyCode key = KeyCode::None;  // key events only
 
     static InputEvent pointerDown(Vector2 p, int button = 0) {
@@ -33,7 +33,7 @@ struct InputEvent {
 };
 
 class InputBackend {
-public:
+  public:
     virtual ~InputBackend() = default;
     // Appends, in the order they happened, the events since the previous call.
     virtual void poll(std::vector<InputEvent>& out) = 0;

@@ -99,8 +99,12 @@ void InputFrame::apply(const InputEvent& e) {
     }
 }
 
-void installInputFrame(const InputFrame* frame) { g_frame = frame; }
-const InputFrame* installedInputFrame() { return g_frame; }
+void installInputFrame(const InputFrame* frame) {
+    g_frame = frame;
+}
+const InputFrame* installedInputFrame() {
+    return g_frame;
+}
 
 bool Input::GetMouseButtonDown(int button) {
     if (!checkButton("GetMouseButtonDown", button)) return false;

@@ -18,7 +18,7 @@
 namespace bl {
 
 class InputFrame {
-public:
+  public:
     // Starts the sample of frame `frame`: edges and movement are cleared.
     void begin(std::uint64_t frame);
     // Applies one event; events that name no known button or key are ignored.
@@ -43,7 +43,7 @@ public:
         return k != KeyCode::None && static_cast<int>(k) < kKeyCodeCount;
     }
 
-private:
+  private:
     static std::size_t index(KeyCode k) { return static_cast<std::size_t>(k); }
     void moveTo(Vector2 p, bool counts);
 

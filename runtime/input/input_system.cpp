@@ -34,7 +34,8 @@ InputSystem::InputSystem() {
 InputSystem::~InputSystem() {
     auto& live = liveSystems();
     std::erase(live, this);
-    if (installedInputFrame() == &frame_) installInputFrame(live.empty() ? nullptr : &live.back()->frame_);
+    if (installedInputFrame() == &frame_)
+        installInputFrame(live.empty() ? nullptr : &live.back()->frame_);
 }
 
 void InputSystem::sampleInput() {
@@ -70,7 +71,8 @@ void InputSystem::pickPressTarget() {
     if (!picker_ || !camera) return;
     const Vector2 p = frame_.pressPosition(0);
     const float depth = camera->farClipPlane - camera->nearClipPlane;
-    pressTarget_ = Ref<GameObject>(picker_->pick(camera->ScreenPointToRay({p.x, p.y, 0.0f}), depth));
+    pressTarget_ =
+        Ref<GameObject>(picker_->pick(camera->ScreenPointToRay({p.x, p.y, 0.0f}), depth));
 }
 
 }  // namespace bl

@@ -25,7 +25,7 @@
 namespace bl {
 
 class InputSystem final : public WorldSystem {
-public:
+  public:
     // The newest live input system is the one the Input statics read; when it is destroyed,
     // the newest one still alive takes over (none: everything reads idle).
     InputSystem();
@@ -43,7 +43,7 @@ public:
     // The object the current press began over, or null.
     GameObject* pressTarget() const { return pressTarget_.get(); }
 
-private:
+  private:
     void pickPressTarget();
 
     InputFrame frame_;

@@ -9,7 +9,7 @@
 namespace bl {
 
 class PointerPicker {
-public:
+  public:
     virtual ~PointerPicker() = default;
     // The object whose collider the ray meets first within `maxDistance` world units (the
     // main camera's view depth), or null.

@@ -20,8 +20,8 @@ bool ScriptedInput::checkPixel(const char* fn, Vector2 p) {
 
 bool ScriptedInput::checkButton(const char* fn, int button) {
     if (InputFrame::validButton(button)) return true;
-    return fail(std::string("ScriptedInput.") + fn + ": no mouse button " +
-                std::to_string(button) + " (0 primary, 1 secondary, 2 middle)");
+    return fail(std::string("ScriptedInput.") + fn + ": no mouse button " + std::to_string(button) +
+                " (0 primary, 1 secondary, 2 middle)");
 }
 
 bool ScriptedInput::checkKey(const char* fn, KeyCode key) {

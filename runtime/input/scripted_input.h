@@ -13,7 +13,7 @@
 namespace bl {
 
 class ScriptedInput final : public InputBackend {
-public:
+  public:
     // Each returns false, with one line in the log and in lastError(), and queues nothing
     // when an argument is bad (a position that is not finite, a button outside 0..2, no key,
     // fewer than one frame).
@@ -40,7 +40,7 @@ public:
 
     void poll(std::vector<InputEvent>& out) override;
 
-private:
+  private:
     bool fail(std::string line);
     bool checkPixel(const char* fn, Vector2 p);
     bool checkButton(const char* fn, int button);

@@ -37,7 +37,8 @@ bool readVec3(const tinygltf::Model& m, int index, std::vector<float>& out, std:
         why = "not a list of three-float values";
         return false;
     }
-    if (a.sparse.isSparse || a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size())) {
+    if (a.sparse.isSparse || a.bufferView < 0 ||
+        a.bufferView >= static_cast<int>(m.bufferViews.size())) {
         pointer += "/bufferView";
         why = "no buffer view (sparse or missing data is not drawn)";
         return false;
@@ -80,10 +81,10 @@ bool pictureUriSound(const std::string& uri) {
 }  // namespace
 
 bool isModelName(const std::string& name) {
-    return !name.empty() && name.size() <= 64 &&
-           std::all_of(name.begin(), name.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-           });
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
 }
 
 std::filesystem::path modelPath(const std::filesystem::path& assetDir, const std::string& name) {
@@ -118,7 +119,8 @@ bool readModelFile(const std::filesystem::path& path, const std::string& shownNa
         const std::string& uri = m.images[i].uri;
         if (uri.empty() || uri.rfind("data:", 0) == 0) continue;
         const std::string at = "/images/" + std::to_string(i) + "/uri";
-        if (!pictureUriSound(uri)) return fail(at, "picture \"" + uri + "\" lies outside the model's folder");
+        if (!pictureUriSound(uri))
+            return fail(at, "picture \"" + uri + "\" lies outside the model's folder");
         if (!std::filesystem::is_regular_file(path.parent_path() / uri, ec))
             return fail(at, "no such picture \"" + uri + "\"");
     }
@@ -131,9 +133,12 @@ bool readModelFile(const std::filesystem::path& path, const std::string& shownNa
         const auto& prims = m.meshes[mi].primitives;
         for (std::size_t pi = 0; pi < prims.size(); ++pi) {
             const tinygltf::Primitive& p = prims[pi];
-            const std::string at = "/meshes/" + std::to_string(mi) + "/primitives/" + std::to_string(pi);
+            const std::string at =
+                "/meshes/" + std::to_string(mi) + "/primitives/" + std::to_string(pi);
             if (p.mode != TINYGLTF_MODE_TRIANGLES) return fail(at + "/mode", "not a triangle list");
-            if (p.indices >= 0) return fail(at + "/indices", "indexed primitives are not drawn; write triangle lists");
+            if (p.indices >= 0)
+                return fail(at + "/indices",
+                            "indexed primitives are not drawn; write triangle lists");
             auto attr = [&](const char* name, std::vector<float>& into) {
                 const auto it = p.attributes.find(name);
                 if (it == p.attributes.end()) return fail(at + "/attributes/" + name, "missing");
@@ -143,9 +148,11 @@ bool readModelFile(const std::filesystem::path& path, const std::string& shownNa
             };
             if (!attr("POSITION", pos) || !attr("NORMAL", nrm)) return false;
             if (pos.size() != nrm.size() || pos.size() % 9 != 0)
-                return fail(at + "/attributes", "POSITION and NORMAL differ in length or make no whole triangles");
+                return fail(at + "/attributes",
+                            "POSITION and NORMAL differ in length or make no whole triangles");
             if (mesh.vertexCount() + pos.size() / 3 > kMaxModelVertices)
-                return fail(at, "more than " + std::to_string(kMaxModelVertices) + " vertices in the model");
+                return fail(at, "more than " + std::to_string(kMaxModelVertices) +
+                                    " vertices in the model");
             float colour[3] = {1, 1, 1}, paint = 0;
             if (p.material >= static_cast<int>(m.materials.size()))
                 return fail(at + "/material", "no such material");
@@ -153,13 +160,15 @@ bool readModelFile(const std::filesystem::path& path, const std::string& shownNa
                 const tinygltf::Material& mat = m.materials[static_cast<std::size_t>(p.material)];
                 const auto& f = mat.pbrMetallicRoughness.baseColorFactor;
                 for (int k = 0; k < 3 && k < static_cast<int>(f.size()); ++k)
-                    colour[k] = static_cast<float>(std::clamp(f[static_cast<std::size_t>(k)], 0.0, 1.0));
+                    colour[k] =
+                        static_cast<float>(std::clamp(f[static_cast<std::size_t>(k)], 0.0, 1.0));
                 paint = mat.name == "Paint" ? 1.0f : 0.0f;
             }
             for (std::size_t v = 0; v < pos.size() / 3; ++v) {
-                mesh.vertices.insert(mesh.vertices.end(), {pos[v * 3], pos[v * 3 + 1], pos[v * 3 + 2],
-                                                           nrm[v * 3], nrm[v * 3 + 1], nrm[v * 3 + 2],
-                                                           colour[0], colour[1], colour[2], paint});
+                mesh.vertices.insert(
+                    mesh.vertices.end(),
+                    {pos[v * 3], pos[v * 3 + 1], pos[v * 3 + 2], nrm[v * 3], nrm[v * 3 + 1],
+                     nrm[v * 3 + 2], colour[0], colour[1], colour[2], paint});
                 for (int k = 0; k < 3; ++k) {
                     const float c = pos[v * 3 + static_cast<std::size_t>(k)];
                     const bool first = mesh.vertexCount() == 1;
@@ -187,7 +196,8 @@ std::vector<std::string> modelFolderFaults(const std::filesystem::path& assetDir
     for (const std::string& n : names) {
         const std::filesystem::path p = folder / n;
         if (!isModelName(p.stem().string())) {
-            faults.push_back("models/" + n + ": /: a model name is letters, digits and underscores");
+            faults.push_back("models/" + n +
+                             ": /: a model name is letters, digits and underscores");
             continue;
         }
         ModelMesh mesh;

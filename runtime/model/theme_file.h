@@ -12,12 +12,12 @@
 namespace bl {
 
 struct SceneryRow {
-    std::string model;          // a file under models/
-    Color color = Color::white();  // the model's paint
-    float every = 8.0f;         // metres between two pieces on one side
+    std::string model;                       // a file under models/
+    Color color = Color::white();            // the model's paint
+    float every = 8.0f;                      // metres between two pieces on one side
     float nearSide = 5.0f, farSide = 12.0f;  // distance from the road's middle, both sides
     float scaleMin = 1.0f, scaleMax = 1.0f;
-    int seed = 1;               // where pieces fall, the same on every run
+    int seed = 1;  // where pieces fall, the same on every run
 };
 
 struct Theme {
@@ -36,7 +36,8 @@ inline constexpr std::size_t kMaxSceneryRows = 16;
 
 // Reads the theme at `path`. False with one line in `error` naming `shownName` and the JSON
 // pointer of the fault. Models are named, not read: modelFolderFaults checks them.
-bool readThemeFile(const std::filesystem::path& path, const std::string& shownName, Theme& out, std::string& error);
+bool readThemeFile(const std::filesystem::path& path, const std::string& shownName, Theme& out,
+                   std::string& error);
 
 // A theme name is lower-case letters, digits and underscores, at most 32: it is a file name.
 bool isThemeName(const std::string& name);

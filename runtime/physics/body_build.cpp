@@ -1,8 +1,8 @@
 // Building and rebuilding the Bullet objects of colliders and rigidbodies.
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "runtime/physics/body_pose.h"
 #include "runtime/physics/body_state.h"
@@ -18,7 +18,9 @@ constexpr float kSleepLinear = 0.05f;   // units per second
 constexpr float kSleepAngular = 0.05f;  // radians per second
 // Bullet multiplies the two sides' friction, so each side gives the square root of its own:
 // a pair slides with the geometric mean of the two. No bounce anywhere.
-float bulletFriction(float friction) { return std::sqrt(std::max(friction, 0.0f)); }
+float bulletFriction(float friction) {
+    return std::sqrt(std::max(friction, 0.0f));
+}
 
 btVector3 linearFactor(RigidbodyConstraints c) {
     auto f = [c](RigidbodyConstraints bit) { return any(c & bit) ? 0.0f : 1.0f; };
@@ -69,9 +71,10 @@ void PhysicsWorld::buildCollider(ColliderBody& cb) {
 
     if (rider) {
         auto& list = cb.key.isTrigger ? rider->triggers : rider->solids;
-        auto pos = std::lower_bound(list.begin(), list.end(), &cb, [](ColliderBody* a, ColliderBody* b) {
-            return a->collider->serial() < b->collider->serial();
-        });
+        auto pos =
+            std::lower_bound(list.begin(), list.end(), &cb, [](ColliderBody* a, ColliderBody* b) {
+                return a->collider->serial() < b->collider->serial();
+            });
         list.insert(pos, &cb);
         cb.rider = rider;
         rider->needsBuild = true;
@@ -232,6 +235,5 @@ void PhysicsWorld::prepareImmediate(RigidbodyState& rs) {
     else if (rs.body && r.constraints != rs.constraints)
         applyProps(rs);
 }
-
 
 }  // namespace bl

@@ -2,9 +2,9 @@
 // must never reach Bullet.
 #pragma once
 
-#include <cmath>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <cmath>
 
 #include "platform/physics.h"
 #include "runtime/physics/bullet_convert.h"

@@ -3,11 +3,11 @@
 // at the next step without the component having to announce it.
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "platform/physics.h"
 
@@ -22,9 +22,9 @@ enum BodyTag : int { kTagCollider = 1, kTagRigidbody = 2 };
 // What a collider's shape was built from; any difference means a rebuild.
 struct ShapeKey {
     ColliderShape shape = ColliderShape::Box;
-    Vector3 dims;     // box size, or (radius, height, direction) for round shapes
+    Vector3 dims;  // box size, or (radius, height, direction) for round shapes
     Vector3 center;
-    Vector3 scale;    // lossy scale of the collider's object
+    Vector3 scale;  // lossy scale of the collider's object
     bool isTrigger = false;
     float friction = 0.6f;
     bool operator==(const ShapeKey&) const = default;
@@ -39,10 +39,10 @@ struct ColliderBody {
     // A collision object of its own: static colliders and triggers (a trigger riding with a
     // rigidbody follows it). Solid colliders of a rigidbody are part of its body instead.
     std::unique_ptr<btCollisionObject> object;
-    RigidbodyState* rider = nullptr;   // the enabled rigidbody it moves with
+    RigidbodyState* rider = nullptr;                       // the enabled rigidbody it moves with
     btTransform localToBody = btTransform::getIdentity();  // relative to the body's object
-    std::uint32_t stamp = 0;           // transform stamp last read
-    int childIndex = -1;               // index in the body's compound shape
+    std::uint32_t stamp = 0;                               // transform stamp last read
+    int childIndex = -1;                                   // index in the body's compound shape
     bool needsBuild = true;
     bool reportedBadPose = false;
 };

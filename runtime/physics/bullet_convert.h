@@ -2,19 +2,29 @@
 // cross-product formulas, so values map component for component.
 #pragma once
 
-#include <cmath>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <cmath>
 
 #include "platform/math.h"
 
 namespace bl {
 
-inline btVector3 toBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion toBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quaternion fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform toBt(Vector3 p, Quaternion q) { return btTransform(toBt(q), toBt(p)); }
+inline btVector3 toBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion toBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vector3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion fromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform toBt(Vector3 p, Quaternion q) {
+    return btTransform(toBt(q), toBt(p));
+}
 
 inline bool isFinite(const btVector3& v) {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());

@@ -12,7 +12,9 @@ namespace bl {
 namespace {
 constexpr float kMinExtent = 1e-4f;  // a collider scaled to nothing keeps a sliver of shape
 
-float at(Vector3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float at(Vector3 v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
 // Zero when the two values are the same bits. Read straight from memory as whole words (x and
 // y together), so no float goes through a register of its own.
 std::uint64_t differ(const float& a, const float& b) {
@@ -28,7 +30,9 @@ std::uint64_t differ(const Vector3& a, const Vector3& b) {
     return (axy ^ bxy) | differ(a.z, b.z);
 }
 static_assert(offsetof(Vector3, y) == sizeof(float) && sizeof(Vector3) == 3 * sizeof(float));
-float safe(float v) { return std::isfinite(v) ? std::max(std::fabs(v), kMinExtent) : kMinExtent; }
+float safe(float v) {
+    return std::isfinite(v) ? std::max(std::fabs(v), kMinExtent) : kMinExtent;
+}
 }  // namespace
 
 ShapeKey keyOf(const Collider& c, Vector3 scale) {
@@ -39,8 +43,12 @@ ShapeKey keyOf(const Collider& c, Vector3 scale) {
     k.isTrigger = c.isTrigger;
     k.friction = c.friction;
     switch (k.shape) {
-        case ColliderShape::Box: k.dims = static_cast<const BoxCollider&>(c).size; break;
-        case ColliderShape::Sphere: k.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0}; break;
+        case ColliderShape::Box:
+            k.dims = static_cast<const BoxCollider&>(c).size;
+            break;
+        case ColliderShape::Sphere:
+            k.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0};
+            break;
         case ColliderShape::Capsule: {
             const auto& cc = static_cast<const CapsuleCollider&>(c);
             k.dims = {cc.radius, cc.height, static_cast<float>(cc.direction)};
@@ -56,7 +64,8 @@ bool sameFields(const Collider& c, const ShapeKey& k) {
     // rebuilding every step.
     std::uint64_t diff = differ(c.center, k.center) | differ(c.friction, k.friction) |
                          static_cast<std::uint64_t>(c.isTrigger != k.isTrigger);
-    if (k.shape == ColliderShape::Box) return (diff | differ(static_cast<const BoxCollider&>(c).size, k.dims)) == 0;
+    if (k.shape == ColliderShape::Box)
+        return (diff | differ(static_cast<const BoxCollider&>(c).size, k.dims)) == 0;
     if (k.shape == ColliderShape::Sphere)
         return (diff | differ(static_cast<const SphereCollider&>(c).radius, k.dims.x)) == 0;
     const auto& cc = static_cast<const CapsuleCollider&>(c);
@@ -70,7 +79,8 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& k) {
     switch (k.shape) {
         case ColliderShape::Box: {
             const Vector3 half = Vector3::Scale(k.dims, s) * 0.5f;
-            return std::make_unique<btBoxShape>(btVector3(safe(half.x), safe(half.y), safe(half.z)));
+            return std::make_unique<btBoxShape>(
+                btVector3(safe(half.x), safe(half.y), safe(half.z)));
         }
         case ColliderShape::Sphere:
             return std::make_unique<btSphereShape>(safe(k.dims.x * std::max({s.x, s.y, s.z})));
@@ -94,7 +104,8 @@ float innerRadius(const ShapeKey& k) {
             const Vector3 half = Vector3::Scale(k.dims, s) * 0.5f;
             return safe(std::min({half.x, half.y, half.z}));
         }
-        case ColliderShape::Sphere: return safe(k.dims.x * std::max({s.x, s.y, s.z}));
+        case ColliderShape::Sphere:
+            return safe(k.dims.x * std::max({s.x, s.y, s.z}));
         case ColliderShape::Capsule: {
             const int axis = std::clamp(static_cast<int>(k.dims.z), 0, 2);
             return safe(k.dims.x * std::max(at(s, (axis + 1) % 3), at(s, (axis + 2) % 3)));
@@ -102,6 +113,5 @@ float innerRadius(const ShapeKey& k) {
     }
     return kMinExtent;
 }
-
 
 }  // namespace bl

@@ -1,9 +1,9 @@
 // Bullet shapes built from a collider's fields and its object's scale.
 #pragma once
 
-#include <memory>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <memory>
 
 #include "runtime/physics/body_state.h"
 

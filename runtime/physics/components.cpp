@@ -16,8 +16,12 @@ namespace bl {
 namespace {
 std::uint64_t g_nextSerial = 0;
 
-bool positiveFinite(float v) { return std::isfinite(v) && v > 0.0f; }
-bool nonNegativeFinite(float v) { return std::isfinite(v) && v >= 0.0f; }
+bool positiveFinite(float v) {
+    return std::isfinite(v) && v > 0.0f;
+}
+bool nonNegativeFinite(float v) {
+    return std::isfinite(v) && v >= 0.0f;
+}
 
 struct ConstraintName {
     const char* name;
@@ -43,7 +47,9 @@ RigidbodyState* stateFor(Rigidbody& r) {
     return pw ? &pw->stateOf(r) : nullptr;
 }
 
-btVector3 mask(const btRigidBody& b, Vector3 v) { return toBt(v) * b.getLinearFactor(); }
+btVector3 mask(const btRigidBody& b, Vector3 v) {
+    return toBt(v) * b.getLinearFactor();
+}
 }  // namespace
 
 bool parseConstraint(const std::string& name, RigidbodyConstraints& out) {
@@ -64,8 +70,11 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::Awake() {
     for (const std::string& name : constraintNames_) {
         RigidbodyConstraints flag{};
-        if (parseConstraint(name, flag)) constraints = constraints | flag;
-        else Debug::Log("Rigidbody on \"" + gameObject().name + "\": unknown constraint \"" + name + "\"");
+        if (parseConstraint(name, flag))
+            constraints = constraints | flag;
+        else
+            Debug::Log("Rigidbody on \"" + gameObject().name + "\": unknown constraint \"" + name +
+                       "\"");
     }
 }
 
@@ -132,8 +141,12 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     s->world->prepareImmediate(*s);
     const float m = std::max(mass, 1e-6f);
     switch (mode) {
-        case ForceMode::Force: s->force += force; break;
-        case ForceMode::Acceleration: s->acceleration += force; break;
+        case ForceMode::Force:
+            s->force += force;
+            break;
+        case ForceMode::Acceleration:
+            s->acceleration += force;
+            break;
         case ForceMode::Impulse:
         case ForceMode::VelocityChange: {
             const Vector3 dv = mode == ForceMode::Impulse ? force / m : force;

@@ -1,8 +1,8 @@
 #include "runtime/physics/contact_tracker.h"
 
-#include <algorithm>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
 
 #include "runtime/physics/body_state.h"
 #include "runtime/physics/bullet_convert.h"
@@ -24,7 +24,8 @@ ColliderBody* colliderAt(const btCollisionObject* o, int childIndex) {
 
 // A body of several solids: each of its manifold points names the child it belongs to.
 bool isCompound(const btCollisionObject* o) {
-    return o->getUserIndex() == kTagRigidbody && static_cast<const RigidbodyState*>(o->getUserPointer())->solids.size() > 1;
+    return o->getUserIndex() == kTagRigidbody &&
+           static_cast<const RigidbodyState*>(o->getUserPointer())->solids.size() > 1;
 }
 
 // Whether the collider's object, or its body's, has ever had a behaviour with callbacks of
@@ -35,10 +36,14 @@ bool listens(const ColliderBody& c, bool trigger) {
     return c.rider && (c.rider->rigidbody->gameObject().callbackBitsEver() & bit);
 }
 
-bool isDynamic(const ColliderBody& c) { return c.rider && !c.rider->isKinematic; }
+bool isDynamic(const ColliderBody& c) {
+    return c.rider && !c.rider->isKinematic;
+}
 
 // Taken before the step: after it the solver has already undone the impact.
-Vector3 velocityOf(const ColliderBody& c) { return c.rider ? c.rider->stepVelocity : Vector3{}; }
+Vector3 velocityOf(const ColliderBody& c) {
+    return c.rider ? c.rider->stepVelocity : Vector3{};
+}
 
 template <class Fn>
 void forEachReceiver(Collider& self, std::uint8_t bit, Fn&& fn) {
@@ -83,7 +88,8 @@ void ContactTracker::collect(PhysicsWorld& /*physics*/, btCollisionDispatcher& d
     found_.clear();
     points_.clear();
     // Points [from, to) of a manifold between two colliders, as one found pair.
-    auto add = [this](ColliderBody* c0, ColliderBody* c1, const btPersistentManifold& manifold, int from, int to) {
+    auto add = [this](ColliderBody* c0, ColliderBody* c1, const btPersistentManifold& manifold,
+                      int from, int to) {
         if (!c0 || !c1 || c0 == c1) return;
         if (c0->rider && c0->rider == c1->rider) return;  // parts of one body
         const bool trigger = c0->key.isTrigger || c1->key.isTrigger;
@@ -108,7 +114,8 @@ void ContactTracker::collect(PhysicsWorld& /*physics*/, btCollisionDispatcher& d
         pair.pointCount = static_cast<std::uint32_t>(to - from);
         for (int j = from; j < to; ++j) {
             const btManifoldPoint& p = manifold.getContactPoint(j);
-            const Vector3 point = (fromBt(p.getPositionWorldOnA()) + fromBt(p.getPositionWorldOnB())) * 0.5f;
+            const Vector3 point =
+                (fromBt(p.getPositionWorldOnA()) + fromBt(p.getPositionWorldOnB())) * 0.5f;
             points_.push_back({point, fromBt(p.m_normalWorldOnB) * towardsA, p.getDistance()});
             pair.deepest = std::min(pair.deepest, p.getDistance());
         }
@@ -229,16 +236,23 @@ void ContactTracker::sendTo(Collider& self, Collider& other, const Event& e, boo
     if (e.pair.kind == ContactKind::Trigger) {
         forEachReceiver(self, kHasTriggerCallbacks, [&](Behaviour& b) {
             switch (e.phase) {
-                case Phase::Enter: b.OnTriggerEnter(other); break;
-                case Phase::Stay: b.OnTriggerStay(other); break;
-                case Phase::Exit: b.OnTriggerExit(other); break;
+                case Phase::Enter:
+                    b.OnTriggerEnter(other);
+                    break;
+                case Phase::Stay:
+                    b.OnTriggerStay(other);
+                    break;
+                case Phase::Exit:
+                    b.OnTriggerExit(other);
+                    break;
             }
         });
         return;
     }
     // A callback may disable a collider, which delivers its exits from inside this call, so each
     // depth of delivery has its own reused report: no heap work per contact once warm.
-    if (collisionDepth_ == collisionScratch_.size()) collisionScratch_.push_back(std::make_unique<Collision>());
+    if (collisionDepth_ == collisionScratch_.size())
+        collisionScratch_.push_back(std::make_unique<Collision>());
     Collision& collision = *collisionScratch_[collisionDepth_];
     ++collisionDepth_;
     struct DepthGuard {
@@ -254,10 +268,11 @@ void ContactTracker::sendTo(Collider& self, Collider& other, const Event& e, boo
             // The body it moves with in the world is known; only one outside a body asks the
             // hierarchy (a disabled rigidbody above it is still its attached one).
             const ColliderBody* ob = ColliderAccess::body(other);
-            collision.rigidbody = ob && ob->rider ? ob->rider->rigidbody : other.attachedRigidbody();
+            collision.rigidbody =
+                ob && ob->rider ? ob->rider->rigidbody : other.attachedRigidbody();
             collision.gameObject = &other.gameObject();
-            collision.relativeVelocity = selfIsA ? e.pair.velocityB - e.pair.velocityA
-                                                 : e.pair.velocityA - e.pair.velocityB;
+            collision.relativeVelocity =
+                selfIsA ? e.pair.velocityB - e.pair.velocityA : e.pair.velocityA - e.pair.velocityB;
             if (e.phase != Phase::Exit) {
                 for (std::uint32_t k = 0; k < e.pair.pointCount; ++k) {
                     const RawPoint& p = points_[e.pair.firstPoint + k];
@@ -267,9 +282,15 @@ void ContactTracker::sendTo(Collider& self, Collider& other, const Event& e, boo
             }
         }
         switch (e.phase) {
-            case Phase::Enter: b.OnCollisionEnter(collision); break;
-            case Phase::Stay: b.OnCollisionStay(collision); break;
-            case Phase::Exit: b.OnCollisionExit(collision); break;
+            case Phase::Enter:
+                b.OnCollisionEnter(collision);
+                break;
+            case Phase::Stay:
+                b.OnCollisionStay(collision);
+                break;
+            case Phase::Exit:
+                b.OnCollisionExit(collision);
+                break;
         }
     });
 }

@@ -27,7 +27,7 @@ struct ColliderBody;
 enum class ContactKind : std::uint8_t { Trigger, Collision };
 
 class ContactTracker {
-public:
+  public:
     ContactTracker();
     // Deepest point distance that starts a contact and the one that keeps it.
     static constexpr float kEnterDistance = 1e-3f;
@@ -42,7 +42,7 @@ public:
     void clear();
     std::size_t touchingCount() const { return touching_.size(); }
 
-private:
+  private:
     struct Key {
         std::uint64_t lo = 0, hi = 0;
         auto operator<=>(const Key&) const = default;
@@ -56,7 +56,7 @@ private:
         Key key;
         ContactKind kind = ContactKind::Trigger;
         bool listened = true;  // a behaviour with callbacks of this kind is on either side
-        Ref<Collider> a, b;  // a has the lower serial
+        Ref<Collider> a, b;    // a has the lower serial
         Vector3 velocityA, velocityB;
         float deepest = 0;
         std::uint32_t firstPoint = 0, pointCount = 0;

@@ -8,7 +8,7 @@
 namespace bl {
 
 class PhysicsPicker final : public PointerPicker {
-public:
+  public:
     explicit PhysicsPicker(PhysicsWorld& physics) : physics_(physics) {}
     GameObject* pick(const Ray& ray, float maxDistance) override {
         RaycastHit hit;
@@ -19,7 +19,7 @@ public:
         return c ? &c->gameObject() : nullptr;
     }
 
-private:
+  private:
     PhysicsWorld& physics_;
 };
 

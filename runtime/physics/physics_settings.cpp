@@ -4,9 +4,13 @@
 
 namespace bl {
 
-void PhysicsSettings::Awake() { Physics::setGravity(gravity); }
+void PhysicsSettings::Awake() {
+    Physics::setGravity(gravity);
+}
 
-void PhysicsSettings::describe(Fields<PhysicsSettings>& f) { f.field("gravity", &PhysicsSettings::gravity); }
+void PhysicsSettings::describe(Fields<PhysicsSettings>& f) {
+    f.field("gravity", &PhysicsSettings::gravity);
+}
 
 std::string PhysicsSettings::validate(const PhysicsSettings& s) {
     return s.gravity.isFinite() ? std::string() : "gravity must be finite";

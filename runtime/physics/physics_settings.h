@@ -12,7 +12,7 @@
 namespace bl {
 
 class PhysicsSettings final : public Behaviour {
-public:
+  public:
     BL_TYPE(PhysicsSettings)
     Vector3 gravity{0.0f, -9.81f, 0.0f};
 

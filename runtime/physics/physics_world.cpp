@@ -9,10 +9,10 @@
 // serials, so a rebuild does not read as exit and enter.
 #include "runtime/physics/physics_world.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "platform/core/time.h"
 #include "runtime/physics/body_pose.h"
@@ -37,7 +37,7 @@ btDefaultCollisionConstructionInfo poolSizes() {
 // up now and then over a long session, whenever one frame holds more contacts than any before;
 // with room for more than a level's busiest moment made at the start, memory stays flat.
 class RoomySolver final : public btSequentialImpulseConstraintSolver {
-public:
+  public:
     RoomySolver() {
         m_tmpSolverBodyPool.reserve(256);
         m_tmpSolverContactConstraintPool.reserve(512);
@@ -94,7 +94,9 @@ PhysicsWorld* PhysicsWorld::of(const World& world) {
     return nullptr;
 }
 
-int PhysicsWorld::bulletObjectCount() const { return dynamics_->getNumCollisionObjects(); }
+int PhysicsWorld::bulletObjectCount() const {
+    return dynamics_->getNumCollisionObjects();
+}
 
 void PhysicsWorld::reportNonFinite(const GameObject& object, const char* what) {
     Debug::Log("physics: object \"" + object.name + "\" has a non-finite " + what +
@@ -167,7 +169,9 @@ void PhysicsWorld::rigidbodyEnabled(Rigidbody& r) {
         if (ColliderBody* cb = ColliderAccess::body(*c)) cb->needsBuild = true;
 }
 
-void PhysicsWorld::rigidbodyDisabled(Rigidbody& r) { leave(r, false); }
+void PhysicsWorld::rigidbodyDisabled(Rigidbody& r) {
+    leave(r, false);
+}
 
 void PhysicsWorld::leave(Rigidbody& r, bool teardown) {
     structureChanged_ = true;
@@ -235,12 +239,16 @@ void PhysicsWorld::syncColliders() {
         const std::uint32_t stamp = t.watchedStamp();  // watched while in this world
         const bool moved = stamp != cb.stamp;
         if (!cb.needsBuild) {
-            if (!sameFields(c, cb.key)) cb.needsBuild = true;
-            else if (!moved) continue;
-            else if (!(t.lossyScale() == cb.key.scale)) cb.needsBuild = true;
+            if (!sameFields(c, cb.key))
+                cb.needsBuild = true;
+            else if (!moved)
+                continue;
+            else if (!(t.lossyScale() == cb.key.scale))
+                cb.needsBuild = true;
             // A rigidbody on the collider's own object stays its rigidbody however the
             // hierarchy changes; otherwise a move may have been a change of parent.
-            else if (reparented && !(cb.rider && &cb.rider->rigidbody->gameObject() == &c.gameObject()) &&
+            else if (reparented &&
+                     !(cb.rider && &cb.rider->rigidbody->gameObject() == &c.gameObject()) &&
                      effectiveRigidbody(c) != cb.rider)
                 cb.needsBuild = true;
         }
@@ -365,7 +373,8 @@ void PhysicsWorld::pullBodies() {
         RigidbodyState& rs = *p;
         if (!rs.body || rs.isKinematic || !rs.body->isActive()) continue;
         btRigidBody& b = *rs.body;
-        const btTransform t = rs.offsetFree ? b.getWorldTransform() : b.getWorldTransform() * rs.bodyFromObject.inverse();
+        const btTransform t = rs.offsetFree ? b.getWorldTransform()
+                                            : b.getWorldTransform() * rs.bodyFromObject.inverse();
         Transform& tr = rs.rigidbody->transform();
         if (!isFinite(t) || !isFinite(b.getLinearVelocity()) || !isFinite(b.getAngularVelocity())) {
             reportNonFinite(rs.rigidbody->gameObject(), "simulated pose");

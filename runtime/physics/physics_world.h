@@ -31,7 +31,7 @@ struct ColliderBody;
 struct RigidbodyState;
 
 class PhysicsWorld final : public WorldSystem {
-public:
+  public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -50,7 +50,8 @@ public:
                     float maxDistance, int layerMask);
     // `sync` false: against the world as the last step or sync left it, bringing nothing up to
     // date (a late read of a path that was asked for then must not move the world's syncs).
-    int raycastPath(const Vector3* points, int count, RaycastHit* hit, int layerMask, bool sync = true);
+    int raycastPath(const Vector3* points, int count, RaycastHit* hit, int layerMask,
+                    bool sync = true);
 
     // Bullet objects in the world now (static colliders, triggers and bodies).
     int bulletObjectCount() const;
@@ -78,7 +79,7 @@ public:
     // collider each time.
     void syncForQuery();
 
-private:
+  private:
     friend class ContactTracker;
     void adoptExisting();
     void syncFields();
@@ -109,9 +110,9 @@ private:
     std::unique_ptr<btEmptyShape> emptyShape_;
     Vector3 appliedGravity_;
     float lastDt_ = 0.02f;
-    std::uint32_t syncedStamp_ = 0;  // Transform::latestStamp() at the last sync
+    std::uint32_t syncedStamp_ = 0;      // Transform::latestStamp() at the last sync
     std::uint32_t syncedHierarchy_ = 0;  // Transform::hierarchyStamp() at the last sync
-    bool structureChanged_ = true;   // a collider or body came or went since the last sync
+    bool structureChanged_ = true;       // a collider or body came or went since the last sync
 
     // Creation order, which is also Bullet's insertion order: a run replays exactly.
     std::vector<std::unique_ptr<ColliderBody>> colliders_;

@@ -1,9 +1,9 @@
 // Raycasts and sphere casts. Bullet reports every object along the way; these callbacks keep
 // the closest solid collider on an accepted layer, naming compound children by their index.
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "platform/core/time.h"
 #include "runtime/physics/body_state.h"
@@ -41,13 +41,18 @@ bool objectMayHit(const btBroadphaseProxy* proxy) {
     return o->getUserIndex() == kTagRigidbody;
 }
 
-const btCollisionObject* hitObject(const btCollisionWorld::LocalRayResult& r) { return r.m_collisionObject; }
-const btCollisionObject* hitObject(const btCollisionWorld::LocalConvexResult& r) { return r.m_hitCollisionObject; }
+const btCollisionObject* hitObject(const btCollisionWorld::LocalRayResult& r) {
+    return r.m_collisionObject;
+}
+const btCollisionObject* hitObject(const btCollisionWorld::LocalConvexResult& r) {
+    return r.m_hitCollisionObject;
+}
 
 // Bullet's closest-hit query kept to what a cast may hit: solid colliders on a layer in the mask.
 template <class Closest, class Local>
 struct MaskedClosest : Closest {
-    MaskedClosest(const btVector3& from, const btVector3& to, int mask) : Closest(from, to), layerMask(mask) {}
+    MaskedClosest(const btVector3& from, const btVector3& to, int mask)
+        : Closest(from, to), layerMask(mask) {}
     int layerMask;
     ColliderBody* hit = nullptr;
     bool needsCollision(btBroadphaseProxy* proxy) const override { return objectMayHit(proxy); }
@@ -58,9 +63,10 @@ struct MaskedClosest : Closest {
         return Closest::addSingleResult(r, normalInWorld);
     }
 };
-using RayCallback = MaskedClosest<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
-using SweepCallback =
-    MaskedClosest<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
+using RayCallback =
+    MaskedClosest<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using SweepCallback = MaskedClosest<btCollisionWorld::ClosestConvexResultCallback,
+                                    btCollisionWorld::LocalConvexResult>;
 
 // Unit direction and a finite length, or false for a cast that cannot hit anything.
 bool castLine(Vector3 origin, Vector3& direction, float& maxDistance) {
@@ -94,7 +100,8 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
     RayCallback cb(from, to, layerMask);
     dynamics_->rayTest(from, to, cb);
     if (!cb.hasHit() || !cb.hit) return false;
-    fill(hit, cb.hit, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, maxDistance);
+    fill(hit, cb.hit, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction,
+         maxDistance);
     return true;
 }
 
@@ -103,7 +110,8 @@ namespace {
 struct CandidateCollector : btBroadphaseAabbCallback {
     std::vector<const btCollisionObject*>* out = nullptr;
     bool process(const btBroadphaseProxy* proxy) override {
-        if (objectMayHit(proxy)) out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (objectMayHit(proxy))
+            out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
     }
 };
@@ -117,7 +125,8 @@ constexpr int kPathStretch = 8;
 // stretch: the same bounds test on each object's tree leaf, in the same order (both walks go
 // depth first the same way), the same narrow-phase call and callback. So the hit is bit for bit
 // the one a separate cast per segment finds, without walking the whole tree for each.
-int PhysicsWorld::raycastPath(const Vector3* points, int count, RaycastHit* hit, int layerMask, bool sync) {
+int PhysicsWorld::raycastPath(const Vector3* points, int count, RaycastHit* hit, int layerMask,
+                              bool sync) {
     if (!points || count < 2) return -1;
     if (sync) syncForQuery();
     struct Segment {
@@ -160,7 +169,8 @@ int PhysicsWorld::raycastPath(const Vector3* points, int count, RaycastHit* hit,
             btVector3 inverse;
             unsigned signs[3];
             for (int a = 0; a < 3; ++a) {
-                inverse[a] = dir[a] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[a];
+                inverse[a] =
+                    dir[a] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[a];
                 signs[a] = inverse[a] < 0.0;
             }
             const btScalar lambdaMax = dir.dot(s.to - s.from);
@@ -172,15 +182,18 @@ int PhysicsWorld::raycastPath(const Vector3* points, int count, RaycastHit* hit,
             RayCallback cb(s.from, s.to, layerMask);
             for (const btCollisionObject* o : pathCandidates_) {
                 if (cb.m_closestHitFraction == btScalar(0)) break;
-                const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf;
+                const btDbvtNode* leaf =
+                    static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf;
                 const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
                 btScalar tmin = 1.0f;
                 if (!btRayAabb2(s.from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
-                btCollisionWorld::rayTestSingle(fromFrame, toFrame, const_cast<btCollisionObject*>(o),
+                btCollisionWorld::rayTestSingle(fromFrame, toFrame,
+                                                const_cast<btCollisionObject*>(o),
                                                 o->getCollisionShape(), o->getWorldTransform(), cb);
             }
             if (!cb.hasHit() || !cb.hit) continue;
-            fill(hit, cb.hit, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, s.maxDistance);
+            fill(hit, cb.hit, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction,
+                 s.maxDistance);
             return index[k];
         }
     }
@@ -202,7 +215,8 @@ bool PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction, R
     b.setOrigin(to);
     dynamics_->convexSweepTest(&sphere, a, b, cb);
     if (!cb.hasHit() || !cb.hit) return false;
-    fill(hit, cb.hit, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, maxDistance);
+    fill(hit, cb.hit, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction,
+         maxDistance);
     return true;
 }
 
@@ -232,7 +246,9 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
     return pw && pw->sphereCast(origin, radius, direction, &hit, maxDistance, layerMask);
 }
 
-Vector3 Physics::gravity() { return g_gravity; }
+Vector3 Physics::gravity() {
+    return g_gravity;
+}
 
 void Physics::setGravity(Vector3 g) {
     if (!g.isFinite()) {

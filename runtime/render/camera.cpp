@@ -5,10 +5,11 @@
 // and the screen's aspect. All three mappings are written in terms of one "view" direction per
 // pixel, (ndc.x * tan(fov/2) * aspect, ndc.y * tan(fov/2), 1) in camera space, which is what
 // keeps them exact inverses of each other.
+#include "platform/camera.h"
+
 #include <cmath>
 #include <string>
 
-#include "platform/camera.h"
 #include "platform/core/time.h"
 #include "runtime/core/world.h"
 
@@ -23,7 +24,9 @@ int g_height = 1920;
 // by it keeps the result finite instead of producing infinities for the caller to trip on.
 constexpr float kMinDepth = 1e-6f;
 
-float tanHalfFov(const Camera& c) { return std::tan(c.fieldOfView * 0.5f * Mathf::Deg2Rad); }
+float tanHalfFov(const Camera& c) {
+    return std::tan(c.fieldOfView * 0.5f * Mathf::Deg2Rad);
+}
 
 // Pixel to the camera-space point at depth 1 on the line through it.
 Vector3 viewDirection(const Camera& c, Vector3 pixel) {
@@ -34,8 +37,12 @@ Vector3 viewDirection(const Camera& c, Vector3 pixel) {
 }
 }  // namespace
 
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
+int Screen::width() {
+    return g_width;
+}
+int Screen::height() {
+    return g_height;
+}
 
 bool Screen::setSize(int width, int height) {
     if (width <= 0 || height <= 0) {

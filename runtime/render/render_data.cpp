@@ -1,10 +1,9 @@
 // Materials, the sky and renderers as plain data; the window backend reads them each frame.
-#include "platform/rendering.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/time.h"
+#include "platform/rendering.h"
 
 namespace bl {
 
@@ -27,8 +26,12 @@ void Material::setFloat(const std::string& property, float value) {
     floats_.emplace_back(property, value);
 }
 
-Material* RenderSettings::skybox() { return g_skybox; }
-void RenderSettings::setSkybox(Material* material) { g_skybox = material; }
+Material* RenderSettings::skybox() {
+    return g_skybox;
+}
+void RenderSettings::setSkybox(Material* material) {
+    g_skybox = material;
+}
 
 void Renderer::setMaterial(Material* m) {
     if (materials.empty())
@@ -53,7 +56,9 @@ void ParticleSystem::Play() {
     ++plays_;
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
 
 void ParticleSystem::Start() {
     if (playOnAwake) Play();
@@ -75,14 +80,17 @@ void ParticleSystem::describe(Fields<ParticleSystem>& f) {
         .field("playOnAwake", &ParticleSystem::playOnAwake);
 }
 
-void SceneryTheme::describe(Fields<SceneryTheme>& f) { f.field("theme", &SceneryTheme::theme); }
+void SceneryTheme::describe(Fields<SceneryTheme>& f) {
+    f.field("theme", &SceneryTheme::theme);
+}
 
 std::string SceneryTheme::validate(const SceneryTheme& t) {
     const bool sound = !t.theme.empty() && t.theme.size() <= 32 &&
                        std::all_of(t.theme.begin(), t.theme.end(), [](char c) {
                            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
                        });
-    return sound ? std::string() : "theme must be 1 to 32 lower-case letters, digits or underscores";
+    return sound ? std::string()
+                 : "theme must be 1 to 32 lower-case letters, digits or underscores";
 }
 
 void MeshRenderer::describe(Fields<MeshRenderer>& f) {

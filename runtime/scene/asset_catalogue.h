@@ -16,7 +16,7 @@
 namespace bl {
 
 class AssetCatalogue {
-public:
+  public:
     // Null with `error` set ("catalogue.json: /materials/Sky/color: expected ...") when refused.
     static std::unique_ptr<AssetCatalogue> open(const std::filesystem::path& file,
                                                 std::string& error);
@@ -32,7 +32,7 @@ public:
     std::vector<std::string> materialNames() const { return keys(materials_); }
     std::vector<std::string> audioClipNames() const { return keys(clips_); }
 
-private:
+  private:
     template <class T>
     using Table = std::map<std::string, std::unique_ptr<T>, std::less<>>;
     template <class T>

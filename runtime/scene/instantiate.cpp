@@ -41,17 +41,21 @@ scene::BuiltPlan standIn(World& world, const Prefab& prefab, Transform* parent) 
 
 scene::BuiltPlan buildCopy(World& world, const Prefab& prefab, Transform* parent) {
     if (!prefab.ready() || prefab.plan().objects.empty()) {
-        Debug::Log("Instantiate: prefab \"" + prefab.name() + "\" was refused; an empty object stands in");
+        Debug::Log("Instantiate: prefab \"" + prefab.name() +
+                   "\" was refused; an empty object stands in");
         return standIn(world, prefab, parent);
     }
     if (g_nesting >= kMaxNesting) {
-        Debug::Log("Instantiate: prefab \"" + prefab.name() + "\" refused: instantiated from Awake or OnEnable " +
+        Debug::Log("Instantiate: prefab \"" + prefab.name() +
+                   "\" refused: instantiated from Awake or OnEnable " +
                    std::to_string(kMaxNesting) + " levels deep; an empty object stands in");
         return standIn(world, prefab, parent);
     }
     if (g_nesting > 0 && g_objectsThisWake + prefab.plan().objects.size() > kMaxObjectsPerWake) {
-        Debug::Log("Instantiate: prefab \"" + prefab.name() + "\" refused: Awake and OnEnable calls made more than " +
-                   std::to_string(kMaxObjectsPerWake) + " objects within one instantiation; an empty object stands in");
+        Debug::Log("Instantiate: prefab \"" + prefab.name() +
+                   "\" refused: Awake and OnEnable calls made more than " +
+                   std::to_string(kMaxObjectsPerWake) +
+                   " objects within one instantiation; an empty object stands in");
         return standIn(world, prefab, parent);
     }
     g_objectsThisWake += prefab.plan().objects.size();
@@ -77,7 +81,8 @@ GameObject& Instantiate(const Prefab& prefab) {
     return *built.roots.front();
 }
 
-GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     World& world = detail::currentWorld();
     scene::BuiltPlan built = buildCopy(world, prefab, parent);
     GameObject& root = *built.roots.front();

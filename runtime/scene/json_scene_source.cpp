@@ -24,10 +24,12 @@ JsonSceneSource* g_installed = nullptr;
 
 const char* kBuildList = "scenes/build.json";
 
-std::string prefabFile(std::string_view name) { return "prefabs/" + std::string(name) + ".json"; }
+std::string prefabFile(std::string_view name) {
+    return "prefabs/" + std::string(name) + ".json";
+}
 
 class PreparedJsonScene final : public PreparedScene {
-public:
+  public:
     explicit PreparedJsonScene(scene::ScenePlan plan) : plan_(std::move(plan)) {}
     void build(World& world) override {
         const scene::BuiltPlan built = scene::buildDormant(world, plan_, nullptr);
@@ -35,7 +37,7 @@ public:
         scene::bringToLife(world, built);
     }
 
-private:
+  private:
     scene::ScenePlan plan_;
 };
 }  // namespace
@@ -43,39 +45,49 @@ private:
 // The source as seen by one file being read: it records every prefab the file uses, so the
 // source can read those too before it accepts the file.
 class SourceContext final : public scene::PlanContext {
-public:
+  public:
     explicit SourceContext(JsonSceneSource& s) : source_(s) {}
     mutable std::vector<std::string> used;
 
     const void* find(AssetKind kind, std::string_view name) const override {
         const AssetCatalogue& cat = *source_.catalogue_;
         switch (kind) {
-            case AssetKind::Material: return cat.material(name);
-            case AssetKind::Texture: return cat.texture(name);
-            case AssetKind::AudioClip: return cat.audioClip(name);
+            case AssetKind::Material:
+                return cat.material(name);
+            case AssetKind::Texture:
+                return cat.texture(name);
+            case AssetKind::AudioClip:
+                return cat.audioClip(name);
             case AssetKind::Prefab: {
                 auto it = source_.prefabs_.find(name);
                 if (it == source_.prefabs_.end()) return nullptr;
                 note(it->first);
                 return it->second.prefab.get();
             }
-            case AssetKind::None: break;
+            case AssetKind::None:
+                break;
         }
         return nullptr;
     }
     std::vector<std::string> names(AssetKind kind) const override {
         const AssetCatalogue& cat = *source_.catalogue_;
         switch (kind) {
-            case AssetKind::Material: return cat.materialNames();
-            case AssetKind::Texture: return cat.textureNames();
-            case AssetKind::AudioClip: return cat.audioClipNames();
-            case AssetKind::Prefab: return source_.prefabNames();
-            case AssetKind::None: break;
+            case AssetKind::Material:
+                return cat.materialNames();
+            case AssetKind::Texture:
+                return cat.textureNames();
+            case AssetKind::AudioClip:
+                return cat.audioClipNames();
+            case AssetKind::Prefab:
+                return source_.prefabNames();
+            case AssetKind::None:
+                break;
         }
         return {};
     }
 
-    const Prefab* instancePrefab(std::string_view name, const std::string& pointer, scene::Reader& r) override {
+    const Prefab* instancePrefab(std::string_view name, const std::string& pointer,
+                                 scene::Reader& r) override {
         auto it = source_.prefabs_.find(name);
         if (it == source_.prefabs_.end()) {
             r.fail(pointer, "unknown prefab \"" + std::string(name) + "\"" +
@@ -86,7 +98,8 @@ public:
         if (entry.state == JsonSceneSource::PrefabEntry::State::Reading) {
             std::string chain;
             auto& stack = source_.readingStack_;
-            for (auto s = std::find(stack.begin(), stack.end(), it->first); s != stack.end(); ++s) chain += *s + " -> ";
+            for (auto s = std::find(stack.begin(), stack.end(), it->first); s != stack.end(); ++s)
+                chain += *s + " -> ";
             r.fail(pointer, "prefab cycle: " + chain + it->first);
             return nullptr;
         }
@@ -101,7 +114,7 @@ public:
 
     const Component& prototype(const TypeInfo& type) override { return source_.prototype(type); }
 
-private:
+  private:
     void note(const std::string& name) const {
         if (std::find(used.begin(), used.end(), name) == used.end()) used.push_back(name);
     }
@@ -142,8 +155,8 @@ SceneSourceOpenResult JsonSceneSource::finishOpen(std::unique_ptr<JsonSceneSourc
     std::string error;
     if (source->inMemory_) {
         auto it = source->files_.find("catalogue.json");
-        source->catalogue_ = AssetCatalogue::fromText(it == source->files_.end() ? "{}" : it->second,
-                                                      "catalogue.json", error);
+        source->catalogue_ = AssetCatalogue::fromText(
+            it == source->files_.end() ? "{}" : it->second, "catalogue.json", error);
     } else if (source->documentExists("catalogue.json")) {
         source->catalogue_ = AssetCatalogue::open(source->dir_ / "catalogue.json", error);
     } else {
@@ -155,23 +168,29 @@ SceneSourceOpenResult JsonSceneSource::finishOpen(std::unique_ptr<JsonSceneSourc
     if (!doc) return {nullptr, error};
     scene::Reader r{kBuildList, {}};
     if (!scene::expectObject(*doc, "", r, {"scenes"})) return {nullptr, r.error};
-    if (!doc->contains("scenes")) return {nullptr, scene::faultLine(kBuildList, "", "missing \"scenes\" (the build's scene list)")};
+    if (!doc->contains("scenes"))
+        return {nullptr,
+                scene::faultLine(kBuildList, "", "missing \"scenes\" (the build's scene list)")};
     const scene::Json& list = (*doc)["scenes"];
     if (!list.is_array())
-        return {nullptr, scene::faultLine(kBuildList, "/scenes", "expected an array of scene names, found " +
-                                                                     scene::describeValue(list))};
+        return {nullptr, scene::faultLine(kBuildList, "/scenes",
+                                          "expected an array of scene names, found " +
+                                              scene::describeValue(list))};
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string p = scene::pointerChild("/scenes", i);
         auto name = scene::readString(list[i], p, r);
         if (!name) return {nullptr, r.error};
-        const bool plain = !name->empty() && (*name)[0] != '.' &&
-                           std::none_of(name->begin(), name->end(), [](char ch) {
-                               return ch == '/' || ch == '\\' || static_cast<unsigned char>(ch) < 0x20;
-                           });
+        const bool plain =
+            !name->empty() && (*name)[0] != '.' &&
+            std::none_of(name->begin(), name->end(), [](char ch) {
+                return ch == '/' || ch == '\\' || static_cast<unsigned char>(ch) < 0x20;
+            });
         if (!plain)
-            return {nullptr, scene::faultLine(kBuildList, p, "a scene name must be a plain file name, found " +
-                                                                 scene::describeValue(list[i]))};
-        if (std::find(source->scenes_.begin(), source->scenes_.end(), *name) != source->scenes_.end())
+            return {nullptr, scene::faultLine(kBuildList, p,
+                                              "a scene name must be a plain file name, found " +
+                                                  scene::describeValue(list[i]))};
+        if (std::find(source->scenes_.begin(), source->scenes_.end(), *name) !=
+            source->scenes_.end())
             return {nullptr, scene::faultLine(kBuildList, p, "duplicate scene \"" + *name + "\"")};
         source->scenes_.push_back(*name);
     }
@@ -181,7 +200,8 @@ SceneSourceOpenResult JsonSceneSource::finishOpen(std::unique_ptr<JsonSceneSourc
 JsonSceneSource::~JsonSceneSource() {
     uninstall();
     // The sky is a catalogue material; it must not outlive the catalogue.
-    if (Material* sky = RenderSettings::skybox(); sky && catalogue_ && catalogue_->material(sky->name) == sky)
+    if (Material* sky = RenderSettings::skybox();
+        sky && catalogue_ && catalogue_->material(sky->name) == sky)
         RenderSettings::setSkybox(nullptr);
 }
 
@@ -201,7 +221,8 @@ bool JsonSceneSource::documentExists(const std::string& relative) const {
     return std::filesystem::exists(dir_ / relative, ec);
 }
 
-std::optional<scene::Json> JsonSceneSource::readDocument(const std::string& relative, std::string& error) const {
+std::optional<scene::Json> JsonSceneSource::readDocument(const std::string& relative,
+                                                         std::string& error) const {
     if (inMemory_) {
         auto it = files_.find(relative);
         if (it == files_.end()) {
@@ -243,7 +264,8 @@ void collectIncludes(const scene::Json& object, const std::string& ptr, std::vec
     auto children = object.find("children");
     if (children == object.end() || !children->is_array()) return;
     const std::string cp = scene::pointerChild(ptr, "children");
-    for (std::size_t i = 0; i < children->size(); ++i) collectIncludes((*children)[i], scene::pointerChild(cp, i), out);
+    for (std::size_t i = 0; i < children->size(); ++i)
+        collectIncludes((*children)[i], scene::pointerChild(cp, i), out);
 }
 }  // namespace
 
@@ -275,7 +297,8 @@ JsonSceneSource::PrefabEntry& JsonSceneSource::load(PrefabEntry& root) {
         if (f.next < f.includes.size()) {
             auto it = prefabs_.find(f.includes[f.next++].name);
             // Unknown names and cycles are left for the reader, which words them.
-            if (it != prefabs_.end() && it->second.state == PrefabEntry::State::Unread) enter(it->second);
+            if (it != prefabs_.end() && it->second.state == PrefabEntry::State::Unread)
+                enter(it->second);
             continue;
         }
         finishLoad(f);
@@ -321,7 +344,8 @@ void JsonSceneSource::finishLoad(LoadFrame& frame) {
         if (entry.depth > 3) chain += " -> ...";
         if (entry.depth > 2) chain += " -> " + entry.leaf;
         error = scene::faultLine(file, deepestPointer,
-                                 "prefab instances nest " + std::to_string(entry.depth) + " deep, over the limit of " +
+                                 "prefab instances nest " + std::to_string(entry.depth) +
+                                     " deep, over the limit of " +
                                      std::to_string(kMaxPrefabNesting) + ": " + chain);
     } else if (frame.doc) {
         plan = scene::readPrefabPlan(*frame.doc, name, file, context, error);
@@ -330,7 +354,8 @@ void JsonSceneSource::finishLoad(LoadFrame& frame) {
         for (const std::string& used : context.used) {
             PrefabEntry& other = prefabs_.at(used);
             if (other.state == PrefabEntry::State::Refused) {
-                error = scene::faultLine(file, "", "uses prefab \"" + used + "\", which is refused: " + other.error);
+                error = scene::faultLine(
+                    file, "", "uses prefab \"" + used + "\", which is refused: " + other.error);
                 break;
             }
             if (other.state == PrefabEntry::State::Unread) pendingLoads_.push_back(used);
@@ -358,8 +383,9 @@ void JsonSceneSource::propagateRefusals() {
                 if (other.state != PrefabEntry::State::Refused) continue;
                 entry.state = PrefabEntry::State::Refused;
                 entry.prefab->ready_ = false;
-                entry.error = scene::faultLine(prefabFile(name), "",
-                                               "uses prefab \"" + used + "\", which is refused: " + other.error);
+                entry.error = scene::faultLine(
+                    prefabFile(name), "",
+                    "uses prefab \"" + used + "\", which is refused: " + other.error);
                 changed = true;
                 break;
             }
@@ -370,7 +396,8 @@ void JsonSceneSource::propagateRefusals() {
 const Prefab* JsonSceneSource::prefab(std::string_view name, std::string& error) {
     auto it = prefabs_.find(name);
     if (it == prefabs_.end()) {
-        error = "no prefab named \"" + std::string(name) + "\"" + scene::didYouMean(name, prefabNames());
+        error = "no prefab named \"" + std::string(name) + "\"" +
+                scene::didYouMean(name, prefabNames());
         return nullptr;
     }
     if (it->second.state == PrefabEntry::State::Reading) {
@@ -385,9 +412,11 @@ const Prefab* JsonSceneSource::prefab(std::string_view name, std::string& error)
     return it->second.prefab.get();
 }
 
-std::unique_ptr<PreparedScene> JsonSceneSource::prepare(const std::string& name, std::string& error) {
+std::unique_ptr<PreparedScene> JsonSceneSource::prepare(const std::string& name,
+                                                        std::string& error) {
     if (buildIndexOf(name) < 0) {
-        error = "scene load: \"" + name + "\" is not in the build's scene list (" + kBuildList + ")";
+        error =
+            "scene load: \"" + name + "\" is not in the build's scene list (" + kBuildList + ")";
         return nullptr;
     }
     const std::string file = "scenes/" + name + ".json";
@@ -400,7 +429,8 @@ std::unique_ptr<PreparedScene> JsonSceneSource::prepare(const std::string& name,
         PrefabEntry& entry = prefabs_.at(used);
         load(entry);
         if (entry.state != PrefabEntry::State::Ready) {
-            error = scene::faultLine(file, "", "uses prefab \"" + used + "\", which is refused: " + entry.error);
+            error = scene::faultLine(
+                file, "", "uses prefab \"" + used + "\", which is refused: " + entry.error);
             return nullptr;
         }
     }
@@ -412,7 +442,8 @@ std::unique_ptr<PreparedScene> JsonSceneSource::prepare(const std::string& name,
 std::vector<std::string> JsonSceneSource::checkAll() {
     std::vector<std::string> faults;
     auto add = [&](const std::string& line) {
-        if (!line.empty() && std::find(faults.begin(), faults.end(), line) == faults.end()) faults.push_back(line);
+        if (!line.empty() && std::find(faults.begin(), faults.end(), line) == faults.end())
+            faults.push_back(line);
     };
     for (const std::string& name : scenes_) {
         std::string error;
@@ -425,7 +456,9 @@ std::vector<std::string> JsonSceneSource::checkAll() {
     return faults;
 }
 
-void JsonSceneSource::install() { g_installed = this; }
+void JsonSceneSource::install() {
+    g_installed = this;
+}
 
 void JsonSceneSource::install(World& world) {
     world.setSceneSource(this);
@@ -436,6 +469,8 @@ void JsonSceneSource::uninstall() {
     if (g_installed == this) g_installed = nullptr;
 }
 
-JsonSceneSource* JsonSceneSource::installed() { return g_installed; }
+JsonSceneSource* JsonSceneSource::installed() {
+    return g_installed;
+}
 
 }  // namespace bl

@@ -31,7 +31,7 @@ struct SceneSourceOpenResult {
 };
 
 class JsonSceneSource final : public SceneSource {
-public:
+  public:
     // Reads the catalogue and the build list; refuses a folder without a sound build list.
     static SceneSourceOpenResult open(const std::filesystem::path& assetDir);
     // The same from memory: relative path ("scenes/build.json", "prefabs/Coin.json") -> text.
@@ -65,7 +65,7 @@ public:
 
     const AssetCatalogue& catalogue() const { return *catalogue_; }
 
-private:
+  private:
     friend class SourceContext;
     JsonSceneSource() = default;
     static SceneSourceOpenResult finishOpen(std::unique_ptr<JsonSceneSource> source);
@@ -80,8 +80,8 @@ private:
         State state = State::Unread;
         std::string error;
         std::vector<std::string> namedPrefabs;  // prefabs its fields name
-        int depth = 0;           // instance nesting: 1 for a prefab that includes none
-        std::string deepest;     // the include its depth comes through, and that chain's end
+        int depth = 0;        // instance nesting: 1 for a prefab that includes none
+        std::string deepest;  // the include its depth comes through, and that chain's end
         std::string leaf;
     };
     struct LoadFrame;

@@ -8,15 +8,26 @@ namespace bl::scene {
 
 namespace {
 
-void* assetPointer(const void* p) { return const_cast<void*>(p); }
+void* assetPointer(const void* p) {
+    return const_cast<void*>(p);
+}
 
 void assignAsset(const FieldInfo& f, void* at, const void* asset) {
     switch (f.assetKind) {
-        case AssetKind::Material: *static_cast<Material**>(at) = static_cast<Material*>(assetPointer(asset)); break;
-        case AssetKind::Texture: *static_cast<Texture**>(at) = static_cast<Texture*>(assetPointer(asset)); break;
-        case AssetKind::AudioClip: *static_cast<AudioClip**>(at) = static_cast<AudioClip*>(assetPointer(asset)); break;
-        case AssetKind::Prefab: *static_cast<const Prefab**>(at) = static_cast<const Prefab*>(asset); break;
-        case AssetKind::None: break;
+        case AssetKind::Material:
+            *static_cast<Material**>(at) = static_cast<Material*>(assetPointer(asset));
+            break;
+        case AssetKind::Texture:
+            *static_cast<Texture**>(at) = static_cast<Texture*>(assetPointer(asset));
+            break;
+        case AssetKind::AudioClip:
+            *static_cast<AudioClip**>(at) = static_cast<AudioClip*>(assetPointer(asset));
+            break;
+        case AssetKind::Prefab:
+            *static_cast<const Prefab**>(at) = static_cast<const Prefab*>(asset);
+            break;
+        case AssetKind::None:
+            break;
     }
 }
 
@@ -28,7 +39,7 @@ void assignAssetList(void* at, const std::vector<const void*>& assets) {
 }
 
 class Wiring {
-public:
+  public:
     explicit Wiring(const BuiltPlan& built) : built_(built) {}
 
     Object* target(const PlanRef& r, RefKind kind) const {
@@ -36,7 +47,8 @@ public:
         GameObject* g = built_.objects[static_cast<std::size_t>(r.object)];
         if (kind == RefKind::GameObject) return g;
         if (kind == RefKind::Transform || r.component < 0) return &g->transform();
-        return built_.components[static_cast<std::size_t>(r.object)][static_cast<std::size_t>(r.component)];
+        return built_
+            .components[static_cast<std::size_t>(r.object)][static_cast<std::size_t>(r.component)];
     }
 
     void apply(Component& c, const PlanField& pf) const {
@@ -49,16 +61,23 @@ public:
                     assignAsset(f, at, v);
                 } else if constexpr (std::is_same_v<V, std::vector<const void*>>) {
                     switch (f.assetKind) {
-                        case AssetKind::Material: assignAssetList<Material>(at, v); break;
-                        case AssetKind::Texture: assignAssetList<Texture>(at, v); break;
-                        case AssetKind::AudioClip: assignAssetList<AudioClip>(at, v); break;
+                        case AssetKind::Material:
+                            assignAssetList<Material>(at, v);
+                            break;
+                        case AssetKind::Texture:
+                            assignAssetList<Texture>(at, v);
+                            break;
+                        case AssetKind::AudioClip:
+                            assignAssetList<AudioClip>(at, v);
+                            break;
                         case AssetKind::Prefab: {
                             auto& out = *static_cast<std::vector<const Prefab*>*>(at);
                             out.clear();
                             for (const void* a : v) out.push_back(static_cast<const Prefab*>(a));
                             break;
                         }
-                        case AssetKind::None: break;
+                        case AssetKind::None:
+                            break;
                     }
                 } else if constexpr (std::is_same_v<V, PlanRef>) {
                     f.assignRef(at, target(v, f.refKind));
@@ -83,7 +102,7 @@ public:
             pf.value);
     }
 
-private:
+  private:
     const BuiltPlan& built_;
 };
 
@@ -95,7 +114,8 @@ BuiltPlan buildDormant(World& world, const ScenePlan& plan, Transform* parent) {
     built.components.resize(plan.objects.size());
     for (std::size_t i = 0; i < plan.objects.size(); ++i) {
         const PlanObject& o = plan.objects[i];
-        Transform* p = o.parent < 0 ? parent : &built.objects[static_cast<std::size_t>(o.parent)]->transform();
+        Transform* p =
+            o.parent < 0 ? parent : &built.objects[static_cast<std::size_t>(o.parent)]->transform();
         GameObject& g = world.createObject(o.name, p, /*alive=*/false);
         g.tag = o.tag;
         g.layer = o.layer;
@@ -116,7 +136,8 @@ BuiltPlan buildDormant(World& world, const ScenePlan& plan, Transform* parent) {
     const Wiring wiring(built);
     for (std::size_t i = 0; i < plan.objects.size(); ++i)
         for (std::size_t k = 0; k < plan.objects[i].components.size(); ++k)
-            for (const PlanField& f : plan.objects[i].components[k].fields) wiring.apply(*built.components[i][k], f);
+            for (const PlanField& f : plan.objects[i].components[k].fields)
+                wiring.apply(*built.components[i][k], f);
     for (std::size_t i = 0; i < plan.objects.size(); ++i)
         if (!plan.objects[i].active) built.objects[i]->setActive(false);
     return built;
@@ -140,7 +161,9 @@ std::string validatePlan(const ScenePlan& plan) {
         for (std::size_t k = 0; k < comps.size(); ++k) {
             if (!comps[k].type->validate) continue;
             const std::string fault = comps[k].type->validate(*built.components[i][k]);
-            if (!fault.empty()) return faultLine(comps[k].file, comps[k].pointer, comps[k].type->name + ": " + fault);
+            if (!fault.empty())
+                return faultLine(comps[k].file, comps[k].pointer,
+                                 comps[k].type->name + ": " + fault);
         }
     }
     return {};

@@ -12,7 +12,7 @@
 namespace bl::scene {
 
 struct BuiltPlan {
-    std::vector<GameObject*> objects;               // by plan index
+    std::vector<GameObject*> objects;                 // by plan index
     std::vector<std::vector<Component*>> components;  // by plan index, then component index
     std::vector<GameObject*> roots;
 };

@@ -13,14 +13,15 @@ namespace bl {
 class JsonSceneSource;
 
 class Prefab {
-public:
-    Prefab(std::string name, const JsonSceneSource* owner) : name_(std::move(name)), owner_(owner) {}
+  public:
+    Prefab(std::string name, const JsonSceneSource* owner)
+        : name_(std::move(name)), owner_(owner) {}
     const std::string& name() const { return name_; }
     const scene::ScenePlan& plan() const { return plan_; }
     const JsonSceneSource* owner() const { return owner_; }
     bool ready() const { return ready_; }
 
-private:
+  private:
     friend class JsonSceneSource;
     std::string name_;
     scene::ScenePlan plan_;

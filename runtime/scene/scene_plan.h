@@ -32,10 +32,10 @@ struct PlanCall {
     bool dynamicArg = false;
 };
 
-using PlanValue = std::variant<bool, int, float, std::string, Vector3, Color, const void*,
-                               std::vector<int>, std::vector<float>, std::vector<std::string>,
-                               std::vector<Vector3>, std::vector<const void*>, PlanRef,
-                               std::vector<PlanRef>, std::vector<PlanCall>>;
+using PlanValue =
+    std::variant<bool, int, float, std::string, Vector3, Color, const void*, std::vector<int>,
+                 std::vector<float>, std::vector<std::string>, std::vector<Vector3>,
+                 std::vector<const void*>, PlanRef, std::vector<PlanRef>, std::vector<PlanCall>>;
 
 struct PlanField {
     const FieldInfo* field = nullptr;

@@ -30,8 +30,8 @@ std::vector<std::int32_t> ScenePlan::roots() const {
 
 std::string readableTypeName(const std::string& mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                            std::free);
+    std::unique_ptr<char, void (*)(void*)> d(
+        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && d ? std::string(d.get()) : mangled;
     if (name.rfind("bl::", 0) == 0) name = name.substr(4);
     return name;
@@ -60,15 +60,22 @@ const std::vector<MethodInfo>& objectMethods() {
 // multiplying into millions of objects.
 constexpr std::size_t kMaxPlanObjects = 100000;
 
-bool isDeferred(FieldKind k) { return k == FieldKind::Ref || k == FieldKind::RefList || k == FieldKind::Event; }
+bool isDeferred(FieldKind k) {
+    return k == FieldKind::Ref || k == FieldKind::RefList || k == FieldKind::Event;
+}
 
 const char* argKindName(ArgKind k) {
     switch (k) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "an integer";
-        case ArgKind::Float: return "a number";
-        case ArgKind::Bool: return "true or false";
-        case ArgKind::String: return "a string";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "an integer";
+        case ArgKind::Float:
+            return "a number";
+        case ArgKind::Bool:
+            return "true or false";
+        case ArgKind::String:
+            return "a string";
     }
     return "an argument";
 }
@@ -77,7 +84,8 @@ void shiftRefs(PlanValue& v, std::int32_t base) {
     auto shift = [base](PlanRef& r) {
         if (r.object >= 0) r.object += base;
     };
-    if (auto* r = std::get_if<PlanRef>(&v)) shift(*r);
+    if (auto* r = std::get_if<PlanRef>(&v))
+        shift(*r);
     else if (auto* list = std::get_if<std::vector<PlanRef>>(&v))
         for (auto& e : *list) shift(e);
     else if (auto* calls = std::get_if<std::vector<PlanCall>>(&v))
@@ -93,21 +101,26 @@ struct PendingRef {
 };
 
 class PlanReader {
-public:
-    PlanReader(const std::string& file, PlanContext& context) : context_(context) { r_.file = file; }
+  public:
+    PlanReader(const std::string& file, PlanContext& context) : context_(context) {
+        r_.file = file;
+    }
 
-    std::optional<ScenePlan> scene(const Json& doc, std::string_view sceneName, std::string& error) {
+    std::optional<ScenePlan> scene(const Json& doc, std::string_view sceneName,
+                                   std::string& error) {
         if (readScene(doc, sceneName) && resolvePending()) return std::move(plan_);
         error = r_.error;
         return std::nullopt;
     }
-    std::optional<ScenePlan> prefab(const Json& doc, std::string_view prefabName, std::string& error) {
-        if (readObject(doc, "", -1, std::string(prefabName)) && resolvePending()) return std::move(plan_);
+    std::optional<ScenePlan> prefab(const Json& doc, std::string_view prefabName,
+                                    std::string& error) {
+        if (readObject(doc, "", -1, std::string(prefabName)) && resolvePending())
+            return std::move(plan_);
         error = r_.error;
         return std::nullopt;
     }
 
-private:
+  private:
     Reader r_;
     PlanContext& context_;
     ScenePlan plan_;
@@ -136,22 +149,27 @@ private:
             if (!name) return false;
             if (*name != sceneName)
                 return r_.fail("/scene", "expected \"" + std::string(sceneName) +
-                                             "\" (the scene's file name), found " + describeValue(doc["scene"]));
+                                             "\" (the scene's file name), found " +
+                                             describeValue(doc["scene"]));
         }
         if (doc.contains("skybox") && !doc["skybox"].is_null()) {
             auto name = readString(doc["skybox"], "/skybox", r_);
             if (!name) return false;
-            plan_.skybox = static_cast<Material*>(const_cast<void*>(context_.find(AssetKind::Material, *name)));
+            plan_.skybox = static_cast<Material*>(
+                const_cast<void*>(context_.find(AssetKind::Material, *name)));
             if (!plan_.skybox)
-                return r_.fail("/skybox", "unknown material \"" + *name + "\"" +
-                                              didYouMean(*name, context_.names(AssetKind::Material)));
+                return r_.fail("/skybox",
+                               "unknown material \"" + *name + "\"" +
+                                   didYouMean(*name, context_.names(AssetKind::Material)));
         }
         if (!doc.contains("objects")) return true;
         const Json& objects = doc["objects"];
         if (!objects.is_array())
-            return r_.fail("/objects", "expected an array of objects, found " + describeValue(objects));
+            return r_.fail("/objects",
+                           "expected an array of objects, found " + describeValue(objects));
         for (std::size_t i = 0; i < objects.size(); ++i)
-            if (!readObject(objects[i], pointerChild("/objects", i), -1, "GameObject")) return false;
+            if (!readObject(objects[i], pointerChild("/objects", i), -1, "GameObject"))
+                return false;
         return true;
     }
 
@@ -159,9 +177,11 @@ private:
         auto id = readString(v, ptr, r_);
         if (!id) return false;
         if (id->empty() || id->find('/') != std::string::npos)
-            return r_.fail(ptr, "an id must be a non-empty string without '/' (found " + describeValue(v) + ")");
+            return r_.fail(ptr, "an id must be a non-empty string without '/' (found " +
+                                    describeValue(v) + ")");
         if (auto it = idPointers_.find(*id); it != idPointers_.end())
-            return r_.fail(ptr, "duplicate id \"" + *id + "\" (first given at " + printablePointer(it->second) + ")");
+            return r_.fail(ptr, "duplicate id \"" + *id + "\" (first given at " +
+                                    printablePointer(it->second) + ")");
         idPointers_.emplace(*id, ptr);
         plan_.ids.emplace(*id, index);
         return true;
@@ -216,15 +236,19 @@ private:
         if (!j.contains("children")) return true;
         const std::string cp = pointerChild(ptr, "children");
         const Json& children = j["children"];
-        if (!children.is_array()) return r_.fail(cp, "expected an array of objects, found " + describeValue(children));
+        if (!children.is_array())
+            return r_.fail(cp, "expected an array of objects, found " + describeValue(children));
         for (std::size_t i = 0; i < children.size(); ++i)
             if (!readObject(children[i], pointerChild(cp, i), index, "GameObject")) return false;
         return true;
     }
 
-    bool readObject(const Json& j, const std::string& ptr, std::int32_t parent, const std::string& defaultName) {
+    bool readObject(const Json& j, const std::string& ptr, std::int32_t parent,
+                    const std::string& defaultName) {
         if (j.is_object() && j.contains("prefab")) return readInstance(j, ptr, parent);
-        if (!expectObject(j, ptr, r_, {"id", "name", "tag", "layer", "active", "transform", "components", "children"}))
+        if (!expectObject(
+                j, ptr, r_,
+                {"id", "name", "tag", "layer", "active", "transform", "components", "children"}))
             return false;
         if (!roomFor(1, ptr)) return false;
         const std::int32_t index = nextIndex();
@@ -236,14 +260,17 @@ private:
         if (j.contains("components")) {
             const std::string cp = pointerChild(ptr, "components");
             const Json& comps = j["components"];
-            if (!comps.is_array()) return r_.fail(cp, "expected an array of components, found " + describeValue(comps));
+            if (!comps.is_array())
+                return r_.fail(cp,
+                               "expected an array of components, found " + describeValue(comps));
             for (std::size_t i = 0; i < comps.size(); ++i)
                 if (!readComponent(index, comps[i], pointerChild(cp, i))) return false;
         }
         return readChildren(j, ptr, index);
     }
 
-    const FieldInfo* findField(const TypeInfo& type, const std::string& name, const std::string& ptr) {
+    const FieldInfo* findField(const TypeInfo& type, const std::string& name,
+                               const std::string& ptr) {
         if (const FieldInfo* f = type.field(name)) return f;
         std::vector<std::string> names{"enabled"};
         for (const auto& f : type.fields) names.push_back(f.name);
@@ -277,7 +304,8 @@ private:
     bool readComponent(std::int32_t index, const Json& j, const std::string& ptr) {
         if (!j.is_object())
             return r_.fail(ptr, "expected a component {\"type\": ...}, found " + describeValue(j));
-        if (!j.contains("type")) return r_.fail(ptr, "missing \"type\" (the component's registered type name)");
+        if (!j.contains("type"))
+            return r_.fail(ptr, "missing \"type\" (the component's registered type name)");
         const std::string tp = pointerChild(ptr, "type");
         auto typeName = readString(j["type"], tp, r_);
         if (!typeName) return false;
@@ -305,7 +333,9 @@ private:
     }
 
     bool readInstance(const Json& j, const std::string& ptr, std::int32_t parent) {
-        if (!expectObject(j, ptr, r_, {"prefab", "id", "name", "tag", "layer", "active", "transform", "set", "children"}))
+        if (!expectObject(
+                j, ptr, r_,
+                {"prefab", "id", "name", "tag", "layer", "active", "transform", "set", "children"}))
             return false;
         const std::string pp = pointerChild(ptr, "prefab");
         auto name = readString(j["prefab"], pp, r_);
@@ -332,13 +362,16 @@ private:
             }
         }
         if (!readHeader(j, ptr, base)) return false;
-        if (j.contains("set") && !readOverrides(j["set"], pointerChild(ptr, "set"), base, *prefab)) return false;
+        if (j.contains("set") && !readOverrides(j["set"], pointerChild(ptr, "set"), base, *prefab))
+            return false;
         return readChildren(j, ptr, base);
     }
 
-    bool readOverrides(const Json& set, const std::string& ptr, std::int32_t base, const Prefab& prefab) {
+    bool readOverrides(const Json& set, const std::string& ptr, std::int32_t base,
+                       const Prefab& prefab) {
         if (!set.is_object())
-            return r_.fail(ptr, "expected an object of overrides by inner id, found " + describeValue(set));
+            return r_.fail(
+                ptr, "expected an object of overrides by inner id, found " + describeValue(set));
         const ScenePlan& source = prefab.plan();
         for (const auto& [path, overrides] : set.items()) {
             const std::string op = pointerChild(ptr, path);
@@ -348,8 +381,9 @@ private:
                 if (it == source.ids.end()) {
                     std::vector<std::string> inner;
                     for (const auto& [k, v] : source.ids) inner.push_back(k);
-                    return r_.fail(op, "missing id: prefab \"" + prefab.name() + "\" has no object with id \"" +
-                                           path + "\"" + didYouMean(path, inner));
+                    return r_.fail(op, "missing id: prefab \"" + prefab.name() +
+                                           "\" has no object with id \"" + path + "\"" +
+                                           didYouMean(path, inner));
                 }
                 target = base + it->second;
             }
@@ -366,7 +400,8 @@ private:
                 }
                 const auto dot = key.find('.');
                 if (dot == std::string::npos)
-                    return r_.fail(kp, "expected \"active\" or \"Type.field\", found \"" + key + "\"");
+                    return r_.fail(kp,
+                                   "expected \"active\" or \"Type.field\", found \"" + key + "\"");
                 const std::string typeName = key.substr(0, dot), fieldName = key.substr(dot + 1);
                 auto& comps = object(target).components;
                 std::int32_t ci = -1;
@@ -375,8 +410,9 @@ private:
                 if (ci < 0) {
                     std::vector<std::string> present;
                     for (const auto& c : comps) present.push_back(c.type->name);
-                    return r_.fail(kp, "object \"" + object(target).name + "\" of prefab \"" + prefab.name() +
-                                           "\" has no " + typeName + " component" + didYouMean(typeName, present));
+                    return r_.fail(kp, "object \"" + object(target).name + "\" of prefab \"" +
+                                           prefab.name() + "\" has no " + typeName + " component" +
+                                           didYouMean(typeName, present));
                 }
                 PlanComponent& c = comps[static_cast<std::size_t>(ci)];
                 // A validate() fault of an overridden component is the override's doing.
@@ -400,7 +436,8 @@ private:
         if (!id) return std::nullopt;
         auto it = plan_.ids.find(*id);
         if (it == plan_.ids.end()) {
-            r_.fail(ptr, "dangling reference: no object with id \"" + *id + "\"" + didYouMean(*id, idNames()));
+            r_.fail(ptr, "dangling reference: no object with id \"" + *id + "\"" +
+                             didYouMean(*id, idNames()));
             return std::nullopt;
         }
         return it->second;
@@ -423,7 +460,8 @@ private:
         if (field.refKind != RefKind::Component) {
             if (v.contains("component")) {
                 r_.fail(cp, std::string("this field takes the ") +
-                                (field.refKind == RefKind::Transform ? "object's transform" : "object itself") +
+                                (field.refKind == RefKind::Transform ? "object's transform"
+                                                                     : "object itself") +
                                 "; drop \"component\"");
                 return std::nullopt;
             }
@@ -444,23 +482,23 @@ private:
             }
             std::vector<std::string> present;
             for (const auto& c : comps) present.push_back(c.type->name);
-            r_.fail(cp, "object \"" + v["ref"].get<std::string>() + "\" has no " + *name + " component" +
-                            didYouMean(*name, present));
+            r_.fail(cp, "object \"" + v["ref"].get<std::string>() + "\" has no " + *name +
+                            " component" + didYouMean(*name, present));
             return std::nullopt;
         }
         for (std::size_t i = 0; i < comps.size(); ++i)
             if (field.accepts(const_cast<Component&>(context_.prototype(*comps[i].type))))
                 return PlanRef{*target, static_cast<std::int32_t>(i)};
-        r_.fail(ptr, "object \"" + v["ref"].get<std::string>() + "\" has no component that fits this field (wants " +
-                         wanted + ")");
+        r_.fail(ptr, "object \"" + v["ref"].get<std::string>() +
+                         "\" has no component that fits this field (wants " + wanted + ")");
         return std::nullopt;
     }
 
     std::optional<MethodArg> readArg(ArgKind kind, const Json& v, const std::string& ptr) {
         switch (kind) {
             case ArgKind::Int: {
-                auto i = readInt(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
-                                 ptr, r_);
+                auto i = readInt(v, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max(), ptr, r_);
                 if (i) return MethodArg(static_cast<int>(*i));
                 break;
             }
@@ -473,16 +511,19 @@ private:
             case ArgKind::String:
                 if (auto s = readString(v, ptr, r_)) return MethodArg(*s);
                 break;
-            case ArgKind::None: return MethodArg();
+            case ArgKind::None:
+                return MethodArg();
         }
         return std::nullopt;
     }
 
     std::optional<PlanCall> readCall(const Json& e, const std::string& ep, const FieldInfo& event) {
-        if (!expectObject(e, ep, r_, {"target", "component", "method", "arg", "dynamic"})) return std::nullopt;
+        if (!expectObject(e, ep, r_, {"target", "component", "method", "arg", "dynamic"}))
+            return std::nullopt;
         for (const char* key : {"target", "component", "method"})
             if (!e.contains(key)) {
-                r_.fail(ep, std::string("missing \"") + key + "\" (a binding names target, component and method)");
+                r_.fail(ep, std::string("missing \"") + key +
+                                "\" (a binding names target, component and method)");
                 return std::nullopt;
             }
         auto target = lookupId(e["target"], pointerChild(ep, "target"));
@@ -498,13 +539,14 @@ private:
         if (ci < 0 && !onObject) {
             std::vector<std::string> present;
             for (const auto& c : comps) present.push_back(c.type->name);
-            r_.fail(cp, "object \"" + e["target"].get<std::string>() + "\" has no " + *typeName + " component" +
-                            didYouMean(*typeName, present));
+            r_.fail(cp, "object \"" + e["target"].get<std::string>() + "\" has no " + *typeName +
+                            " component" + didYouMean(*typeName, present));
             return std::nullopt;
         }
         const std::vector<MethodInfo>& methods =
             onObject ? objectMethods() : comps[static_cast<std::size_t>(ci)].type->methods;
-        const std::string& typeLabel = onObject ? *typeName : comps[static_cast<std::size_t>(ci)].type->name;
+        const std::string& typeLabel =
+            onObject ? *typeName : comps[static_cast<std::size_t>(ci)].type->name;
         const std::string mp = pointerChild(ep, "method");
         auto methodName = readString(e["method"], mp, r_);
         if (!methodName) return std::nullopt;
@@ -514,7 +556,8 @@ private:
         if (!method) {
             std::vector<std::string> names;
             for (const auto& m : methods) names.push_back(m.name);
-            r_.fail(mp, "unknown method \"" + *methodName + "\" of " + typeLabel + didYouMean(*methodName, names));
+            r_.fail(mp, "unknown method \"" + *methodName + "\" of " + typeLabel +
+                            didYouMean(*methodName, names));
             return std::nullopt;
         }
         PlanCall call;
@@ -534,8 +577,9 @@ private:
                 return std::nullopt;
             }
             if (method->arg != ArgKind::Float) {
-                r_.fail(pointerChild(ep, "dynamic"), "a dynamic binding passes the widget's number, but " + what +
-                                                         " takes " + argKindName(method->arg));
+                r_.fail(pointerChild(ep, "dynamic"),
+                        "a dynamic binding passes the widget's number, but " + what + " takes " +
+                            argKindName(method->arg));
                 return std::nullopt;
             }
             if (e.contains("arg")) {
@@ -570,9 +614,10 @@ private:
             return PlanValue(*ref);
         }
         if (!v.is_array()) {
-            r_.fail(p.pointer, std::string("expected an array of ") +
-                                   (field.kind == FieldKind::Event ? "event bindings" : "references") +
-                                   ", found " + describeValue(v));
+            r_.fail(p.pointer,
+                    std::string("expected an array of ") +
+                        (field.kind == FieldKind::Event ? "event bindings" : "references") +
+                        ", found " + describeValue(v));
             return std::nullopt;
         }
         if (field.kind == FieldKind::RefList) {
@@ -580,7 +625,9 @@ private:
             for (std::size_t i = 0; i < v.size(); ++i) {
                 const std::string ep = pointerChild(p.pointer, i);
                 if (v[i].is_null()) {
-                    r_.fail(ep, "expected a reference {\"ref\": id}, found null (lists hold no empty entries)");
+                    r_.fail(ep,
+                            "expected a reference {\"ref\": id}, found null (lists hold no empty "
+                            "entries)");
                     return std::nullopt;
                 }
                 auto ref = readRef(v[i], ep, field);
@@ -602,7 +649,8 @@ private:
         for (const PendingRef& p : pending_) {
             auto value = readDeferred(p);
             if (!value) return false;
-            object(p.object).components[static_cast<std::size_t>(p.component)].set(p.field, std::move(*value));
+            object(p.object).components[static_cast<std::size_t>(p.component)].set(
+                p.field, std::move(*value));
         }
         return true;
     }
@@ -610,13 +658,15 @@ private:
 
 }  // namespace
 
-std::optional<ScenePlan> readScenePlan(const Json& doc, std::string_view sceneName, const std::string& file,
-                                       PlanContext& context, std::string& error) {
+std::optional<ScenePlan> readScenePlan(const Json& doc, std::string_view sceneName,
+                                       const std::string& file, PlanContext& context,
+                                       std::string& error) {
     return PlanReader(file, context).scene(doc, sceneName, error);
 }
 
-std::optional<ScenePlan> readPrefabPlan(const Json& doc, std::string_view prefabName, const std::string& file,
-                                        PlanContext& context, std::string& error) {
+std::optional<ScenePlan> readPrefabPlan(const Json& doc, std::string_view prefabName,
+                                        const std::string& file, PlanContext& context,
+                                        std::string& error) {
     return PlanReader(file, context).prefab(doc, prefabName, error);
 }
 

@@ -17,7 +17,7 @@ namespace bl::scene {
 // What a file may name besides its own objects: catalogue assets, prefabs to expand, and a
 // scratch instance of each type to ask a reference field whether a component would fit it.
 class PlanContext : public AssetLookup {
-public:
+  public:
     // The prefab to expand for an instance, or null with the fault recorded on `r`.
     virtual const Prefab* instancePrefab(std::string_view name, const std::string& pointer,
                                          Reader& r) = 0;

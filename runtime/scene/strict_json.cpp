@@ -18,9 +18,12 @@ std::string escapeToken(std::string_view key) {
     std::string out;
     out.reserve(key.size());
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -45,7 +48,7 @@ std::string escapeForLine(std::string_view text, bool asciiOnly) {
 }
 
 class StrictSax {
-public:
+  public:
     Json root;
     std::string fault;
     std::string faultPointer;
@@ -73,7 +76,8 @@ public:
 
     bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& ex) {
         std::string what = ex.what();
-        if (auto close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+        if (auto close = what.find("] ");
+            what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
             what = what.substr(close + 2);
         if (ex.id == 406) {
             // The lexer read a number that overflows a double: 1e999 and the like.
@@ -87,7 +91,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::vector<Json*> stack_;
     std::vector<std::string> segments_;  // per open container: the child being read
     Json* slot_ = nullptr;               // where an object's next value goes
@@ -157,7 +161,8 @@ std::string printablePointer(const std::string& pointer) {
     return pointer.empty() ? std::string("(top level)") : pointer;
 }
 
-std::string faultLine(std::string_view fileName, const std::string& pointer, std::string_view fault) {
+std::string faultLine(std::string_view fileName, const std::string& pointer,
+                      std::string_view fault) {
     std::string line(fileName);
     line += ": ";
     line += printablePointer(pointer);
@@ -168,10 +173,14 @@ std::string faultLine(std::string_view fileName, const std::string& pointer, std
 
 std::string describeValue(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return v.get<bool>() ? "true" : "false";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return v.get<bool>() ? "true" : "false";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
         case Json::value_t::string: {
             const auto& s = v.get_ref<const std::string&>();
             if (s.size() <= 40) return "\"" + s + "\"";
@@ -179,20 +188,23 @@ std::string describeValue(const Json& v) {
             while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
             return "\"" + s.substr(0, cut) + "...\"";
         }
-        default: return v.dump();  // numbers print as written, near enough
+        default:
+            return v.dump();  // numbers print as written, near enough
     }
 }
 
-std::optional<Json> parseStrict(std::string_view text, std::string_view fileName, std::string& error) {
+std::optional<Json> parseStrict(std::string_view text, std::string_view fileName,
+                                std::string& error) {
     if (text.size() > kMaxFileBytes) {
-        error = faultLine(fileName, "", "file is " + std::to_string(text.size()) +
-                                            " bytes, over the limit of " +
-                                            std::to_string(kMaxFileBytes) + " (4 MiB)");
+        error = faultLine(fileName, "",
+                          "file is " + std::to_string(text.size()) + " bytes, over the limit of " +
+                              std::to_string(kMaxFileBytes) + " (4 MiB)");
         return std::nullopt;
     }
     StrictSax sax;
-    const bool ok = Json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json,
-                                    /*strict=*/true);
+    const bool ok =
+        Json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json,
+                        /*strict=*/true);
     if (!ok) {
         error = faultLine(fileName, sax.faultPointer, sax.fault);
         return std::nullopt;
@@ -200,7 +212,8 @@ std::optional<Json> parseStrict(std::string_view text, std::string_view fileName
     return std::move(sax.root);
 }
 
-std::optional<Json> readStrict(const std::string& path, std::string_view fileName, std::string& error) {
+std::optional<Json> readStrict(const std::string& path, std::string_view fileName,
+                               std::string& error) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
@@ -208,9 +221,9 @@ std::optional<Json> readStrict(const std::string& path, std::string_view fileNam
         return std::nullopt;
     }
     if (size > kMaxFileBytes) {
-        error = faultLine(fileName, "", "file is " + std::to_string(size) +
-                                            " bytes, over the limit of " +
-                                            std::to_string(kMaxFileBytes) + " (4 MiB)");
+        error = faultLine(fileName, "",
+                          "file is " + std::to_string(size) + " bytes, over the limit of " +
+                              std::to_string(kMaxFileBytes) + " (4 MiB)");
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);

@@ -15,11 +15,16 @@ bool Reader::fail(const std::string& pointer, std::string_view fault) {
 
 const char* assetKindName(AssetKind kind) {
     switch (kind) {
-        case AssetKind::Material: return "material";
-        case AssetKind::Texture: return "texture";
-        case AssetKind::AudioClip: return "audio clip";
-        case AssetKind::Prefab: return "prefab";
-        case AssetKind::None: break;
+        case AssetKind::Material:
+            return "material";
+        case AssetKind::Texture:
+            return "texture";
+        case AssetKind::AudioClip:
+            return "audio clip";
+        case AssetKind::Prefab:
+            return "prefab";
+        case AssetKind::None:
+            break;
     }
     return "asset";
 }
@@ -117,8 +122,8 @@ namespace {
 bool readFloats(const Json& v, std::size_t minCount, std::size_t maxCount, const char* what,
                 const std::string& ptr, Reader& r, float* out) {
     if (!v.is_array() || v.size() < minCount || v.size() > maxCount) {
-        const std::string found = v.is_array() ? "an array of " + std::to_string(v.size())
-                                               : describeValue(v);
+        const std::string found =
+            v.is_array() ? "an array of " + std::to_string(v.size()) : describeValue(v);
         r.fail(ptr, std::string("expected ") + what + ", found " + found);
         return false;
     }
@@ -153,10 +158,12 @@ std::optional<Vector2> readVector2(const Json& v, const std::string& ptr, Reader
 std::optional<Color> readColor(const Json& v, const std::string& ptr, Reader& r) {
     if (v.is_string()) {
         const auto& s = v.get_ref<const std::string&>();
-        const bool shaped = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                            std::all_of(s.begin() + 1, s.end(), [](char c) { return hexDigit(c) >= 0; });
+        const bool shaped =
+            (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            std::all_of(s.begin() + 1, s.end(), [](char c) { return hexDigit(c) >= 0; });
         if (!shaped) {
-            r.fail(ptr, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + describeValue(v));
+            r.fail(ptr,
+                   "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + describeValue(v));
             return std::nullopt;
         }
         float c[4] = {1, 1, 1, 1};
@@ -177,8 +184,9 @@ bool expectObject(const Json& v, const std::string& ptr, Reader& r,
         std::vector<std::string> names(allowed.begin(), allowed.end());
         std::string list;
         for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
-        return r.fail(pointerChild(ptr, key),
-                      "unknown key \"" + key + "\"" + didYouMean(key, names) + "; expected one of " + list);
+        return r.fail(
+            pointerChild(ptr, key),
+            "unknown key \"" + key + "\"" + didYouMean(key, names) + "; expected one of " + list);
     }
     return true;
 }
@@ -188,7 +196,8 @@ std::optional<const void*> readAsset(AssetKind kind, const Json& v, const std::s
                                      const AssetLookup& assets, Reader& r) {
     if (v.is_null()) return static_cast<const void*>(nullptr);
     if (!v.is_string()) {
-        r.fail(ptr, std::string("expected a ") + assetKindName(kind) + " name, found " + describeValue(v));
+        r.fail(ptr, std::string("expected a ") + assetKindName(kind) + " name, found " +
+                        describeValue(v));
         return std::nullopt;
     }
     const auto& name = v.get_ref<const std::string&>();
@@ -199,8 +208,8 @@ std::optional<const void*> readAsset(AssetKind kind, const Json& v, const std::s
 }
 
 template <class T, class Read>
-std::optional<PlanValue> readList(const Json& v, const std::string& ptr, Reader& r, const char* what,
-                                  Read read) {
+std::optional<PlanValue> readList(const Json& v, const std::string& ptr, Reader& r,
+                                  const char* what, Read read) {
     if (!v.is_array()) {
         r.fail(ptr, std::string("expected an array of ") + what + ", found " + describeValue(v));
         return std::nullopt;
@@ -227,36 +236,48 @@ std::optional<PlanValue> convertValue(const FieldInfo& f, const Json& v, const s
         return i ? std::optional<int>(static_cast<int>(*i)) : std::nullopt;
     };
     switch (f.kind) {
-        case FieldKind::Bool: return wrap(readBool(v, ptr, r));
-        case FieldKind::Int: return wrap(asInt(v, ptr));
-        case FieldKind::Float: return wrap(readFloat(v, ptr, r));
-        case FieldKind::String: return wrap(readString(v, ptr, r));
-        case FieldKind::Vector3: return wrap(readVector3(v, ptr, r));
-        case FieldKind::Color: return wrap(readColor(v, ptr, r));
-        case FieldKind::Asset: return wrap(readAsset(f.assetKind, v, ptr, assets, r));
-        case FieldKind::IntList: return readList<int>(v, ptr, r, "integers", asInt);
+        case FieldKind::Bool:
+            return wrap(readBool(v, ptr, r));
+        case FieldKind::Int:
+            return wrap(asInt(v, ptr));
+        case FieldKind::Float:
+            return wrap(readFloat(v, ptr, r));
+        case FieldKind::String:
+            return wrap(readString(v, ptr, r));
+        case FieldKind::Vector3:
+            return wrap(readVector3(v, ptr, r));
+        case FieldKind::Color:
+            return wrap(readColor(v, ptr, r));
+        case FieldKind::Asset:
+            return wrap(readAsset(f.assetKind, v, ptr, assets, r));
+        case FieldKind::IntList:
+            return readList<int>(v, ptr, r, "integers", asInt);
         case FieldKind::FloatList:
             return readList<float>(v, ptr, r, "numbers", [&](const Json& e, const std::string& p) {
                 return readFloat(e, p, r);
             });
         case FieldKind::StringList:
-            return readList<std::string>(v, ptr, r, "strings", [&](const Json& e, const std::string& p) {
-                return readString(e, p, r);
-            });
+            return readList<std::string>(
+                v, ptr, r, "strings",
+                [&](const Json& e, const std::string& p) { return readString(e, p, r); });
         case FieldKind::Vector3List:
-            return readList<Vector3>(v, ptr, r, "[x, y, z] vectors",
-                                     [&](const Json& e, const std::string& p) { return readVector3(e, p, r); });
+            return readList<Vector3>(
+                v, ptr, r, "[x, y, z] vectors",
+                [&](const Json& e, const std::string& p) { return readVector3(e, p, r); });
         case FieldKind::AssetList:
-            return readList<const void*>(v, ptr, r, "asset names", [&](const Json& e, const std::string& p) {
-                if (e.is_null()) {
-                    r.fail(p, std::string("expected a ") + assetKindName(f.assetKind) + " name, found null");
-                    return std::optional<const void*>();
-                }
-                return readAsset(f.assetKind, e, p, assets, r);
-            });
+            return readList<const void*>(
+                v, ptr, r, "asset names", [&](const Json& e, const std::string& p) {
+                    if (e.is_null()) {
+                        r.fail(p, std::string("expected a ") + assetKindName(f.assetKind) +
+                                      " name, found null");
+                        return std::optional<const void*>();
+                    }
+                    return readAsset(f.assetKind, e, p, assets, r);
+                });
         case FieldKind::Ref:
         case FieldKind::RefList:
-        case FieldKind::Event: break;
+        case FieldKind::Event:
+            break;
     }
     r.fail(ptr, "internal: field kind read in the wrong pass");
     return std::nullopt;

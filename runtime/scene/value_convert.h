@@ -26,7 +26,7 @@ struct Reader {
 
 // Named assets of every kind: the catalogue's textures, materials and clips, and prefabs.
 class AssetLookup {
-public:
+  public:
     virtual ~AssetLookup() = default;
     virtual const void* find(AssetKind kind, std::string_view name) const = 0;
     virtual std::vector<std::string> names(AssetKind kind) const = 0;
@@ -51,8 +51,7 @@ bool expectObject(const Json& v, const std::string& ptr, Reader& r,
                   std::initializer_list<std::string_view> allowed);
 
 // Any field kind but Ref, RefList and Event (those wait until every object exists).
-std::optional<PlanValue> convertValue(const FieldInfo& field, const Json& v,
-                                      const std::string& ptr, const AssetLookup& assets,
-                                      Reader& r);
+std::optional<PlanValue> convertValue(const FieldInfo& field, const Json& v, const std::string& ptr,
+                                      const AssetLookup& assets, Reader& r);
 
 }  // namespace bl::scene

@@ -45,7 +45,7 @@ std::string adNetworkSettingsFault(const AdNetworkSettings& s);
 // The scene's settings for the simulated network; it configures the network when it wakes.
 // Outside the desktop stand-in there is nothing to configure and it does nothing.
 class AdNetwork final : public Behaviour {
-public:
+  public:
     BL_TYPE(AdNetwork)
     float latency = AdNetworkSettings{}.latency;
     float fill = AdNetworkSettings{}.fill;

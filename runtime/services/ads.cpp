@@ -1,11 +1,11 @@
 // The ad SDK's facade. Events are queued under a lock because a real SDK raises them on its
 // own threads; only DeliverPendingEvents, on the main thread, runs the game's handlers.
+#include "platform/ads.h"
+
 #include <mutex>
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include "platform/ads.h"
 
 namespace bl {
 
@@ -13,9 +13,15 @@ namespace {
 AdsBackend* g_ads = nullptr;
 AdEventHandlers g_handlers;
 
-struct Rewarded { AdPlacement placement; };
-struct ShowFailed { AdError error; };
-struct Clicked { AdPlacement placement; };
+struct Rewarded {
+    AdPlacement placement;
+};
+struct ShowFailed {
+    AdError error;
+};
+struct Clicked {
+    AdPlacement placement;
+};
 using AdEvent = std::variant<Rewarded, ShowFailed, Clicked>;
 
 std::mutex g_queueLock;
@@ -36,7 +42,9 @@ void Ads::install(AdsBackend* backend) {
     g_queue.clear();  // events of a previous backend belong to nobody now
 }
 
-std::string Ads::GetAdvertiserId() { return g_ads ? g_ads->advertiserId() : std::string(); }
+std::string Ads::GetAdvertiserId() {
+    return g_ads ? g_ads->advertiserId() : std::string();
+}
 void Ads::ValidateIntegration() {
     if (g_ads) g_ads->validateIntegration();
 }
@@ -55,11 +63,15 @@ void Ads::HideBanner() {
 void Ads::LoadInterstitial() {
     if (g_ads) g_ads->loadInterstitial();
 }
-bool Ads::IsInterstitialReady() { return g_ads && g_ads->isInterstitialReady(); }
+bool Ads::IsInterstitialReady() {
+    return g_ads && g_ads->isInterstitialReady();
+}
 void Ads::ShowInterstitial() {
     if (g_ads) g_ads->showInterstitial();
 }
-bool Ads::IsRewardedVideoAvailable() { return g_ads && g_ads->isRewardedVideoAvailable(); }
+bool Ads::IsRewardedVideoAvailable() {
+    return g_ads && g_ads->isRewardedVideoAvailable();
+}
 void Ads::ShowRewardedVideo() {
     if (g_ads) g_ads->showRewardedVideo();
 }
@@ -67,12 +79,22 @@ void Ads::OnApplicationPause(bool paused) {
     if (g_ads) g_ads->onApplicationPause(paused);
 }
 
-void Ads::Subscribe(AdEventHandlers handlers) { g_handlers = std::move(handlers); }
-void Ads::Unsubscribe() { g_handlers = {}; }
+void Ads::Subscribe(AdEventHandlers handlers) {
+    g_handlers = std::move(handlers);
+}
+void Ads::Unsubscribe() {
+    g_handlers = {};
+}
 
-void Ads::PostRewarded(AdPlacement placement) { post(Rewarded{std::move(placement)}); }
-void Ads::PostShowFailed(AdError error) { post(ShowFailed{std::move(error)}); }
-void Ads::PostClicked(AdPlacement placement) { post(Clicked{std::move(placement)}); }
+void Ads::PostRewarded(AdPlacement placement) {
+    post(Rewarded{std::move(placement)});
+}
+void Ads::PostShowFailed(AdError error) {
+    post(ShowFailed{std::move(error)});
+}
+void Ads::PostClicked(AdPlacement placement) {
+    post(Clicked{std::move(placement)});
+}
 
 void Ads::DeliverPendingEvents() {
     if (g_ads) g_ads->catchUp();

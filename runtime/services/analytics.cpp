@@ -1,7 +1,8 @@
 // The analytics and social SDK facades over their installed backends.
+#include "platform/analytics.h"
+
 #include <utility>
 
-#include "platform/analytics.h"
 #include "platform/social.h"
 
 namespace bl {
@@ -11,7 +12,9 @@ AnalyticsBackend* g_analytics = nullptr;
 SocialBackend* g_social = nullptr;
 }  // namespace
 
-void Analytics::install(AnalyticsBackend* backend) { g_analytics = backend; }
+void Analytics::install(AnalyticsBackend* backend) {
+    g_analytics = backend;
+}
 void Analytics::Initialize() {
     if (g_analytics) g_analytics->initialize();
 }
@@ -19,11 +22,15 @@ void Analytics::RequestTrackingAuthorization(std::function<void(TrackingAuthoriz
     if (g_analytics) g_analytics->requestTrackingAuthorization(std::move(answer));
 }
 
-void Social::install(SocialBackend* backend) { g_social = backend; }
+void Social::install(SocialBackend* backend) {
+    g_social = backend;
+}
 void Social::Init(std::function<void()> done) {
     if (g_social) g_social->init(std::move(done));
 }
-bool Social::IsInitialized() { return g_social && g_social->isInitialized(); }
+bool Social::IsInitialized() {
+    return g_social && g_social->isInitialized();
+}
 void Social::ActivateApp() {
     if (g_social) g_social->activateApp();
 }

@@ -1,7 +1,7 @@
 // The Android bridge's facade over its installed backend.
-#include <utility>
-
 #include "platform/android.h"
+
+#include <utility>
 
 namespace bl {
 
@@ -9,8 +9,12 @@ namespace {
 AndroidBackend* g_android = nullptr;
 }
 
-void Android::install(AndroidBackend* backend) { g_android = backend; }
-bool Android::HasCurrentActivity() { return g_android && g_android->hasCurrentActivity(); }
+void Android::install(AndroidBackend* backend) {
+    g_android = backend;
+}
+bool Android::HasCurrentActivity() {
+    return g_android && g_android->hasCurrentActivity();
+}
 void Android::RunOnUiThread(std::function<void()> task) {
     if (g_android) g_android->runOnUiThread(std::move(task));
 }

@@ -1,9 +1,8 @@
 // Application statics over the installed backend. Identity strings are the product's own;
 // with no backend installed every request is dropped and reads are empty.
-#include "platform/app.h"
-
 #include <string>
 
+#include "platform/app.h"
 #include "platform/core/time.h"
 #include "runtime/services/url_check.h"
 
@@ -13,7 +12,9 @@ namespace {
 AppBackend* g_app = nullptr;
 }
 
-void Application::install(AppBackend* backend) { g_app = backend; }
+void Application::install(AppBackend* backend) {
+    g_app = backend;
+}
 
 void Application::Quit() {
     if (g_app) g_app->quit();
@@ -21,10 +22,18 @@ void Application::Quit() {
 void Application::KeepScreenAwake(bool on) {
     if (g_app) g_app->setKeepAwake(on);
 }
-std::string Application::persistentDataPath() { return g_app ? g_app->persistentDataPath() : ""; }
-std::string Application::productName() { return "Brainlane"; }
-std::string Application::identifier() { return "games.brainlane.app"; }
-std::string Application::companyName() { return "Brainlane"; }
+std::string Application::persistentDataPath() {
+    return g_app ? g_app->persistentDataPath() : "";
+}
+std::string Application::productName() {
+    return "Brainlane";
+}
+std::string Application::identifier() {
+    return "games.brainlane.app";
+}
+std::string Application::companyName() {
+    return "Brainlane";
+}
 Reachability Application::internetReachability() {
     return g_app ? g_app->reachability() : Reachability::NotReachable;
 }

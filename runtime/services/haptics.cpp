@@ -7,7 +7,9 @@ namespace {
 HapticsBackend* g_haptics = nullptr;
 }
 
-void HapticManager::install(HapticsBackend* backend) { g_haptics = backend; }
+void HapticManager::install(HapticsBackend* backend) {
+    g_haptics = backend;
+}
 
 void HapticManager::Awake() {
     if (!instance) instance = this;

@@ -11,7 +11,7 @@
 namespace bl {
 
 class HeadlessApp final : public AppBackend {
-public:
+  public:
     explicit HeadlessApp(std::string dataPath = {}) : dataPath_(std::move(dataPath)) {}
 
     void quit() override { quitRequested = true; }
@@ -31,7 +31,7 @@ public:
     std::vector<std::string> refusedUrls;
     std::uint64_t urlsDropped = 0;
 
-private:
+  private:
     std::string dataPath_;
 };
 

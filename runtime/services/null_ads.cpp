@@ -39,9 +39,14 @@ void NullAds::showRewardedVideo() {
     ++videosShown;
     // Like the real network, the outcome comes back as an event, not as a return value.
     switch (videoEnding) {
-        case VideoEnding::Rewarded: Ads::PostRewarded(placement); break;
-        case VideoEnding::ShowFailed: Ads::PostShowFailed(failure); break;
-        case VideoEnding::ClosedEarly: break;
+        case VideoEnding::Rewarded:
+            Ads::PostRewarded(placement);
+            break;
+        case VideoEnding::ShowFailed:
+            Ads::PostShowFailed(failure);
+            break;
+        case VideoEnding::ClosedEarly:
+            break;
     }
 }
 

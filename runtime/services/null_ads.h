@@ -14,15 +14,24 @@
 namespace bl {
 
 enum class AdCall {
-    AdvertiserId, ValidateIntegration, Init, LoadBanner, DisplayBanner, HideBanner,
-    LoadInterstitial, ShowInterstitial, ShowRewardedVideo, Pause, Resume
+    AdvertiserId,
+    ValidateIntegration,
+    Init,
+    LoadBanner,
+    DisplayBanner,
+    HideBanner,
+    LoadInterstitial,
+    ShowInterstitial,
+    ShowRewardedVideo,
+    Pause,
+    Resume
 };
 
 // How a rewarded video that is shown ends.
 enum class VideoEnding { Rewarded, ShowFailed, ClosedEarly };
 
 class NullAds final : public AdsBackend {
-public:
+  public:
     std::string advertiserId() override;
     void validateIntegration() override { record(AdCall::ValidateIntegration); }
     void init(std::string_view appKey) override;
@@ -61,7 +70,7 @@ public:
     int interstitialsShown = 0;
     int videosShown = 0;
 
-private:
+  private:
     void record(AdCall call) { keepRecent(calls, call, dropped); }
 };
 

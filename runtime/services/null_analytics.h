@@ -12,7 +12,7 @@
 namespace bl {
 
 class NullAnalytics final : public AnalyticsBackend {
-public:
+  public:
     void initialize() override { ++initializeCount; }
     void requestTrackingAuthorization(std::function<void(TrackingAuthorization)> answer) override {
         ++trackingRequests;
@@ -28,12 +28,12 @@ public:
     int initializeCount = 0;
     int trackingRequests = 0;
 
-private:
+  private:
     std::vector<std::function<void(TrackingAuthorization)>> pending_;
 };
 
 class NullSocial final : public SocialBackend {
-public:
+  public:
     void init(std::function<void()> done) override {
         ++initCount;
         done_ = std::move(done);
@@ -53,7 +53,7 @@ public:
     int initCount = 0;
     int activations = 0;
 
-private:
+  private:
     std::function<void()> done_;
 };
 

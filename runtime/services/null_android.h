@@ -14,7 +14,7 @@
 namespace bl {
 
 class NullAndroid final : public AndroidBackend {
-public:
+  public:
     struct Toast {
         std::string message;
         ToastLength length = ToastLength::Short;
@@ -33,7 +33,9 @@ public:
         keepRecent(toasts, Toast{std::string(message), length, onUiThread_}, dropped);
         Debug::Log("toast: " + std::string(message));
     }
-    void shareText(std::string_view text) override { keepRecent(shares, std::string(text), dropped); }
+    void shareText(std::string_view text) override {
+        keepRecent(shares, std::string(text), dropped);
+    }
 
     bool hasActivity = true;
     int uiTasks = 0;
@@ -41,7 +43,7 @@ public:
     std::vector<std::string> shares;
     std::uint64_t dropped = 0;
 
-private:
+  private:
     bool onUiThread_ = false;
 };
 

@@ -10,7 +10,7 @@
 namespace bl {
 
 class NullHaptics final : public HapticsBackend {
-public:
+  public:
     void play(HapticKind kind) override { keepRecent(events, kind, dropped); }
     std::vector<HapticKind> events;
     std::uint64_t dropped = 0;

@@ -13,7 +13,8 @@ namespace bl {
 inline constexpr std::size_t kMostRecentCalls = 64;
 
 template <class T>
-void keepRecent(std::vector<T>& log, T entry, std::uint64_t& dropped, std::size_t most = kMostRecentCalls) {
+void keepRecent(std::vector<T>& log, T entry, std::uint64_t& dropped,
+                std::size_t most = kMostRecentCalls) {
     if (most == 0) {
         ++dropped;
         return;

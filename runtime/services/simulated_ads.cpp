@@ -24,8 +24,9 @@ bool earlier(const auto& a, const auto& b) {
 }
 
 bool soundAppKey(std::string_view key) {
-    return key.size() == 8 &&
-           std::all_of(key.begin(), key.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return key.size() == 8 && std::all_of(key.begin(), key.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 }  // namespace
 
@@ -44,7 +45,9 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
     if (g_installed == this) g_installed = nullptr;
 }
 
-SimulatedAdNetwork* SimulatedAdNetwork::installed() { return g_installed; }
+SimulatedAdNetwork* SimulatedAdNetwork::installed() {
+    return g_installed;
+}
 
 void SimulatedAdNetwork::shutdown() {
     {
@@ -83,7 +86,8 @@ double SimulatedAdNetwork::now() const {
 
 void SimulatedAdNetwork::schedule(double due, Job job) {
     pending_.push_back({due, nextOrder_++, job});
-    std::push_heap(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) { return earlier(a, b); });
+    std::push_heap(pending_.begin(), pending_.end(),
+                   [](const Pending& a, const Pending& b) { return earlier(a, b); });
 }
 
 std::string SimulatedAdNetwork::advertiserId() {
@@ -96,7 +100,9 @@ void SimulatedAdNetwork::init(std::string_view appKey) {
     if (record_.started) return;
     if (!soundAppKey(appKey)) {
         // The key itself stays out of the log: it belongs to the game's account.
-        Debug::Log("ad network: the app key was refused (not 8 lowercase hexadecimal characters); no ads will load");
+        Debug::Log(
+            "ad network: the app key was refused (not 8 lowercase hexadecimal characters); no ads "
+            "will load");
         return;
     }
     record_.started = true;
@@ -162,7 +168,9 @@ void SimulatedAdNetwork::onApplicationPause(bool paused) {
     record_.paused = paused;
 }
 
-void SimulatedAdNetwork::catchUp() { advanceTo(now()); }
+void SimulatedAdNetwork::catchUp() {
+    advanceTo(now());
+}
 
 void SimulatedAdNetwork::advanceTo(double at) {
     std::unique_lock lock(lock_);
@@ -184,7 +192,8 @@ void SimulatedAdNetwork::advanceTo(double at) {
 
 void SimulatedAdNetwork::answerDue(std::unique_lock<std::mutex>& lock) {
     while (!stop_ && !pending_.empty() && pending_.front().due <= clock_) {
-        std::pop_heap(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) { return earlier(a, b); });
+        std::pop_heap(pending_.begin(), pending_.end(),
+                      [](const Pending& a, const Pending& b) { return earlier(a, b); });
         const Pending p = pending_.back();
         pending_.pop_back();
         answer(p, lock);
@@ -230,7 +239,8 @@ void SimulatedAdNetwork::answer(const Pending& p, std::unique_lock<std::mutex>& 
                 schedule(p.due + settings_.latency, Job::RewardedLoad);
             } else {
                 ++record_.rewardedPaid;
-                schedule(p.due + std::max<double>(settings_.cooldown, settings_.latency), Job::RewardedLoad);
+                schedule(p.due + std::max<double>(settings_.cooldown, settings_.latency),
+                         Job::RewardedLoad);
             }
             lock.unlock();
             if (failed)

@@ -23,7 +23,7 @@
 namespace bl {
 
 class SimulatedAdNetwork final : public AdsBackend {
-public:
+  public:
     // Starts the worker with the defaults under the command line's override.
     SimulatedAdNetwork();
     explicit SimulatedAdNetwork(const AdNetworkSettings& settings);
@@ -69,7 +69,7 @@ public:
     };
     Record record() const;
 
-private:
+  private:
     enum class Job { RewardedLoad, InterstitialLoad, VideoEnds };
     struct Pending {
         double due;
@@ -78,8 +78,8 @@ private:
     };
 
     double now() const;
-    void schedule(double due, Job job);  // lock held
-    void run();                          // the worker
+    void schedule(double due, Job job);                  // lock held
+    void run();                                          // the worker
     void answerDue(std::unique_lock<std::mutex>& lock);  // lock held
     void answer(const Pending& p, std::unique_lock<std::mutex>& lock);
 

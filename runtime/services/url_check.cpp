@@ -9,8 +9,8 @@ namespace {
 constexpr std::size_t kMaxLength = 2048;
 
 bool unreserved(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 int hexValue(char c) {
@@ -91,7 +91,8 @@ std::string_view addressFault(std::string_view url) {
         const std::string_view pair = query.substr(0, amp);
         const std::size_t eq = pair.find('=');
         if (eq == std::string_view::npos || eq == 0) return "a query part that is not key=value";
-        if (!plainPart(pair.substr(0, eq), fault) || !plainPart(pair.substr(eq + 1), fault)) return fault;
+        if (!plainPart(pair.substr(0, eq), fault) || !plainPart(pair.substr(eq + 1), fault))
+            return fault;
         if (amp == query.size()) return {};
         query = query.substr(amp + 1);
     }

@@ -16,6 +16,8 @@ inline constexpr std::array<std::string_view, 1> kAddressHosts = {"play.google.c
 // characters. No user-info, port, fragment, blank, quote or shell character gets through.
 std::string_view addressFault(std::string_view url);
 
-inline bool isSafeHttpsUrl(std::string_view url) { return addressFault(url).empty(); }
+inline bool isSafeHttpsUrl(std::string_view url) {
+    return addressFault(url).empty();
+}
 
 }  // namespace bl

@@ -4,8 +4,6 @@
 // value and the checksum match, so a truncated, padded or foreign file reads as no record.
 // Writes go to a fresh temporary file in the same folder, are fsynced, then renamed over the
 // target: a reader sees the old record or the new one, never a mix.
-#include "platform/serializer.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +11,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/serializer.h"
 
 namespace bl {
 namespace {
@@ -42,7 +42,8 @@ std::uint32_t crc32(const unsigned char* data, std::size_t size) {
 }
 
 void put32(std::vector<unsigned char>& out, std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(v >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<unsigned char>(v >> shift));
 }
 
 std::uint32_t get32(const unsigned char* p) {

@@ -9,7 +9,9 @@
 namespace bl {
 namespace {
 
-bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
+bool isSet(const char* value) {
+    return value != nullptr && *value != '\0';
+}
 
 std::string withoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -24,7 +26,8 @@ std::string join(const std::string& base, const std::string& tail) {
 
 DataDirResult ensureFolder(const std::string& path, const std::string& source) {
     auto fail = [&](const std::string& fault) {
-        return DataDirResult{{}, oneLine(path + ": " + fault + " (data folder from " + source + ")")};
+        return DataDirResult{{},
+                             oneLine(path + ": " + fault + " (data folder from " + source + ")")};
     };
     namespace fs = std::filesystem;
     std::error_code ec;

@@ -70,6 +70,8 @@ void Settings::install(SettingsStore* store) {
     g_commitFailing = false;
 }
 
-SettingsStore* Settings::installed() { return g_store.load(); }
+SettingsStore* Settings::installed() {
+    return g_store.load();
+}
 
 }  // namespace bl

@@ -48,7 +48,9 @@ bool hasContent(const std::string& path) {
 // SQLite says only "disk I/O error" when there is no room for its -shm file.
 bool diskIsFull(const std::string& path) {
     std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
     struct statvfs fs {};
     return ::statvfs(folder.c_str(), &fs) == 0 && fs.f_bavail == 0;
 }
@@ -65,8 +67,8 @@ struct Row {
 // The file's own faults, as opposed to not getting at it (busy, I/O, out of memory).
 bool isDamage(sqlite3* db) {
     int rc = sqlite3_errcode(db) & 0xFF;
-    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_ERROR || rc == SQLITE_FORMAT ||
-           rc == SQLITE_MISMATCH || rc == SQLITE_SCHEMA;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_ERROR ||
+           rc == SQLITE_FORMAT || rc == SQLITE_MISMATCH || rc == SQLITE_SCHEMA;
 }
 
 // A read-only folder cannot hold the -shm file a WAL reader needs; a WAL store whose -wal is
@@ -87,7 +89,8 @@ Checked loadRows(sqlite3* db, std::vector<Row>& rows, std::string& fault) {
         Row r;
         r.key.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
         fault = "bad row for key '" + r.key + "'";
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT ||
+            sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
             return Checked::Damaged;
         }
         sqlite3_int64 kind = sqlite3_column_int64(row, 1);
@@ -98,7 +101,8 @@ Checked loadRows(sqlite3* db, std::vector<Row>& rows, std::string& fault) {
             r.intValue = static_cast<int>(v);
         } else if (kind == 1 && valueType == SQLITE_FLOAT) {
             double v = sqlite3_column_double(row, 2);
-            if (std::isnan(v) || (std::isfinite(v) && std::fabs(v) > FLT_MAX)) return Checked::Damaged;
+            if (std::isnan(v) || (std::isfinite(v) && std::fabs(v) > FLT_MAX))
+                return Checked::Damaged;
             r.isFloat = true;
             r.floatValue = static_cast<float>(v);
         } else {
@@ -129,15 +133,17 @@ struct Connection {
 // Only our one table belongs in a store: a trigger, view or index another program left would
 // run, or be read, on the game's writes.
 Checked checkSchema(sqlite3* db, std::string& fault) {
-    sqlite::Stmt others = sqlite::prepare(
-        db, "SELECT type, name FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'settings') ORDER BY name",
-        fault);
+    sqlite::Stmt others = sqlite::prepare(db,
+                                          "SELECT type, name FROM sqlite_schema WHERE NOT (type = "
+                                          "'table' AND name = 'settings') ORDER BY name",
+                                          fault);
     if (!others) return isDamage(db) ? Checked::Damaged : Checked::Failed;
     int rc = sqlite3_step(others.get());
     if (rc == SQLITE_ROW) {
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(others.get(), 0));
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(others.get(), 1));
-        fault = std::string("foreign schema: ") + (type ? type : "entry") + " '" + (name ? name : "") + "'";
+        fault = std::string("foreign schema: ") + (type ? type : "entry") + " '" +
+                (name ? name : "") + "'";
         return Checked::Damaged;
     }
     if (rc != SQLITE_DONE) {
@@ -157,7 +163,8 @@ Checked checkOn(sqlite3* db, Connection& out, std::string& fault) {
     // The header inspect() read may be older than the newest copy of the first page, in the
     // -wal: ask SQLite for the marks that count.
     std::optional<std::string> app = sqlite::queryText(db, "PRAGMA application_id", fault);
-    std::optional<std::string> version = app ? sqlite::queryText(db, "PRAGMA user_version", fault) : std::nullopt;
+    std::optional<std::string> version =
+        app ? sqlite::queryText(db, "PRAGMA user_version", fault) : std::nullopt;
     if (!version) return Checked::Failed;
     if (*app != std::to_string(static_cast<std::int32_t>(store_file::kApplicationId))) {
         fault = "a SQLite database of another program";
@@ -199,7 +206,8 @@ Checked connect(const std::string& path, StoreUse use, Connection& out, std::str
         }
     }
     if (checked != Checked::Ok) undo();
-    if (checked == Checked::Ok && out.readOnly && !hadWal && !hadShm && ::access(path.c_str(), W_OK) != 0) {
+    if (checked == Checked::Ok && out.readOnly && !hadWal && !hadShm &&
+        ::access(path.c_str(), W_OK) != 0) {
         out.madeCompanions = true;
     }
     return checked;
@@ -212,7 +220,8 @@ Checked connectOnce(const std::string& path, StoreUse use, Connection& out, std:
     const bool closed = !exists(path + "-wal");
     for (bool immutable : {wantRead && closed, true}) {
         std::string uri = sqlite::fileUri(path) + (immutable ? "?immutable=1" : "");
-        int flags = SQLITE_OPEN_URI | (wantRead || immutable ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+        int flags = SQLITE_OPEN_URI |
+                    (wantRead || immutable ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
         out.db = sqlite::open(uri, flags, fault);
         if (!out.db) return Checked::Failed;
         sqlite3* db = out.db.get();
@@ -225,7 +234,8 @@ Checked connectOnce(const std::string& path, StoreUse use, Connection& out, std:
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         out.rows.clear();
         Checked checked = checkOn(db, out, fault);
-        if (checked == Checked::Failed && !immutable && cannotMakeShm(db) && !hasContent(path + "-wal")) {
+        if (checked == Checked::Failed && !immutable && cannotMakeShm(db) &&
+            !hasContent(path + "-wal")) {
             continue;
         }
         if (checked != Checked::Ok) return checked;
@@ -238,7 +248,9 @@ Checked connectOnce(const std::string& path, StoreUse use, Connection& out, std:
         }
         // The -wal file is folded back every 16 pages and cut back to 64 KiB after: a nearly
         // full disk must not be filled by the log itself, or every later save would fail.
-        if (!sqlite::exec(db, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=16; PRAGMA journal_size_limit=65536",
+        if (!sqlite::exec(db,
+                          "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=16; PRAGMA "
+                          "journal_size_limit=65536",
                           fault)) {
             return Checked::Failed;
         }
@@ -257,12 +269,17 @@ std::string versionNotice(const std::string& path, int version, const std::strin
 }  // namespace
 
 std::string unsavedLine(const SqliteSettingsStore& store) {
-    if (store.detached()) return oneLine(store.path() + ": this run's progress was not saved (the store was not ours to write)");
-    if (store.readOnly()) return oneLine(store.path() + ": this run's progress was not saved (the store is read-only)");
+    if (store.detached())
+        return oneLine(store.path() +
+                       ": this run's progress was not saved (the store was not ours to write)");
+    if (store.readOnly())
+        return oneLine(store.path() +
+                       ": this run's progress was not saved (the store is read-only)");
     return oneLine("this run's last progress is not saved (" + store.lastError() + ")");
 }
 
-SqliteSettingsStore::SqliteSettingsStore(sqlite::Db db, Values values, std::string path, bool readOnly)
+SqliteSettingsStore::SqliteSettingsStore(sqlite::Db db, Values values, std::string path,
+                                         bool readOnly)
     : db_(std::move(db)), values_(std::move(values)), path_(std::move(path)), readOnly_(readOnly) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() {
@@ -274,7 +291,8 @@ SqliteSettingsStore::~SqliteSettingsStore() {
         // Only an empty log: nothing can have been written through a file no one may write.
         struct stat st {};
         const std::string wal = path_ + "-wal";
-        if (::lstat(wal.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(wal.c_str());
+        if (::lstat(wal.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+            ::unlink(wal.c_str());
         if (!exists(wal)) ::unlink((path_ + "-shm").c_str());
     }
     store_file::WriterLock::drop(lockName_, lockFd_);
@@ -283,10 +301,13 @@ SqliteSettingsStore::~SqliteSettingsStore() {
 // The game plays on without its saved progress rather than not at all; the file stays as it is.
 StoreOpenResult SqliteSettingsStore::detachedCopy(const std::string& path, const std::string& why) {
     auto empty = openInMemory();
-    if (!empty) return {nullptr, oneLine(path + ": cannot open settings store (out of memory)"), {}};
+    if (!empty)
+        return {nullptr, oneLine(path + ": cannot open settings store (out of memory)"), {}};
     empty->path_ = path;
     empty->detached_ = true;
-    return {std::move(empty), {}, oneLine(path + ": " + why + "; left as it is, and this run plays without saving")};
+    return {std::move(empty),
+            {},
+            oneLine(path + ": " + why + "; left as it is, and this run plays without saving")};
 }
 
 StoreOpenResult SqliteSettingsStore::open(const std::string& path, StoreUse use) {
@@ -296,7 +317,8 @@ StoreOpenResult SqliteSettingsStore::open(const std::string& path, StoreUse use)
         lock = store_file::WriterLock::take(path);
         if (lock.state() == store_file::WriterLock::State::Busy) {
             const std::string why = "another copy of the game is using it";
-            if (use == StoreUse::Write) return {nullptr, oneLine(path + ": " + why + "; try again once it has closed"), {}};
+            if (use == StoreUse::Write)
+                return {nullptr, oneLine(path + ": " + why + "; try again once it has closed"), {}};
             // Read what the other copy has saved so far, and play on it without writing.
             StoreOpenResult shared = open(path, StoreUse::Read);
             if (!shared.store) return shared;
@@ -318,8 +340,12 @@ StoreOpenResult SqliteSettingsStore::open(const std::string& path, StoreUse use)
 StoreOpenResult SqliteSettingsStore::openUnlocked(const std::string& path, StoreUse use) {
     std::string target = path;
     std::string notice;
-    auto note = [&notice](const std::string& line) { notice += (notice.empty() ? "" : "; ") + line; };
-    auto refuse = [&](const std::string& fault) { return StoreOpenResult{nullptr, oneLine(target + ": " + fault), {}}; };
+    auto note = [&notice](const std::string& line) {
+        notice += (notice.empty() ? "" : "; ") + line;
+    };
+    auto refuse = [&](const std::string& fault) {
+        return StoreOpenResult{nullptr, oneLine(target + ": " + fault), {}};
+    };
 
     // The path asked for, then the one beside it if that holds a newer version's store.
     for (int round = 0; round < 2; ++round) {
@@ -337,10 +363,12 @@ StoreOpenResult SqliteSettingsStore::openUnlocked(const std::string& path, Store
             checked = connect(target, use, c, fault);
             if (checked == Checked::Failed) {
                 // Not getting at a file says nothing about what is in it: it stays where it is.
-                if (use == StoreUse::Game) return detachedCopy(target, "cannot open settings store (" + fault + ")");
+                if (use == StoreUse::Game)
+                    return detachedCopy(target, "cannot open settings store (" + fault + ")");
                 return refuse("cannot open settings store (" + fault + ")");
             }
-            if (checked == Checked::Damaged) fault = "not a settings store (damaged: " + fault + ")";
+            if (checked == Checked::Damaged)
+                fault = "not a settings store (damaged: " + fault + ")";
             seen.formatVersion = c.formatVersion;
         }
         if (seen.verdict == store_file::Verdict::Newer || checked == Checked::Newer) {
@@ -374,12 +402,14 @@ StoreOpenResult SqliteSettingsStore::openUnlocked(const std::string& path, Store
                 return refuse("cannot create settings store (" + error + ")");
             }
             checked = connect(target, use, c, fault);
-            if (checked != Checked::Ok) return refuse("cannot open the new settings store (" + fault + ")");
+            if (checked != Checked::Ok)
+                return refuse("cannot open the new settings store (" + fault + ")");
         }
 
         // Road three: open.
         Values values;
-        for (Row& r : c.rows) values.emplace(std::move(r.key), Value{r.isFloat, r.intValue, r.floatValue});
+        for (Row& r : c.rows)
+            values.emplace(std::move(r.key), Value{r.isFloat, r.intValue, r.floatValue});
         if (!c.writeFault.empty()) {
             const std::string why = diskIsFull(target) ? "the disk is full" : c.writeFault;
             note(target + ": cannot open it for writing (" + why + "); nothing will be saved");
@@ -404,7 +434,8 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::openInMemory() {
     if (!db || !store_file::applySchema(db.get(), error)) return nullptr;
     sqlite::Stmt upsert = sqlite::prepare(db.get(), kUpsertSql, error);
     if (!upsert) return nullptr;
-    std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(std::move(db), {}, {}, false));
+    std::unique_ptr<SqliteSettingsStore> store(
+        new SqliteSettingsStore(std::move(db), {}, {}, false));
     store->upsert_ = std::move(upsert);
     return store;
 }
@@ -466,11 +497,11 @@ bool SqliteSettingsStore::writePending(std::string& error) {
     for (const auto& [key, value] : pending_) {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        bool bound =
-            sqlite3_bind_text(stmt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC) == SQLITE_OK &&
-            sqlite3_bind_int(stmt, 2, value.isFloat ? 1 : 0) == SQLITE_OK &&
-            (value.isFloat ? sqlite3_bind_double(stmt, 3, value.floatValue)
-                           : sqlite3_bind_int(stmt, 3, value.intValue)) == SQLITE_OK;
+        bool bound = sqlite3_bind_text(stmt, 1, key.c_str(), static_cast<int>(key.size()),
+                                       SQLITE_STATIC) == SQLITE_OK &&
+                     sqlite3_bind_int(stmt, 2, value.isFloat ? 1 : 0) == SQLITE_OK &&
+                     (value.isFloat ? sqlite3_bind_double(stmt, 3, value.floatValue)
+                                    : sqlite3_bind_int(stmt, 3, value.intValue)) == SQLITE_OK;
         int rc = bound ? sqlite3_step(stmt) : SQLITE_MISUSE;
         if (rc != SQLITE_DONE) {
             error = sqlite::message(db_.get());
@@ -500,7 +531,8 @@ bool SqliteSettingsStore::commitOnce(std::string& error) {
     std::vector<Entry> changes;
     if (observer_) {
         changes.reserve(pending_.size());
-        for (const auto& [key, v] : pending_) changes.push_back({key, v.isFloat, v.intValue, v.floatValue});
+        for (const auto& [key, v] : pending_)
+            changes.push_back({key, v.isFloat, v.intValue, v.floatValue});
         observer_(changes, false);
     }
     if (!sqlite::exec(db, "COMMIT", error)) return fail();
@@ -537,8 +569,10 @@ bool SqliteSettingsStore::foldLog(std::string& error) {
 int SqliteSettingsStore::synchronousLevel() const {
     if (!db_) return -1;
     std::string error;
-    const std::optional<std::string> level = sqlite::queryText(db_.get(), "PRAGMA synchronous", error);
-    if (!level || level->empty() || level->find_first_not_of("0123456789") != std::string::npos) return -1;
+    const std::optional<std::string> level =
+        sqlite::queryText(db_.get(), "PRAGMA synchronous", error);
+    if (!level || level->empty() || level->find_first_not_of("0123456789") != std::string::npos)
+        return -1;
     return std::stoi(*level);
 }
 

@@ -47,7 +47,7 @@ struct StoreOpenResult {
 std::string unsavedLine(const SqliteSettingsStore& store);
 
 class SqliteSettingsStore final : public SettingsStore {
-public:
+  public:
     static StoreOpenResult open(const std::string& path, StoreUse use = StoreUse::Game);
     // A store with no file behind it; null only if SQLite cannot allocate one.
     static std::unique_ptr<SqliteSettingsStore> openInMemory();
@@ -78,7 +78,9 @@ public:
     bool detached() const { return detached_; }
     // Writes this run made that are not on disk: pending after a failed commit, refused by a
     // read-only store, or any write to a detached store.
-    bool unsaved() const { return !pending_.empty() || refusedWrites_ || (detached_ && detachedWrites_); }
+    bool unsaved() const {
+        return !pending_.empty() || refusedWrites_ || (detached_ && detachedWrites_);
+    }
     // The file behind the store: the path asked for, or the one beside it that a newer
     // version's store made this build use. Empty in memory.
     const std::string& path() const { return path_; }
@@ -89,7 +91,7 @@ public:
     using CommitObserver = std::function<void(const std::vector<Entry>& changes, bool committed)>;
     void setCommitObserver(CommitObserver observer) { observer_ = std::move(observer); }
 
-private:
+  private:
     struct Value {
         bool isFloat = false;
         int intValue = 0;

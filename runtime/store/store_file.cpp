@@ -30,9 +30,13 @@ std::uint32_t bigEndian32(const unsigned char* p) {
            std::uint32_t{p[3]};
 }
 
-Inspection foreign(std::string fault) { return {Verdict::Foreign, std::move(fault), 0}; }
+Inspection foreign(std::string fault) {
+    return {Verdict::Foreign, std::move(fault), 0};
+}
 
-std::string errnoText() { return std::strerror(errno); }
+std::string errnoText() {
+    return std::strerror(errno);
+}
 
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -69,7 +73,8 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     }
     return ::rename(from.c_str(), to.c_str()) == 0;
 #else
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system without the flag: link() also refuses to replace (files only).
     if (::link(from.c_str(), to.c_str()) != 0) return false;
@@ -88,7 +93,7 @@ bool linkNoReplace(const std::string& from, const std::string& to) {
 
 std::string utcStamp() {
     std::time_t now = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     gmtime_r(&now, &tm);
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
@@ -160,7 +165,8 @@ Inspection inspect(const std::string& path) {
     if (S_ISLNK(st.st_mode)) {
         char* real = ::realpath(path.c_str(), nullptr);
         if (!real) {
-            if (errno == ENOENT || errno == ELOOP) return foreign("not a settings store (a link to nothing)");
+            if (errno == ENOENT || errno == ELOOP)
+                return foreign("not a settings store (a link to nothing)");
             return unreadable(errnoText());
         }
         std::string target = real;
@@ -168,12 +174,15 @@ Inspection inspect(const std::string& path) {
         char* folder = ::realpath(folderOf(path).c_str(), nullptr);
         const bool inside = folder && folderOf(target) == folder;
         std::free(folder);
-        if (!inside) return {Verdict::Outside, "a link to " + target + ", outside the data folder; refused", 0};
+        if (!inside)
+            return {Verdict::Outside, "a link to " + target + ", outside the data folder; refused",
+                    0};
     }
     for (const char* suffix : kCompanions) {
         struct stat cs {};
         if (::lstat((path + suffix).c_str(), &cs) == 0 && !S_ISREG(cs.st_mode)) {
-            return foreign(std::string("not a settings store (its ") + suffix + " file is not a regular file)");
+            return foreign(std::string("not a settings store (its ") + suffix +
+                           " file is not a regular file)");
         }
     }
     if (::stat(path.c_str(), &st) != 0) return unreadable(errnoText());
@@ -207,7 +216,8 @@ Inspection inspect(const std::string& path) {
     auto version = static_cast<std::int32_t>(bigEndian32(header + 60));
     if (version > kFormatVersion) return {Verdict::Newer, {}, version};
     if (version < 1) {
-        return foreign("not a settings store (damaged: format version " + std::to_string(version) + ")");
+        return foreign("not a settings store (damaged: format version " + std::to_string(version) +
+                       ")");
     }
     return {Verdict::Ours, {}, version};
 }
@@ -218,7 +228,8 @@ WriterLock WriterLock::take(const std::string& path) {
     // The holder removes the file as it lets go; a lock taken on a file already removed is no
     // lock at all, so it is taken again on the file now at the name.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        int fd = ::open(lock.name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+        int fd =
+            ::open(lock.name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
         if (fd < 0) return lock;
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const bool busy = errno == EWOULDBLOCK;
@@ -226,9 +237,10 @@ WriterLock WriterLock::take(const std::string& path) {
             lock.state_ = busy ? State::Busy : State::Unavailable;
             return lock;
         }
-        struct stat held {}, named {};
-        if (::fstat(fd, &held) == 0 && ::lstat(lock.name_.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-            held.st_dev == named.st_dev) {
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && ::lstat(lock.name_.c_str(), &named) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
             lock.fd_ = fd;
             lock.state_ = State::Held;
             return lock;
@@ -256,7 +268,9 @@ WriterLock& WriterLock::operator=(WriterLock&& other) noexcept {
     return *this;
 }
 
-WriterLock::~WriterLock() { drop(name_, fd_); }
+WriterLock::~WriterLock() {
+    drop(name_, fd_);
+}
 
 std::string besidePath(const std::string& path) {
     const std::string tail = "-format" + std::to_string(kFormatVersion) + ".db";
@@ -274,8 +288,8 @@ bool applySchema(sqlite3* db, std::string& error) {
         "  value NOT NULL"
         ") WITHOUT ROWID;"
         "PRAGMA application_id = " +
-        std::to_string(kApplicationId) + ";PRAGMA user_version = " + std::to_string(kFormatVersion) +
-        ";COMMIT;";
+        std::to_string(kApplicationId) +
+        ";PRAGMA user_version = " + std::to_string(kFormatVersion) + ";COMMIT;";
     if (sqlite::exec(db, sql.c_str(), error)) return true;
     std::string ignored;
     sqlite::exec(db, "ROLLBACK", ignored);

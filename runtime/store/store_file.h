@@ -18,10 +18,10 @@ inline constexpr std::uint32_t kApplicationId = 0x424C5354;
 inline constexpr int kFormatVersion = 1;
 
 enum class Verdict {
-    Missing,  // nothing at the path
-    Ours,     // our header and a format this build reads; the contents are not checked yet
-    Newer,    // our header, written by a newer version of the game
-    Foreign,  // anything else: empty, not SQLite, another program's, a folder, a dangling link
+    Missing,     // nothing at the path
+    Ours,        // our header and a format this build reads; the contents are not checked yet
+    Newer,       // our header, written by a newer version of the game
+    Foreign,     // anything else: empty, not SQLite, another program's, a folder, a dangling link
     Unreadable,  // there, but not to be read now (permissions, I/O): not to be judged or moved
     Outside,     // a link to a file outside the store's folder: not ours to write through
 };
@@ -40,11 +40,12 @@ Inspection inspect(const std::string& path);
 // The single-writer lock: an flock on "<path>.lock", which the system drops when its holder
 // dies, so a killed game never leaves its store locked.
 class WriterLock {
-public:
+  public:
     enum class State { Held, Busy, Unavailable };
     static WriterLock take(const std::string& path);
     WriterLock() = default;
-    WriterLock(WriterLock&& other) noexcept : fd_(other.fd_), state_(other.state_), name_(std::move(other.name_)) {
+    WriterLock(WriterLock&& other) noexcept
+        : fd_(other.fd_), state_(other.state_), name_(std::move(other.name_)) {
         other.fd_ = -1;
     }
     WriterLock& operator=(WriterLock&& other) noexcept;
@@ -61,7 +62,7 @@ public:
     const std::string& name() const { return name_; }
     static void drop(const std::string& name, int fd);
 
-private:
+  private:
     int fd_ = -1;
     State state_ = State::Unavailable;
     std::string name_;

@@ -25,7 +25,8 @@ void LabelBoard::hidden(const Component& label) {
 }
 
 const std::vector<LabelBoard::Entry>& LabelBoard::entries() {
-    const auto dead = std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.label; });
+    const auto dead =
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.label; });
     if (dead != entries_.end()) {
         entries_.erase(dead, entries_.end());
         ++changes_;

@@ -16,7 +16,7 @@ namespace bl {
 class Component;
 
 class LabelBoard {
-public:
+  public:
     struct Entry {
         Ref<Component> label;
         const std::string* text = nullptr;  // the label's own text, valid while `label` lives
@@ -33,7 +33,7 @@ public:
     // Bumped each time a label comes on or leaves, so a reader can tell the set is the same.
     std::size_t changes() const { return changes_; }
 
-private:
+  private:
     std::vector<Entry> entries_;
     std::size_t changes_ = 0;
 };

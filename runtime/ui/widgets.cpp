@@ -9,21 +9,35 @@
 
 namespace bl {
 
-void Text::OnEnable() { LabelBoard::current().shown(*this, text, false); }
-void Text::OnDisable() { LabelBoard::current().hidden(*this); }
-void TextMesh::OnEnable() { LabelBoard::current().shown(*this, text, true); }
-void TextMesh::OnDisable() { LabelBoard::current().hidden(*this); }
+void Text::OnEnable() {
+    LabelBoard::current().shown(*this, text, false);
+}
+void Text::OnDisable() {
+    LabelBoard::current().hidden(*this);
+}
+void TextMesh::OnEnable() {
+    LabelBoard::current().shown(*this, text, true);
+}
+void TextMesh::OnDisable() {
+    LabelBoard::current().hidden(*this);
+}
 
-void Text::describe(Fields<Text>& f) { f.field("text", &Text::text).field("color", &Text::color); }
+void Text::describe(Fields<Text>& f) {
+    f.field("text", &Text::text).field("color", &Text::color);
+}
 
 void TextMesh::describe(Fields<TextMesh>& f) {
     f.field("text", &TextMesh::text).field("color", &TextMesh::color);
 }
 
-void Image::setFillAmount(float v) { fillAmount_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+void Image::setFillAmount(float v) {
+    fillAmount_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 
 void Image::describe(Fields<Image>& f) {
-    f.field("color", &Image::color).field("sprite", &Image::sprite).field("fillAmount", &Image::fillAmount_);
+    f.field("color", &Image::color)
+        .field("sprite", &Image::sprite)
+        .field("fillAmount", &Image::fillAmount_);
 }
 
 void RawImage::describe(Fields<RawImage>& f) {
@@ -57,10 +71,13 @@ void Slider::describe(Fields<Slider>& f) {
         .field("interactable", &Slider::interactable)
         .field("color", &Slider::color)
         .field("value", &Slider::value_)
-        .field("onValueChanged", &Slider::onValueChanged).passingValue();
+        .field("onValueChanged", &Slider::onValueChanged)
+        .passingValue();
 }
 
-void FlyTo::OnEnable() { shownAt_ = Time::time(); }
+void FlyTo::OnEnable() {
+    shownAt_ = Time::time();
+}
 
 float FlyTo::progress() const {
     const double since = static_cast<double>(Time::time()) - shownAt_ - delay;
@@ -71,11 +88,14 @@ float FlyTo::progress() const {
 }
 
 void FlyTo::describe(Fields<FlyTo>& f) {
-    f.field("target", &FlyTo::target).field("delay", &FlyTo::delay).field("duration", &FlyTo::duration);
+    f.field("target", &FlyTo::target)
+        .field("delay", &FlyTo::delay)
+        .field("duration", &FlyTo::duration);
 }
 
 std::string FlyTo::validate(const FlyTo& f) {
-    if (!std::isfinite(f.delay) || f.delay < 0.0f || f.delay > 60.0f) return "delay must be 0 to 60 seconds";
+    if (!std::isfinite(f.delay) || f.delay < 0.0f || f.delay > 60.0f)
+        return "delay must be 0 to 60 seconds";
     if (!std::isfinite(f.duration) || f.duration < 0.0f || f.duration > 60.0f)
         return "duration must be 0 to 60 seconds";
     return "";
@@ -93,7 +113,8 @@ std::string ScreenRect::validate(const ScreenRect& r) {
     const auto inside = [](float v) { return v >= 0.0f && v <= 1.0f; };  // false for NaN too
     if (!inside(r.xMin) || !inside(r.yMin) || !inside(r.xMax) || !inside(r.yMax))
         return "xMin, yMin, xMax and yMax are fractions of the parent's area, from 0 to 1";
-    if (!(r.xMin < r.xMax) || !(r.yMin < r.yMax)) return "xMin must be below xMax and yMin below yMax";
+    if (!(r.xMin < r.xMax) || !(r.yMin < r.yMax))
+        return "xMin must be below xMax and yMin below yMax";
     return "";
 }
 

@@ -21,10 +21,20 @@ std::string pageQuery() {
     return out;
 }
 
-bool storeWriter() { return brainlane_store_writer() != 0; }
-void showMessage(const std::string& line) { brainlane_show_message(line.c_str()); }
-void flushStore() { brainlane_flush_store(); }
-void pageReady() { brainlane_page_ready(); }
-void muteAudio(bool muted) { brainlane_mute_audio(muted ? 1 : 0); }
+bool storeWriter() {
+    return brainlane_store_writer() != 0;
+}
+void showMessage(const std::string& line) {
+    brainlane_show_message(line.c_str());
+}
+void flushStore() {
+    brainlane_flush_store();
+}
+void pageReady() {
+    brainlane_page_ready();
+}
+void muteAudio(bool muted) {
+    brainlane_mute_audio(muted ? 1 : 0);
+}
 
 }  // namespace bl::web

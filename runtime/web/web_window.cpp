@@ -1,14 +1,15 @@
 // The desktop window's interface on the page's canvas: SDL2 makes a WebGL 2 (GLES 3.0)
 // context there. The browser paces frames itself (one per animation frame) and WebGL allows no
 // waiting on a fence, so presenting only hands the frame over.
-#include "runtime/desktop/desktop_window.h"
-
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include "runtime/desktop/desktop_window.h"
 
 namespace bl {
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& options, std::string& error) {
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& options,
+                                                   std::string& error) {
     if (options.width <= 0 || options.height <= 0) {
         error = "window: size must be positive (got " + std::to_string(options.width) + " x " +
                 std::to_string(options.height) + ")";
@@ -31,9 +32,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& options,
     // No alpha in the canvas: the page would otherwise show through wherever blending left the
     // framebuffer's alpha below one, darkening every see-through pane.
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+    const Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!w->window_) {
         error = std::string("window: SDL could not use the page's canvas: ") + SDL_GetError();
         return nullptr;
@@ -77,6 +79,8 @@ int DesktopWindow::windowHeight() const {
     return h;
 }
 
-void DesktopWindow::present() { SDL_GL_SwapWindow(window_); }
+void DesktopWindow::present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace bl

@@ -4,7 +4,6 @@
 // then back to 6 (slots 6..10 repeat for ever) while the shown level counts on and the balance
 // is the diamonds it started with plus every reward paid.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -28,7 +27,8 @@ struct Played {
     nlohmann::json summary;
 };
 
-Played play(const char* pilot, int levels, std::uint64_t seed, std::optional<std::string> dataDir = {}) {
+Played play(const char* pilot, int levels, std::uint64_t seed,
+            std::optional<std::string> dataDir = {}) {
     SimLevelsOptions o;
     o.dataDir = std::move(dataDir);
     o.levels = levels;
@@ -43,8 +43,10 @@ Played play(const char* pilot, int levels, std::uint64_t seed, std::optional<std
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
         nlohmann::json j = nlohmann::json::parse(line);
-        if (j.contains("summary")) p.summary = j["summary"];
-        else p.levels.push_back(j);
+        if (j.contains("summary"))
+            p.summary = j["summary"];
+        else
+            p.levels.push_back(j);
     }
     return p;
 }

@@ -1,11 +1,12 @@
 // The label lines of the headless run: a label is reported when it first shows text and each
 // time its text changes; a hidden label is not read, and says what changed when it is back.
+#include "app/label_watch.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/label_watch.h"
 #include "platform/core/scene.h"
 #include "platform/ui.h"
 #include "tests/support/game_world.h"
@@ -38,7 +39,8 @@ TEST(LabelWatch, ReportsShownLabelsOnceAndEachChange) {
     scoreText.text = "5";
     signText.text = "7";
     seen.look();
-    EXPECT_EQ(seen.take(), (std::vector<std::string>{"Canvas/Score=5", "Sign=7"})) << "screen labels first";
+    EXPECT_EQ(seen.take(), (std::vector<std::string>{"Canvas/Score=5", "Sign=7"}))
+        << "screen labels first";
     seen.look();
     EXPECT_TRUE(seen.take().empty()) << "no change, no line";
 

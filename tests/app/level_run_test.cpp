@@ -1,6 +1,8 @@
 // Levels played by the autopilot through the game's own flow on the shipped assets: what each
 // level line reports, that a recorded run plays again the same, that a damaged replay is
 // refused in one line, and that splitting seeds among workers changes no figure.
+#include "app/level_run.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/level_run.h"
 #include "app/memory_store.h"
 #include "app/replay_file.h"
 #include "app/sim_levels.h"
@@ -19,11 +20,12 @@ namespace bl {
 namespace {
 
 class LevelRuns : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("brainlane-levels-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "-" + std::to_string(::getpid()));
+              ("brainlane-levels-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -63,7 +65,8 @@ protected:
     static std::vector<nlohmann::json> jsonLines(const std::string& out) {
         std::vector<nlohmann::json> lines;
         std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
 
@@ -139,20 +142,24 @@ TEST_F(LevelRuns, OptionsOutOfRangeAreRefusedBeforeAnythingRuns) {
              o.dataDir = "/tmp";
          }),
          "brainlane sim: --slot starts a fresh store; it does not go with --data-dir\n"},
-        {"negative jobs", with([](SimLevelsOptions& o) { o.jobs = -1; }), "brainlane sim: -j must be from 1 to 512\n"},
-        {"a record in no folder", with([](SimLevelsOptions& o) { o.record = "/nonexistent-folder/run.replay"; }),
+        {"negative jobs", with([](SimLevelsOptions& o) { o.jobs = -1; }),
+         "brainlane sim: -j must be from 1 to 512\n"},
+        {"a record in no folder",
+         with([](SimLevelsOptions& o) { o.record = "/nonexistent-folder/run.replay"; }),
          "brainlane sim: /nonexistent-folder/run.replay: no such folder to write it in\n"},
         {"seeds with a record", with([](SimLevelsOptions& o) {
              o.seeds = "1-2";
              o.record = "x";
          }),
-         "brainlane sim: --seeds plays each seed from a fresh store; --record, --trace, --data-dir and --memory are "
+         "brainlane sim: --seeds plays each seed from a fresh store; --record, --trace, --data-dir "
+         "and --memory are "
          "for one seed\n"},
         {"seeds with memory figures", with([](SimLevelsOptions& o) {
              o.seeds = "1-2";
              o.memory = true;
          }),
-         "brainlane sim: --seeds plays each seed from a fresh store; --record, --trace, --data-dir and --memory are "
+         "brainlane sim: --seeds plays each seed from a fresh store; --record, --trace, --data-dir "
+         "and --memory are "
          "for one seed\n"},
     };
     for (const Case& c : cases) {
@@ -180,28 +187,32 @@ TEST_F(LevelRuns, ASlotPlayedDirectlyShowsTheWholeRace) {
     std::vector<std::string> trace;
     std::istringstream in(r.out);
     for (std::string line; std::getline(in, line);) {
-        if (line.find(" trace ") != std::string::npos) trace.push_back(line.substr(line.find(" trace ") + 7));
-        else if (line.find("\"level\"") != std::string::npos) level = nlohmann::json::parse(line);
+        if (line.find(" trace ") != std::string::npos)
+            trace.push_back(line.substr(line.find(" trace ") + 7));
+        else if (line.find("\"level\"") != std::string::npos)
+            level = nlohmann::json::parse(line);
     }
     SCOPED_TRACE(r.out);
     EXPECT_EQ(level["slot"], 5);
     EXPECT_EQ(level["shown"], 5);
     const auto has = [&](const std::string& start) {
-        return std::any_of(trace.begin(), trace.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
+        return std::any_of(trace.begin(), trace.end(),
+                           [&](const std::string& t) { return t.rfind(start, 0) == 0; });
     };
-    for (const char* event : {"player hits a target: Player_Side of ", "opponent held at z",
-                              "opponent moves on from z", "opponent hits a target: Enemy_Side of ",
-                              "opponent dies at z", "opponent revives at z", "player crosses the finish line",
-                              "opponent stops for good"})
+    for (const char* event :
+         {"player hits a target: Player_Side of ", "opponent held at z", "opponent moves on from z",
+          "opponent hits a target: Enemy_Side of ", "opponent dies at z", "opponent revives at z",
+          "player crosses the finish line", "opponent stops for good"})
         EXPECT_TRUE(has(event)) << event;
     ASSERT_EQ(level["result"], "won");
     ASSERT_TRUE(level["finish_s"].is_number());
     ASSERT_TRUE(level["opponent_finish_s"].is_number());
     const double lead = level["lead_s"].get<double>();
     EXPECT_GT(lead, 0.0);
-    EXPECT_NEAR(lead, level["opponent_finish_s"].get<double>() - level["finish_s"].get<double>(), 0.002);
-    EXPECT_EQ(level["reward"].get<int>() + level["video"].get<int>() + level["free_diamonds"].get<int>() -
-                  level["spent"].get<int>(),
+    EXPECT_NEAR(lead, level["opponent_finish_s"].get<double>() - level["finish_s"].get<double>(),
+                0.002);
+    EXPECT_EQ(level["reward"].get<int>() + level["video"].get<int>() +
+                  level["free_diamonds"].get<int>() - level["spent"].get<int>(),
               level["diamonds"].get<int>() - 500);
     const nlohmann::json report = nlohmann::json::parse(read(*o.report));
     ASSERT_EQ(report["by_slot"].size(), 1u);
@@ -264,7 +275,8 @@ TEST_F(LevelRuns, ARecordedRunPlaysAgainTheSameAndADamagedOneIsRefused) {
         const std::size_t at = text.find(from);
         if (at != std::string::npos) text.replace(at, from.size(), to);
         char sum[40];
-        std::snprintf(sum, sizeof sum, "sum %016llx\n", static_cast<unsigned long long>(fnv1a(text.data(), text.size())));
+        std::snprintf(sum, sizeof sum, "sum %016llx\n",
+                      static_cast<unsigned long long>(fnv1a(text.data(), text.size())));
         return text + sum;
     };
     std::string flipped = good;
@@ -278,13 +290,16 @@ TEST_F(LevelRuns, ARecordedRunPlaysAgainTheSameAndADamagedOneIsRefused) {
     };
     const std::string file = (dir / "bad.replay").string();
     const Case cases[] = {
-        {"cut short", good.substr(0, good.size() / 3), "truncated: the closing sum line is missing"},
-        {"cut inside the sum", good.substr(0, good.size() - 5), "truncated: the closing sum line is missing"},
+        {"cut short", good.substr(0, good.size() / 3),
+         "truncated: the closing sum line is missing"},
+        {"cut inside the sum", good.substr(0, good.size() - 5),
+         "truncated: the closing sum line is missing"},
         {"a byte altered", flipped, "altered: its contents do not match its sum line"},
         {"another version", versioned, "format version 7, this program reads version 1"},
         {"another build", resigned(good, "build " + buildId(), "build 0123456789abcdef"),
          "recorded by build 0123456789abcdef, this program is build " + buildId()},
-        {"not a replay", "hello\n", "not a replay file (it does not start with \"brainlane-replay\")"},
+        {"not a replay", "hello\n",
+         "not a replay file (it does not start with \"brainlane-replay\")"},
         {"an empty file", "", "not a replay file (it does not start with \"brainlane-replay\")"},
     };
     for (const Case& c : cases) {
@@ -300,7 +315,9 @@ TEST_F(LevelRuns, ARecordedRunPlaysAgainTheSameAndADamagedOneIsRefused) {
     write(file, resigned(good, "seed 3\n", "seed 4\n"));
     const Run parted = replay(file);
     EXPECT_EQ(parted.code, 1);
-    EXPECT_NE(parted.err.find("the run differs from the recording first at frame "), std::string::npos) << parted.err;
+    EXPECT_NE(parted.err.find("the run differs from the recording first at frame "),
+              std::string::npos)
+        << parted.err;
 }
 
 TEST_F(LevelRuns, SeedsSplitAmongWorkersGiveTheSameReport) {
@@ -322,8 +339,8 @@ TEST_F(LevelRuns, SeedsSplitAmongWorkersGiveTheSameReport) {
             EXPECT_EQ(l["seed"], i + 1);
             EXPECT_EQ(l["slot"], 2);
             // Finish times come back from the workers as they were measured.
-            EXPECT_NEAR(l["lead_s"].get<double>(), l["opponent_finish_s"].get<double>() - l["finish_s"].get<double>(),
-                        0.002);
+            EXPECT_NEAR(l["lead_s"].get<double>(),
+                        l["opponent_finish_s"].get<double>() - l["finish_s"].get<double>(), 0.002);
         }
     }
     EXPECT_EQ(reports[0], reports[1]);
@@ -333,7 +350,8 @@ TEST_F(LevelRuns, SeedsSplitAmongWorkersGiveTheSameReport) {
     EXPECT_EQ(report["by_slot"][0]["slot"], 2);
     EXPECT_TRUE(report["by_slot"][0]["lead_s_median"].is_number());
     long paid = 0;
-    for (const auto& [reward, n] : report["by_level"][0]["reward_histogram"].items()) paid += n.get<long>();
+    for (const auto& [reward, n] : report["by_level"][0]["reward_histogram"].items())
+        paid += n.get<long>();
     EXPECT_EQ(paid, 2);
 }
 

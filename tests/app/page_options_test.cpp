@@ -8,8 +8,8 @@ namespace {
 TEST(PageOptionsTest, ReadsTheOptionsOfPlay) {
     PageOptions o;
     std::string error;
-    ASSERT_TRUE(parsePageOptions("?autopilot=skilled&fixed-step&levels=3&seed=42&frames-per-tick=8&frames=900", o,
-                                 error))
+    ASSERT_TRUE(parsePageOptions(
+        "?autopilot=skilled&fixed-step&levels=3&seed=42&frames-per-tick=8&frames=900", o, error))
         << error;
     ASSERT_TRUE(o.autopilot.has_value());
     EXPECT_EQ(*o.autopilot, AutopilotKind::Skilled);
@@ -24,7 +24,8 @@ TEST(PageOptionsTest, ReadsTheOptionsOfPlay) {
     EXPECT_FALSE(plain.autopilot.has_value());
     EXPECT_FALSE(plain.fixedStep);
     EXPECT_EQ(plain.framesPerTick, 1);
-    ASSERT_TRUE(parsePageOptions("autopilot=idle&&", plain, error)) << error;  // no '?', empty parts
+    ASSERT_TRUE(parsePageOptions("autopilot=idle&&", plain, error))
+        << error;  // no '?', empty parts
     EXPECT_EQ(*plain.autopilot, AutopilotKind::Idle);
 }
 
@@ -38,12 +39,16 @@ TEST(PageOptionsTest, RefusesBadParametersInOneLineAndKeepsTheOldOptions) {
         {"?levels=0", "?levels: 0 is not a whole number from 1 to 100000"},
         {"?levels=2x", "?levels: 2x is not a whole number from 1 to 100000"},
         {"?seed=-1", "?seed: -1 is not a whole number of 0 or more"},
-        {"?seed=99999999999999999999", "?seed: 99999999999999999999 is not a whole number of 0 or more"},
-        {"?fixed-step&frames-per-tick=65", "?frames-per-tick: 65 is not a whole number from 1 to 64"},
-        {"?frames-per-tick=4", "?frames-per-tick: needs fixed-step (several steps a frame are fixed steps)"},
+        {"?seed=99999999999999999999",
+         "?seed: 99999999999999999999 is not a whole number of 0 or more"},
+        {"?fixed-step&frames-per-tick=65",
+         "?frames-per-tick: 65 is not a whole number from 1 to 64"},
+        {"?frames-per-tick=4",
+         "?frames-per-tick: needs fixed-step (several steps a frame are fixed steps)"},
         {"?fixed-step=no", "?fixed-step: takes no value (got \"no\")"},
         {"?frames=", "?frames: needs a value"},
-        {"?speed=2", "?speed: unknown option (autopilot, fixed-step, levels, seed, frames-per-tick, frames)"},
+        {"?speed=2",
+         "?speed: unknown option (autopilot, fixed-step, levels, seed, frames-per-tick, frames)"},
     };
     for (const auto& c : cases) {
         PageOptions o;

@@ -1,10 +1,11 @@
 // `brainlane prefs` over an in-memory store: the exact output lines, strict value parsing with
 // one-line errors, and nothing stored when the input is refused.
+#include "app/prefs_command.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "app/prefs_command.h"
 #include "runtime/store/sqlite_settings_store.h"
 
 namespace bl {
@@ -156,7 +157,7 @@ TEST(Prefs, ListAndGetPrintTheDocumentedFormat) {
 // A store that refuses the value itself (read-only), or takes it and then fails the commit
 // (a full disk): either way nothing may be reported as saved.
 class FailingStore : public SettingsStore {
-public:
+  public:
     FailingStore(bool refuseSet, std::string why) : refuseSet_(refuseSet), why_(std::move(why)) {}
     int getInt(std::string_view) const override { return 0; }
     float getFloat(std::string_view) const override { return 0.0f; }
@@ -166,7 +167,7 @@ public:
     bool commit() override { return false; }
     std::string lastError() const override { return why_; }
 
-private:
+  private:
     bool refuseSet_;
     std::string why_;
 };
@@ -180,11 +181,14 @@ TEST(PrefsSet, StoreFailureIsReportedWithItsOwnCode) {
     };
     const Case cases[] = {
         {true, "the settings store is read-only", "5",
-         "prefs set k: the settings store could not save the value (the settings store is read-only)\n"},
+         "prefs set k: the settings store could not save the value (the settings store is "
+         "read-only)\n"},
         {false, "/d/settings.db: database or disk is full", "5",
-         "prefs set k: the settings store could not save the value (/d/settings.db: database or disk is full)\n"},
+         "prefs set k: the settings store could not save the value (/d/settings.db: database or "
+         "disk is full)\n"},
         {false, "/d/settings.db: database or disk is full", "0.5",
-         "prefs set k: the settings store could not save the value (/d/settings.db: database or disk is full)\n"},
+         "prefs set k: the settings store could not save the value (/d/settings.db: database or "
+         "disk is full)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -1,16 +1,16 @@
 // `brainlane sim` on the shipped assets: the loading scene, the level scene about 1.1 s later
 // with the level labels filled in, and progress kept in the data folder between runs.
-#include <gtest/gtest.h>
+#include "app/sim_command.h"
 
-#include <filesystem>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "app/prefs_command.h"
-#include "app/sim_command.h"
 #include "runtime/store/data_dir.h"
 #include "runtime/store/sqlite_settings_store.h"
 
@@ -18,10 +18,11 @@ namespace bl {
 namespace {
 
 class SimCommand : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() /
-                  ("brainlane-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  ("brainlane-sim-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                    "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
     }
@@ -75,7 +76,8 @@ TEST_F(SimCommand, ShowsTheLoadingSceneThenTheLevel) {
     const double level = timeOf(r.out, " scene PlayArea");
     EXPECT_GE(level, 1.05) << r.out;
     EXPECT_LE(level, 1.2) << r.out;
-    EXPECT_GE(timeOf(r.out, "label Canvas/Home_Screen/Current_LEVEL_TXT_Home_SC \"L 1\""), level) << r.out;
+    EXPECT_GE(timeOf(r.out, "label Canvas/Home_Screen/Current_LEVEL_TXT_Home_SC \"L 1\""), level)
+        << r.out;
     // The home screen shows its level once: the play scene's own copy of the label stays hidden.
     EXPECT_EQ(r.out.find("TEST_LVL_No_TXT"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("end after 180 frames in scene PlayArea"), std::string::npos) << r.out;
@@ -94,7 +96,8 @@ TEST_F(SimCommand, SecondRunReadsBackStoredProgress) {
     }
     const Run again = sim(1.5);
     ASSERT_EQ(again.code, 0) << again.err;
-    EXPECT_GT(timeOf(again.out, "label Canvas/Home_Screen/Current_LEVEL_TXT_Home_SC \"L 14\""), 1.0) << again.out;
+    EXPECT_GT(timeOf(again.out, "label Canvas/Home_Screen/Current_LEVEL_TXT_Home_SC \"L 14\""), 1.0)
+        << again.out;
     auto s = store();
     ASSERT_TRUE(s);
     EXPECT_EQ(get(*s, "GAME_LEVEL"), "4\n") << "a stored level is kept, not reset to the first";
@@ -108,7 +111,8 @@ TEST_F(SimCommand, RefusesAnAssetFolderWithoutABuildList) {
     std::filesystem::create_directories(o.assetDir);
     std::ostringstream out, err;
     EXPECT_EQ(runSim(o, out, err), 1);
-    EXPECT_EQ(err.str(), "brainlane sim: scenes/build.json: cannot read: No such file or directory\n");
+    EXPECT_EQ(err.str(),
+              "brainlane sim: scenes/build.json: cannot read: No such file or directory\n");
 }
 
 TEST_F(SimCommand, ALaterSceneThatIsRefusedFailsTheRun) {
@@ -124,8 +128,10 @@ TEST_F(SimCommand, ALaterSceneThatIsRefusedFailsTheRun) {
     o.assetDir = assets.string();
     std::ostringstream out, err;
     EXPECT_EQ(runSim(o, out, err), 1) << err.str();
-    EXPECT_NE(err.str().find("brainlane sim: scenes/PlayArea.json"), std::string::npos) << err.str();
-    EXPECT_NE(out.str().find("end after 180 frames in scene Loading"), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find("brainlane sim: scenes/PlayArea.json"), std::string::npos)
+        << err.str();
+    EXPECT_NE(out.str().find("end after 180 frames in scene Loading"), std::string::npos)
+        << out.str();
 }
 
 TEST(SimClickText, ReadsPathAndTimeOrSaysWhatIsWrong) {
@@ -165,13 +171,15 @@ TEST_F(SimCommand, AClickOnPlayStartsTheRace) {
     const Run r = sim(13.0, {{"Canvas/Home_Screen/Play_Button", 2.0}});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(timeOf(r.out, " click Canvas/Home_Screen/Play_Button"), 2.0) << r.out;
-    EXPECT_GT(timeOf(r.out, "label Canvas/Gameplay_Overlay/Question_TXT \"4 + 4 = ?\""), 2.0) << r.out;
+    EXPECT_GT(timeOf(r.out, "label Canvas/Gameplay_Overlay/Question_TXT \"4 + 4 = ?\""), 2.0)
+        << r.out;
 }
 
 TEST_F(SimCommand, AClickOnNoButtonIsReportedAndTheRunGoesOn) {
     const Run r = sim(2.0, {{"Canvas/Home_Screen/Nothing_Here", 1.5}});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("brainlane sim: at 1.500 s no active, interactable button at \"Canvas/Home_Screen/Nothing_Here\"\n"),
+    EXPECT_NE(r.err.find("brainlane sim: at 1.500 s no active, interactable button at "
+                         "\"Canvas/Home_Screen/Nothing_Here\"\n"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find("end after 120 frames in scene PlayArea"), std::string::npos) << r.out;

@@ -61,8 +61,6 @@
 #include "game/register_types.h"
 #include "game/shop/purchase_script.h"
 #include "platform/core/scene.h"
-#include "runtime/scene/json_scene_source.h"
-#include "runtime/services/runtime_types.h"
 #include "platform/ui.h"
 #include "runtime/audio/null_audio.h"
 #include "runtime/core/log.h"
@@ -70,7 +68,9 @@
 #include "runtime/input/headless_input.h"
 #include "runtime/physics/physics_picker.h"
 #include "runtime/physics/physics_world.h"
+#include "runtime/scene/json_scene_source.h"
 #include "runtime/services/ad_network_settings.h"
+#include "runtime/services/runtime_types.h"
 #include "runtime/store/data_dir.h"
 #include "runtime/store/sqlite_settings_store.h"
 
@@ -134,11 +134,14 @@ std::vector<bl::Button*> pressable(bl::World& world) {
     return out;
 }
 
-bool shown(const bl::Ref<bl::GameObject>& o) { return o && o->activeInHierarchy(); }
+bool shown(const bl::Ref<bl::GameObject>& o) {
+    return o && o->activeInHierarchy();
+}
 
 // Where the player is, as the trials count kills.
 enum class Phase { Loading, Home, Shop, Race, WinDialog, FlyIn, FailDialog, Count };
-const char* const kPhaseNames[] = {"loading", "home", "shop", "race", "win dialog", "fly-in", "fail dialog"};
+const char* const kPhaseNames[] = {"loading",    "home",   "shop",       "race",
+                                   "win dialog", "fly-in", "fail dialog"};
 
 // What the player saw the game grant and charge, kept for the commit that follows. The game's
 // own code pays; this is the account a player would keep of the screen: each fly-in's "+N",
@@ -150,15 +153,15 @@ struct Ledger {
 };
 
 struct Watch {
-    bl::Ref<bl::Text> flyInLabel;  // emptied once read, so each fly-in's "+N" is read once
-    int flyInFrames = 0;          // frames left of the last fly-in
-    bl::Ref<bl::playArea> level;  // the level scene the flags below belong to
+    bl::Ref<bl::Text> flyInLabel;       // emptied once read, so each fly-in's "+N" is read once
+    int flyInFrames = 0;                // frames left of the last fly-in
+    bl::Ref<bl::playArea> level;        // the level scene the flags below belong to
     bl::Ref<bl::GameObject> shopClose;  // shown while the shop is open
-    bool collected = false;       // this level's win reward was already shown flying in
-    bool advanced = false;        // this level already moved the saved level on
-    bool wasFree = false;         // a free unlock was running after the last frame
-    std::vector<int> prices[3];   // bat, ball, skin, as the shop asks
-    State committed;              // as the player last committed it
+    bool collected = false;             // this level's win reward was already shown flying in
+    bool advanced = false;              // this level already moved the saved level on
+    bool wasFree = false;               // a free unlock was running after the last frame
+    std::vector<int> prices[3];         // bat, ball, skin, as the shop asks
+    State committed;                    // as the player last committed it
     Ledger ledger;
 };
 
@@ -207,8 +210,11 @@ Flags account(Watch& w, const std::vector<bl::SettingsStore::Entry>& changes) {
             if (w.wasFree) continue;
             const int item = std::atoi(e.key.c_str() + prefix.size());
             auto slot = w.committed.find(std::string(kKinds[k]) + "_BUY_SLOT");
-            const int at = k == 2 ? item - 1 : (slot == w.committed.end() ? 0 : std::atoi(slot->second.c_str() + 2));
-            if (at >= 0 && at < static_cast<int>(w.prices[k].size())) w.ledger.prices += w.prices[k][static_cast<std::size_t>(at)];
+            const int at =
+                k == 2 ? item - 1
+                       : (slot == w.committed.end() ? 0 : std::atoi(slot->second.c_str() + 2));
+            if (at >= 0 && at < static_cast<int>(w.prices[k].size()))
+                w.ledger.prices += w.prices[k][static_cast<std::size_t>(at)];
         }
         if (e.key == "GAME_LEVEL") w.advanced = true;
     }
@@ -242,8 +248,8 @@ Phase look(Watch& w) {
 // store is opened by each player itself, after the previous one was killed.
 // A second copy plays on the same store at the same time: it must find the store held, read
 // it and save nothing, which the check of the first player's acknowledged state then proves.
-[[noreturn]] void play(const std::string& dataDir, bl::JsonSceneSource& assets, std::uint32_t seed, int report,
-                       bool secondCopy = false) {
+[[noreturn]] void play(const std::string& dataDir, bl::JsonSceneSource& assets, std::uint32_t seed,
+                       int report, bool secondCopy = false) {
     int devnull = ::open("/dev/null", O_WRONLY);
     if (devnull >= 0) {
         ::dup2(devnull, 1);
@@ -258,10 +264,12 @@ Phase look(Watch& w) {
     ads.seed = seed;
     bl::setAdNetworkOverride(ads);
     std::string error;
-    bl::StoreOpenResult opened = bl::SqliteSettingsStore::open(bl::settingsStorePath(dataDir), bl::StoreUse::Game);
+    bl::StoreOpenResult opened =
+        bl::SqliteSettingsStore::open(bl::settingsStorePath(dataDir), bl::StoreUse::Game);
     if (!opened.store) _exit(3);
     // The previous player was killed: its lock went with it. A second copy finds it held.
-    if (opened.store->detached() != secondCopy) _exit(secondCopy ? kSecondCopyWrote : kLockOutlivedItsHolder);
+    if (opened.store->detached() != secondCopy)
+        _exit(secondCopy ? kSecondCopyWrote : kLockOutlivedItsHolder);
     struct {
         std::string dataDir;
         std::unique_ptr<bl::SqliteSettingsStore> store;
@@ -270,7 +278,8 @@ Phase look(Watch& w) {
     Watch watch;
     for (const auto& e : run->store->entries()) watch.committed[e.key] = valueText(e);
     std::uint64_t sequence = 0;
-    run->store->setCommitObserver([&](const std::vector<bl::SettingsStore::Entry>& changes, bool committed) {
+    run->store->setCommitObserver([&](const std::vector<bl::SettingsStore::Entry>& changes,
+                                      bool committed) {
         if (committed) {
             writeAll(report, "C " + std::to_string(sequence) + "\n");
             return;
@@ -298,7 +307,8 @@ Phase look(Watch& w) {
     bl::PhysicsPicker picker(physics);
     bl::HeadlessInput input(world, &picker);
     bl::setLogSink([](std::string_view) {});
-    if (run->assets->sceneCount() == 0 || !world.loadSceneNow(run->assets->sceneName(0), error)) _exit(4);
+    if (run->assets->sceneCount() == 0 || !world.loadSceneNow(run->assets->sceneName(0), error))
+        _exit(4);
 
     std::mt19937 rng(seed);
     Phase phase = Phase::Count;
@@ -332,16 +342,18 @@ Phase look(Watch& w) {
         // are won and paid, videos watched and levels skipped; the rest anywhere, the shop
         // included.
         if (rng() % 3 != 0) {
-            static const std::vector<std::string> ahead = {"Play_Button",      "Collect_Button", "Video_2X_Button",
-                                                           "Skip_Level_Button", "Resume_Button",  "Buy_BTN",
-                                                           "Free_Diamond_BTN",  "Free_Unlock_BTN", "BT_Close_Shop",
-                                                           "Shop_Button",      "BT_Bats",        "BT_Balls",
-                                                           "BT_Skins",         "C_NextBT"};
+            static const std::vector<std::string> ahead = {
+                "Play_Button",   "Collect_Button", "Video_2X_Button",  "Skip_Level_Button",
+                "Resume_Button", "Buy_BTN",        "Free_Diamond_BTN", "Free_Unlock_BTN",
+                "BT_Close_Shop", "Shop_Button",    "BT_Bats",          "BT_Balls",
+                "BT_Skins",      "C_NextBT"};
             std::vector<bl::Button*> wanted;
             for (bl::Button* b : buttons)
-                if (std::find(ahead.begin(), ahead.end(), b->gameObject().name) != ahead.end()) wanted.push_back(b);
+                if (std::find(ahead.begin(), ahead.end(), b->gameObject().name) != ahead.end())
+                    wanted.push_back(b);
             if (!wanted.empty()) {
-                wanted[std::uniform_int_distribution<std::size_t>(0, wanted.size() - 1)(rng)]->click();
+                wanted[std::uniform_int_distribution<std::size_t>(0, wanted.size() - 1)(rng)]
+                    ->click();
                 continue;
             }
         }
@@ -392,7 +404,9 @@ int intOf(const State& s, const std::string& key) {
     return std::atoi(it->second.c_str() + 2);
 }
 
-bool has(const State& s, const std::string& key) { return s.count(key) != 0; }
+bool has(const State& s, const std::string& key) {
+    return s.count(key) != 0;
+}
 
 // The game's rules over one committed state; empty when they hold, else the broken one.
 std::string brokenRule(const State& s, Totals& totals) {
@@ -403,23 +417,27 @@ std::string brokenRule(const State& s, Totals& totals) {
         const int slot = intOf(s, "GAME_LEVEL");
         const int expected = shown <= 10 ? shown : 6 + (shown - 11) % 5;
         if (shown >= 1 && slot != expected) {
-            return "level slot " + std::to_string(slot) + " with shown level " + std::to_string(shown);
+            return "level slot " + std::to_string(slot) + " with shown level " +
+                   std::to_string(shown);
         }
     }
-    if (intOf(s, "TOTAL_DIAMOND") < 0) return "negative balance " + std::to_string(intOf(s, "TOTAL_DIAMOND"));
+    if (intOf(s, "TOTAL_DIAMOND") < 0)
+        return "negative balance " + std::to_string(intOf(s, "TOTAL_DIAMOND"));
     if (intOf(s, "FirstTime_SHOP_DEFAULT_Value_NEW") != 0) {
         for (const char* kind : {"BAT", "BALL", "SKIN"}) {
             totals.invariants += 2;
             int owned = 0;
-            for (int n = 1; n <= 10; ++n) owned += intOf(s, std::string(kind) + "_" + std::to_string(n) + "_BUY") == 1;
+            for (int n = 1; n <= 10; ++n)
+                owned += intOf(s, std::string(kind) + "_" + std::to_string(n) + "_BUY") == 1;
             const int slot = intOf(s, std::string(kind) + "_BUY_SLOT");
             if (owned != slot + 1) {
-                return std::string(kind) + ": " + std::to_string(owned) + " owned but " + std::to_string(slot) +
-                       " bought";
+                return std::string(kind) + ": " + std::to_string(owned) + " owned but " +
+                       std::to_string(slot) + " bought";
             }
             const int selected = intOf(s, std::string("PLAYER_SELECTED_") + kind);
             if (intOf(s, std::string(kind) + "_" + std::to_string(selected) + "_BUY") != 1) {
-                return std::string(kind) + " " + std::to_string(selected) + " selected but not owned";
+                return std::string(kind) + " " + std::to_string(selected) +
+                       " selected but not owned";
             }
         }
     }
@@ -432,8 +450,8 @@ std::string brokenStep(const State& before, const Commit& c, Totals& totals) {
     const State& changes = c.changes;
     auto changed = [&](const char* key) { return changes.count(key) != 0; };
     ++totals.invariants;
-    if (changed("DISPLAY_LVL_NUMBER") != changed("GAME_LEVEL") && intOf(before, "DISPLAY_LVL_NUMBER") >= 1 &&
-        intOf(before, "GAME_LEVEL") >= 1) {
+    if (changed("DISPLAY_LVL_NUMBER") != changed("GAME_LEVEL") &&
+        intOf(before, "DISPLAY_LVL_NUMBER") >= 1 && intOf(before, "GAME_LEVEL") >= 1) {
         return "the level slot and the shown level were committed apart";
     }
     // The balance moves by what the player saw granted less what the shop asked, in the very
@@ -450,12 +468,16 @@ std::string brokenStep(const State& before, const Commit& c, Totals& totals) {
     // A cleared video request carries what it asked for, unless the level had nothing left to
     // give it (already collected or moved on) or was not there.
     const int request = intOf(before, "REWARD_ADS_CALL");
-    if (request != 0 && changed("REWARD_ADS_CALL") && intOf(changes, "REWARD_ADS_CALL") == 0 && c.inLevel) {
+    if (request != 0 && changed("REWARD_ADS_CALL") && intOf(changes, "REWARD_ADS_CALL") == 0 &&
+        c.inLevel) {
         ++totals.invariants;
         ++totals.requestsCleared;
-        if (request == 1 && c.rewards < kFreeDiamonds) return "the free-diamond request was cleared unpaid";
-        if (request == 3 && c.flyIns == 0 && !c.collected) return "the video bonus request was cleared unpaid";
-        if (request == 6 && !changed("GAME_LEVEL") && !c.advanced) return "the skip request was cleared without a skip";
+        if (request == 1 && c.rewards < kFreeDiamonds)
+            return "the free-diamond request was cleared unpaid";
+        if (request == 3 && c.flyIns == 0 && !c.collected)
+            return "the video bonus request was cleared unpaid";
+        if (request == 6 && !changed("GAME_LEVEL") && !c.advanced)
+            return "the skip request was cleared without a skip";
     }
     totals.rewardsPaid += c.rewards;
     totals.pricesPaid += c.prices;
@@ -539,7 +561,8 @@ std::optional<State> storedState(const std::string& path, std::string& fault) {
     if (std::filesystem::exists(path)) {
         sqlite3* db = nullptr;
         const std::string uri = "file:" + path + "?mode=ro";
-        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+            SQLITE_OK) {
             fault = "cannot open for the integrity check: " + std::string(sqlite3_errmsg(db));
             sqlite3_close(db);
             return std::nullopt;
@@ -580,13 +603,15 @@ struct KillPlan {
 
 std::size_t beginLines(const std::string& text) {
     std::size_t n = text.rfind("B ", 0) == 0 ? 1 : 0;
-    for (std::size_t at = text.find("\nB "); at != std::string::npos; at = text.find("\nB ", at + 1)) ++n;
+    for (std::size_t at = text.find("\nB "); at != std::string::npos;
+         at = text.find("\nB ", at + 1))
+        ++n;
     return n;
 }
 
 // Reads what the player reports until the plan says kill, then kills it and reads the rest.
-std::string runUntilKilled(pid_t pid, int fd, const KillPlan& plan, int& status, double& firstCommitMs,
-                           const std::function<void()>& onFirstCommit) {
+std::string runUntilKilled(pid_t pid, int fd, const KillPlan& plan, int& status,
+                           double& firstCommitMs, const std::function<void()>& onFirstCommit) {
     using Clock = std::chrono::steady_clock;
     std::string text;
     char buf[8192];
@@ -600,14 +625,16 @@ std::string runUntilKilled(pid_t pid, int fd, const KillPlan& plan, int& status,
         const auto until = std::min(deadline.value_or(latest), latest);
         if (now >= until) break;
         pollfd p{fd, POLLIN, 0};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
         if (::poll(&p, 1, static_cast<int>(left) + 1) <= 0) continue;
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n <= 0) break;  // the player ended by itself
         text.append(buf, static_cast<std::size_t>(n));
         const std::size_t begun = beginLines(text);
         if (begun >= 1 && firstCommitMs < 0) {
-            firstCommitMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+            firstCommitMs =
+                std::chrono::duration<double, std::milli>(Clock::now() - started).count();
             if (onFirstCommit) onFirstCommit();
         }
         if (plan.kind == KillPlan::AtCommit && begun >= plan.commit) {
@@ -618,8 +645,8 @@ std::string runUntilKilled(pid_t pid, int fd, const KillPlan& plan, int& status,
         // Kill moments are drawn from the first commit on, where the writes are; a player that
         // never reaches its commit is killed as late as the others.
         if (plan.kind != KillPlan::Blind && begun >= 1 && !deadline) {
-            deadline = Clock::now() +
-                       std::chrono::milliseconds(plan.kind == KillPlan::AtCommit ? kPlayMs : plan.delayMs);
+            deadline = Clock::now() + std::chrono::milliseconds(
+                                          plan.kind == KillPlan::AtCommit ? kPlayMs : plan.delayMs);
         }
     }
     ::kill(pid, SIGKILL);
@@ -629,8 +656,8 @@ std::string runUntilKilled(pid_t pid, int fd, const KillPlan& plan, int& status,
     return text;
 }
 
-bool trial(int index, const std::string& dir, bl::JsonSceneSource& assets, std::mt19937& rng, State& known,
-           Totals& totals) {
+bool trial(int index, const std::string& dir, bl::JsonSceneSource& assets, std::mt19937& rng,
+           State& known, Totals& totals) {
     const std::string path = bl::settingsStorePath(dir);
     auto fail = [&](const std::string& what) {
         std::cerr << "crash_trials: trial " << index << ": " << what << '\n';
@@ -642,14 +669,19 @@ bool trial(int index, const std::string& dir, bl::JsonSceneSource& assets, std::
     const std::uint32_t seed = rng();
     KillPlan plan;
     switch (index % 5) {
-        case 0: plan.kind = KillPlan::Blind; plan.delayMs = std::uniform_int_distribution<int>(0, kBlindMs)(rng); break;
+        case 0:
+            plan.kind = KillPlan::Blind;
+            plan.delayMs = std::uniform_int_distribution<int>(0, kBlindMs)(rng);
+            break;
         case 1:
         case 2:
             plan.kind = KillPlan::AtCommit;
             plan.commit = std::uniform_int_distribution<std::size_t>(1, kLastPlannedCommit)(rng);
             plan.delayUs = std::uniform_int_distribution<int>(0, kCommitSpreadUs)(rng);
             break;
-        default: plan.kind = KillPlan::AfterFirstCommit; plan.delayMs = std::uniform_int_distribution<int>(0, kPlayMs)(rng);
+        default:
+            plan.kind = KillPlan::AfterFirstCommit;
+            plan.delayMs = std::uniform_int_distribution<int>(0, kPlayMs)(rng);
     }
     std::cout.flush();
     std::cerr.flush();
@@ -674,7 +706,8 @@ bool trial(int index, const std::string& dir, bl::JsonSceneSource& assets, std::
             play(dir, assets, seed + 1, ::open("/dev/null", O_WRONLY), true);
         }
     };
-    const std::string text = runUntilKilled(pid, fds[0], plan, status, firstCommitMs, startSecondCopy);
+    const std::string text =
+        runUntilKilled(pid, fds[0], plan, status, firstCommitMs, startSecondCopy);
     if (second > 0) {
         int secondStatus = 0;
         const bool ended = ::waitpid(second, &secondStatus, WNOHANG) == second;
@@ -689,7 +722,8 @@ bool trial(int index, const std::string& dir, bl::JsonSceneSource& assets, std::
         }
         if (ended) {
             ::close(fds[0]);
-            return fail("the second copy stopped by itself (status " + std::to_string(secondStatus) + ")");
+            return fail("the second copy stopped by itself (status " +
+                        std::to_string(secondStatus) + ")");
         }
     }
     if (firstCommitMs >= 0) {
@@ -713,7 +747,8 @@ bool trial(int index, const std::string& dir, bl::JsonSceneSource& assets, std::
     for (std::size_t i = 0; i < commits->size(); ++i) {
         const Commit& c = (*commits)[i];
         if (std::string broken = brokenStep(acked, c, totals); !broken.empty()) {
-            return fail("commit " + std::to_string(i + 1) + ": " + broken + ":" + describe(c.changes));
+            return fail("commit " + std::to_string(i + 1) + ": " + broken + ":" +
+                        describe(c.changes));
         }
         State next = acked;
         applyChanges(next, c.changes);
@@ -727,7 +762,8 @@ bool trial(int index, const std::string& dir, bl::JsonSceneSource& assets, std::
     }
     std::optional<State> stored = storedState(path, fault);
     if (!stored) return fail(fault);
-    if (std::string broken = brokenRule(*stored, totals); !broken.empty()) return fail("the store holds " + broken);
+    if (std::string broken = brokenRule(*stored, totals); !broken.empty())
+        return fail("the store holds " + broken);
     ++totals.statesChecked;
 
     const bool midCommit = !commits->empty() && !commits->back().acknowledged;
@@ -740,8 +776,10 @@ bool trial(int index, const std::string& dir, bl::JsonSceneSource& assets, std::
                }()) {
         ++totals.killedMidCommitKept;
     } else {
-        return fail("the store is neither the acknowledged state nor the one being committed\n  acknowledged:" +
-                    describe(acked) + "\n  stored:" + describe(*stored));
+        return fail(
+            "the store is neither the acknowledged state nor the one being committed\n  "
+            "acknowledged:" +
+            describe(acked) + "\n  stored:" + describe(*stored));
     }
     if (commits->empty()) {
         ++totals.killedBeforeFirstCommit;
@@ -752,7 +790,8 @@ bool trial(int index, const std::string& dir, bl::JsonSceneSource& assets, std::
 
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        if (name.find(".damaged-") != std::string::npos || name.find(".orphan-") != std::string::npos) {
+        if (name.find(".damaged-") != std::string::npos ||
+            name.find(".orphan-") != std::string::npos) {
             return fail("a store file was kept aside: " + name);
         }
         if (e.is_regular_file() && e.file_size() > kStoreFileBound) {
@@ -767,17 +806,23 @@ bool trial(int index, const std::string& dir, bl::JsonSceneSource& assets, std::
 void printTotals(const std::string& who, const Totals& totals) {
     std::string phases = "before any commit " + std::to_string(totals.killedBeforeFirstCommit);
     for (int ph = 0; ph < static_cast<int>(Phase::Count); ++ph)
-        phases += std::string(", ") + kPhaseNames[ph] + " " + std::to_string(totals.killsByPhase[ph]);
+        phases +=
+            std::string(", ") + kPhaseNames[ph] + " " + std::to_string(totals.killsByPhase[ph]);
     std::printf(
-        "crash_trials: %s: %d trials in %.1f s, %ld acknowledged commits, %ld states and %ld invariants checked; "
-        "kills by phase: %s; killed mid-commit %d times (%d kept, %d dropped); first commit %.0f ms after the start on "
-        "average; %ld levels advanced, %ld video requests settled, %ld diamonds granted and %ld charged; reached "
+        "crash_trials: %s: %d trials in %.1f s, %ld acknowledged commits, %ld states and %ld "
+        "invariants checked; "
+        "kills by phase: %s; killed mid-commit %d times (%d kept, %d dropped); first commit %.0f "
+        "ms after the start on "
+        "average; %ld levels advanced, %ld video requests settled, %ld diamonds granted and %ld "
+        "charged; reached "
         "shown level %d; %d trials with a second copy on the store; %d failures\n",
-        who.c_str(), totals.trials, totals.seconds, totals.commits, totals.statesChecked, totals.invariants,
-        phases.c_str(), totals.killedMidCommitKept + totals.killedMidCommitDropped, totals.killedMidCommitKept,
-        totals.killedMidCommitDropped, totals.firstCommitsTimed ? totals.firstCommitMs / totals.firstCommitsTimed : 0.0,
-        totals.levelsAdvanced, totals.requestsCleared, totals.rewardsPaid, totals.pricesPaid, totals.reachedLevel,
-        totals.secondCopies, totals.failures);
+        who.c_str(), totals.trials, totals.seconds, totals.commits, totals.statesChecked,
+        totals.invariants, phases.c_str(),
+        totals.killedMidCommitKept + totals.killedMidCommitDropped, totals.killedMidCommitKept,
+        totals.killedMidCommitDropped,
+        totals.firstCommitsTimed ? totals.firstCommitMs / totals.firstCommitsTimed : 0.0,
+        totals.levelsAdvanced, totals.requestsCleared, totals.rewardsPaid, totals.pricesPaid,
+        totals.reachedLevel, totals.secondCopies, totals.failures);
 }
 
 void addTotals(Totals& sum, const Totals& t) {
@@ -796,14 +841,16 @@ void addTotals(Totals& sum, const Totals& t) {
     sum.pricesPaid += t.pricesPaid;
     sum.requestsCleared += t.requestsCleared;
     sum.levelsAdvanced += t.levelsAdvanced;
-    for (int ph = 0; ph < static_cast<int>(Phase::Count); ++ph) sum.killsByPhase[ph] += t.killsByPhase[ph];
+    for (int ph = 0; ph < static_cast<int>(Phase::Count); ++ph)
+        sum.killsByPhase[ph] += t.killsByPhase[ph];
     sum.reachedLevel = std::max(sum.reachedLevel, t.reachedLevel);
     sum.seconds = std::max(sum.seconds, t.seconds);
 }
 
 // One lane: its own store folder and its own run of trials, one after another. Its totals go
 // to `resultFd` when there is one.
-int runLane(int lane, int trials, std::uint32_t seed, bool keepDir, bl::JsonSceneSource& assets, int resultFd = -1) {
+int runLane(int lane, int trials, std::uint32_t seed, bool keepDir, bl::JsonSceneSource& assets,
+            int resultFd = -1) {
     std::string dir = (std::filesystem::temp_directory_path() / "brainlane-crash-XXXXXX").string();
     if (::mkdtemp(dir.data()) == nullptr) {
         std::cerr << "crash_trials: cannot make a temporary folder\n";
@@ -819,7 +866,8 @@ int runLane(int lane, int trials, std::uint32_t seed, bool keepDir, bl::JsonScen
     }
     // The next start clears what a killed first write left.
     {
-        bl::StoreOpenResult last = bl::SqliteSettingsStore::open(bl::settingsStorePath(dir), bl::StoreUse::Game);
+        bl::StoreOpenResult last =
+            bl::SqliteSettingsStore::open(bl::settingsStorePath(dir), bl::StoreUse::Game);
         if (!last.store) {
             std::cerr << "crash_trials: the final open was refused: " << last.error << '\n';
             ++totals.failures;
@@ -832,7 +880,8 @@ int runLane(int lane, int trials, std::uint32_t seed, bool keepDir, bl::JsonScen
             ++totals.failures;
         }
     }
-    totals.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    totals.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     totals.reachedLevel = intOf(known, "DISPLAY_LVL_NUMBER");
     printTotals("lane " + std::to_string(lane), totals);
     if (keepDir) {
@@ -842,7 +891,8 @@ int runLane(int lane, int trials, std::uint32_t seed, bool keepDir, bl::JsonScen
         std::filesystem::remove_all(dir, ec);
     }
     std::fflush(stdout);
-    if (resultFd >= 0) writeAll(resultFd, std::string(reinterpret_cast<const char*>(&totals), sizeof totals));
+    if (resultFd >= 0)
+        writeAll(resultFd, std::string(reinterpret_cast<const char*>(&totals), sizeof totals));
     return totals.failures == 0 ? 0 : 1;
 }
 
@@ -857,7 +907,8 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             const unsigned long v = std::strtoul(argv[++i], &end, 10);
             if (*end != '\0' || v == 0 || v > 100000000ul) {
-                std::cerr << "crash_trials: " << arg << " wants a whole number from 1, got \"" << argv[i] << "\"\n";
+                std::cerr << "crash_trials: " << arg << " wants a whole number from 1, got \""
+                          << argv[i] << "\"\n";
                 return 2;
             }
             if (arg == "--trials") {
@@ -870,8 +921,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--keep-dir") {
             keepDir = true;
         } else {
-            std::cerr << "crash_trials: unknown argument \"" << arg
-                      << "\" (usage: crash_trials [--trials N] [--lanes N] [--seed S] [--keep-dir])\n";
+            std::cerr
+                << "crash_trials: unknown argument \"" << arg
+                << "\" (usage: crash_trials [--trials N] [--lanes N] [--seed S] [--keep-dir])\n";
             return 2;
         }
     }
@@ -902,7 +954,8 @@ int main(int argc, char** argv) {
         }
         if (pid == 0) {
             ::close(fds[0]);
-            _exit(runLane(lane, share, seed + static_cast<std::uint32_t>(lane) * 7919u, keepDir, *assets.source, fds[1]));
+            _exit(runLane(lane, share, seed + static_cast<std::uint32_t>(lane) * 7919u, keepDir,
+                          *assets.source, fds[1]));
         }
         ::close(fds[1]);
         running.push_back(pid);
@@ -914,7 +967,8 @@ int main(int argc, char** argv) {
         std::string bytes;
         char buf[sizeof(Totals)];
         ssize_t n;
-        while ((n = ::read(results[i], buf, sizeof buf)) > 0) bytes.append(buf, static_cast<std::size_t>(n));
+        while ((n = ::read(results[i], buf, sizeof buf)) > 0)
+            bytes.append(buf, static_cast<std::size_t>(n));
         ::close(results[i]);
         int status = 0;
         ::waitpid(running[i], &status, 0);

@@ -26,8 +26,9 @@ TEST(ShippedScenes, EverySceneAndPrefabIsSound) {
     EXPECT_EQ(opened.source->sceneName(0), "Loading");
     EXPECT_EQ(opened.source->buildIndexOf("PlayArea"), 1);
     // The templates the game spawns by name are all there.
-    for (const char* name : {"Collect_Effect", "Break_Door_Glass", "M_ShieldGreen", "M_ShieldRED", "Magic_Goal",
-                             "Small_Glass", "Small_Glass_side1", "Small_Glass_side2", "Win_BrokenGlass"}) {
+    for (const char* name :
+         {"Collect_Effect", "Break_Door_Glass", "M_ShieldGreen", "M_ShieldRED", "Magic_Goal",
+          "Small_Glass", "Small_Glass_side1", "Small_Glass_side2", "Win_BrokenGlass"}) {
         std::string error;
         EXPECT_NE(opened.source->prefab(name, error), nullptr) << name << ": " << error;
     }
@@ -49,7 +50,8 @@ TEST(ShippedScenes, LoadingSceneLeadsIntoLevelOne) {
 
     g.seconds(1.2f);
     ASSERT_EQ(g.world.activeSceneName(), "PlayArea");
-    EXPECT_EQ(Sound_Manager::instance.get(), manager) << "the level scene's copy gives way to the first";
+    EXPECT_EQ(Sound_Manager::instance.get(), manager)
+        << "the level scene's copy gives way to the first";
     EXPECT_EQ(FindObjectsOfType<Sound_Manager>().size(), 1u);
     ASSERT_TRUE(playArea::instance);
     const playArea& level = *playArea::instance;

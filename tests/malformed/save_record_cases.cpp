@@ -1,7 +1,6 @@
 // Malformed save records: whatever lies in the record's place reads as no record, and the file
 // is left exactly as it was, so nothing the player had is overwritten by a guess.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,10 +48,12 @@ struct RecordCase {
     // The damaged bytes, made from a sound record's.
     std::function<std::string(const std::string&)> damage;
 };
-void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MalformedSaveRecord : public ::testing::TestWithParam<RecordCase> {
-protected:
+  protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("brainlane-record-" + std::to_string(::getpid()));
         fs::remove_all(folder_);
@@ -82,20 +83,27 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MalformedSaveRecord,
     ::testing::Values(
         RecordCase{"empty file", [](const std::string&) { return std::string(); }},
-        RecordCase{"cut short by one byte", [](const std::string& s) { return s.substr(0, s.size() - 1); }},
+        RecordCase{"cut short by one byte",
+                   [](const std::string& s) { return s.substr(0, s.size() - 1); }},
         RecordCase{"header only", [](const std::string& s) { return s.substr(0, 16); }},
         RecordCase{"one byte too many", [](const std::string& s) { return s + '\0'; }},
-        RecordCase{"foreign magic", [](const std::string& s) { return "PK\x03\x04" + s.substr(4); }},
+        RecordCase{"foreign magic",
+                   [](const std::string& s) { return "PK\x03\x04" + s.substr(4); }},
         RecordCase{"newer format version", [](const std::string& s) { return flipped(s, 5); }},
         RecordCase{"another record type", [](const std::string& s) { return flipped(s, 8); }},
         RecordCase{"field count of a billion",
-                   [](const std::string& s) { return s.substr(0, 12) + std::string("\x00\xCA\x9A\x3B", 4) + s.substr(16); }},
+                   [](const std::string& s) {
+                       return s.substr(0, 12) + std::string("\x00\xCA\x9A\x3B", 4) + s.substr(16);
+                   }},
         RecordCase{"a flipped coin bit", [](const std::string& s) { return flipped(s, 20); }},
-        RecordCase{"a flipped checksum bit", [](const std::string& s) { return flipped(s, s.size() - 1); }},
-        RecordCase{"text in its place", [](const std::string&) { return std::string("{\"lastLevel\": 99}"); }}),
+        RecordCase{"a flipped checksum bit",
+                   [](const std::string& s) { return flipped(s, s.size() - 1); }},
+        RecordCase{"text in its place",
+                   [](const std::string&) { return std::string("{\"lastLevel\": 99}"); }}),
     [](const ::testing::TestParamInfo<RecordCase>& info) {
         std::string name;
-        for (char ch : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        for (char ch : std::string(info.param.what))
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
 
@@ -111,7 +119,8 @@ TEST_F(MalformedSaveRecord, SomethingOtherThanAFileReadsAsNoRecord) {
         fs::remove_all(file);
         make();
         const auto type = fs::symlink_status(file).type();
-        EXPECT_EQ(outcome(DataController::LoadData(folder_.string()), fs::symlink_status(file).type() == type),
+        EXPECT_EQ(outcome(DataController::LoadData(folder_.string()),
+                          fs::symlink_status(file).type() == type),
                   "no record, file kept")
             << what;
     }

@@ -1,8 +1,7 @@
 // `brainlane sim --levels` on a data folder whose store is not a store: the file is kept aside
 // and the run says so in one line, as every front end does, then plays on a fresh store.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,9 +29,10 @@ TEST(SimLevelsStore, AStoreKeptAsideIsOneLine) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> args{BRAINLANE_EXE, "sim", "--autopilot", "skilled", "--levels", "1", "--data-dir",
-                                  dir.string()};
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<std::string> args{BRAINLANE_EXE, "sim", "--autopilot", "skilled",
+                                  "--levels",    "1",   "--data-dir",  dir.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -12,7 +12,7 @@
 namespace bl::test {
 
 class CodeScenes final : public SceneSource {
-public:
+  public:
     using Builder = std::function<void(World&)>;
     std::vector<std::pair<std::string, Builder>> scenes;
     std::vector<std::string> loads;  // every scene built, in order
@@ -20,7 +20,8 @@ public:
     void add(std::string name, Builder b) { scenes.emplace_back(std::move(name), std::move(b)); }
     int sceneCount() const override { return static_cast<int>(scenes.size()); }
     std::string sceneName(int i) const override {
-        return i >= 0 && i < sceneCount() ? scenes[static_cast<std::size_t>(i)].first : std::string();
+        return i >= 0 && i < sceneCount() ? scenes[static_cast<std::size_t>(i)].first
+                                          : std::string();
     }
     int buildIndexOf(const std::string& n) const override {
         for (int i = 0; i < sceneCount(); ++i)

@@ -25,7 +25,8 @@ inline ::testing::AssertionResult loadJsonScene(World& world, SceneSourceOpenRes
     return ::testing::AssertionSuccess();
 }
 
-inline ::testing::AssertionResult loadJsonScene(World& world, std::map<std::string, std::string> files,
+inline ::testing::AssertionResult loadJsonScene(World& world,
+                                                std::map<std::string, std::string> files,
                                                 const std::string& scene,
                                                 std::unique_ptr<JsonSceneSource>& source) {
     return loadJsonScene(world, JsonSceneSource::fromFiles(std::move(files)), scene, source);

@@ -14,8 +14,8 @@
 
 #include "platform/core/scene.h"
 #include "runtime/scene/json_scene_source.h"
-#include "tests/support/race_world.h"
 #include "tests/support/json_scene.h"
+#include "tests/support/race_world.h"
 
 namespace bl::test {
 
@@ -94,7 +94,7 @@ struct PrefabLevel {
         return done();
     }
 
-private:
+  private:
     void start(SceneSourceOpenResult opened, const std::string& scene) {
         if (const auto loaded = loadJsonScene(g.world, std::move(opened), scene, source); !loaded) {
             ADD_FAILURE() << loaded.message();

@@ -15,7 +15,7 @@ namespace bl::test {
 
 // Remembers every state it is told, so a test can see when (and whether) a group told it.
 class ToldObstacle final : public Obstacle {
-public:
+  public:
     std::vector<bool> told;
     void ChangeState(bool isRed) override { told.push_back(isRed); }
 };

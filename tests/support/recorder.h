@@ -23,7 +23,7 @@ struct Journal {
 };
 
 class Recorder : public Behaviour {
-public:
+  public:
     // Awake runs inside addComponent, before a test could set a member: the journal is global.
     static inline Journal* journal = nullptr;
     std::string who;
@@ -36,7 +36,7 @@ public:
     void OnDisable() override { note("OnDisable"); }
     void OnDestroy() override { note("OnDestroy"); }
 
-private:
+  private:
     void note(const char* what) {
         if (journal) journal->add(who.empty() ? gameObject().name : who, what);
     }

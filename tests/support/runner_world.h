@@ -1,6 +1,7 @@
 // A game world with the runner's collaborators installed: the scripted pointer behind the
-// input system (and, in RunnerTrackWorld, physics), and a runner fixture built the way the scene loader builds one (dormant, then
-// brought to life with its behaviour disabled until the match starts it).
+// input system (and, in RunnerTrackWorld, physics), and a runner fixture built the way the scene
+// loader builds one (dormant, then brought to life with its behaviour disabled until the match
+// starts it).
 #pragma once
 
 #include <string>
@@ -72,7 +73,8 @@ RunnerRig buildRunner(World& world, const RunnerOptions& o, AddParts addParts) {
     r.skin->clips = {"idel", "run_aim", "death", "dance_fail", "dance_win1", "dance_win2"};
     GameObject& effects = world.createObject("Effects", &r.object->transform(), false);
     r.levelUp = &effects.addComponent<ParticleSystem>();
-    r.revive = &world.createObject("Revive", &effects.transform(), false).addComponent<ParticleSystem>();
+    r.revive =
+        &world.createObject("Revive", &effects.transform(), false).addComponent<ParticleSystem>();
     r.gun = &world.createObject("Gun", &r.object->transform(), false);
     r.player = &r.object->addComponent<Player>();
     r.player->initialSpeed = o.initialSpeed;

@@ -11,8 +11,8 @@
 #include "platform/core/scene.h"
 #include "runtime/physics/physics_picker.h"
 #include "runtime/scene/json_scene_source.h"
-#include "tests/support/race_world.h"
 #include "tests/support/json_scene.h"
+#include "tests/support/race_world.h"
 
 namespace bl::test {
 

@@ -31,14 +31,22 @@ struct SoundRig {
     explicit SoundRig(GameWorld& g) {
         GameObject& root = g.world.createObject("SoundManager");
         sm = &root.addComponent<Sound_Manager>();
-        for (auto [field, name] : std::vector<std::pair<Ref<AudioSource> Sound_Manager::*, const char*>>{
-                 {&Sound_Manager::Playarea_BG, "Music"}, {&Sound_Manager::BT_Sound, "Click"},
-                 {&Sound_Manager::BT_Buy_Sound, "Buy"}, {&Sound_Manager::Win_Dialog, "Win"},
-                 {&Sound_Manager::Fail_dialog, "Fail"}, {&Sound_Manager::Coin_Collect_Button, "Coin"},
-                 {&Sound_Manager::Crowd_New_Record, "Crowd"}, {&Sound_Manager::TargetSuccess, "Target"},
-                 {&Sound_Manager::GunFire, "Gun"}, {&Sound_Manager::Glass_Break, "Glass"},
-                 {&Sound_Manager::Character_Death, "Death"}, {&Sound_Manager::Door_Hit, "Door"},
-                 {&Sound_Manager::Swipe, "Swipe"}, {&Sound_Manager::PositiveObject, "Plus"},
+        for (auto [field, name] :
+             std::vector<std::pair<Ref<AudioSource> Sound_Manager::*, const char*>>{
+                 {&Sound_Manager::Playarea_BG, "Music"},
+                 {&Sound_Manager::BT_Sound, "Click"},
+                 {&Sound_Manager::BT_Buy_Sound, "Buy"},
+                 {&Sound_Manager::Win_Dialog, "Win"},
+                 {&Sound_Manager::Fail_dialog, "Fail"},
+                 {&Sound_Manager::Coin_Collect_Button, "Coin"},
+                 {&Sound_Manager::Crowd_New_Record, "Crowd"},
+                 {&Sound_Manager::TargetSuccess, "Target"},
+                 {&Sound_Manager::GunFire, "Gun"},
+                 {&Sound_Manager::Glass_Break, "Glass"},
+                 {&Sound_Manager::Character_Death, "Death"},
+                 {&Sound_Manager::Door_Hit, "Door"},
+                 {&Sound_Manager::Swipe, "Swipe"},
+                 {&Sound_Manager::PositiveObject, "Plus"},
                  {&Sound_Manager::NagativeObject, "Minus"}})
             sm->*field = source(g, root, name);
         for (int i = 1; i <= 10; ++i) sm->GunFire_Clip.push_back(clip("gun" + std::to_string(i)));

@@ -1,20 +1,18 @@
 // The sound maker and the sounds it made: every catalogue clip has a committed file that is
 // exactly what the maker makes now, that the mixer loads, as long as the catalogue says and
 // not silent; a catalogue the maker cannot serve writes nothing.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "tools/make-sounds/synth.h"
 
@@ -42,7 +40,9 @@ TEST(MakeSounds, CommittedFilesAreWhatTheMakerMakes) {
         const double length = clip["length"].get<double>();
         const auto samples = sounds::render(name, length);
         ASSERT_TRUE(samples) << "no recipe for " << name;
-        EXPECT_EQ(samples->size(), static_cast<std::size_t>(std::llround(length * sounds::kSampleRate))) << name;
+        EXPECT_EQ(samples->size(),
+                  static_cast<std::size_t>(std::llround(length * sounds::kSampleRate)))
+            << name;
         int peak = 0;
         for (std::int16_t s : *samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_GT(peak, 32767 / 3) << name << " is all but silent";
@@ -77,8 +77,8 @@ struct MakerRun {
 
 MakerRun runMaker(const fs::path& catalogue, const fs::path& out) {
     const fs::path errFile = out.parent_path() / "err.txt";
-    const std::string cmd = std::string(MAKE_SOUNDS_EXE) + " '" + catalogue.string() + "' '" + out.string() +
-                            "' >/dev/null 2>'" + errFile.string() + "'";
+    const std::string cmd = std::string(MAKE_SOUNDS_EXE) + " '" + catalogue.string() + "' '" +
+                            out.string() + "' >/dev/null 2>'" + errFile.string() + "'";
     const int status = std::system(cmd.c_str());
     std::ifstream in(errFile);
     std::stringstream ss;
@@ -87,7 +87,8 @@ MakerRun runMaker(const fs::path& catalogue, const fs::path& out) {
 }
 
 TEST(MakeSounds, WritesEveryClipOrNothing) {
-    const fs::path dir = fs::temp_directory_path() / ("bl_make_sounds_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("bl_make_sounds_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     struct Case {
@@ -96,7 +97,8 @@ TEST(MakeSounds, WritesEveryClipOrNothing) {
     };
     const Case cases[] = {
         {R"({"audioClips": {"Swipe": {"length": 0.25}, "BT_Click": {"length": 0.2}}})", ""},
-        {R"({"audioClips": {"Swipe": {"length": 0.25}, "Kazoo": {"length": 1}}})", "/audioClips/Kazoo: no recipe"},
+        {R"({"audioClips": {"Swipe": {"length": 0.25}, "Kazoo": {"length": 1}}})",
+         "/audioClips/Kazoo: no recipe"},
         {R"({"audioClips": {"Swipe": {"length": -1}}})", "/audioClips/Swipe/length"},
         {R"({"audioClips": {"Swipe": {}}})", "/audioClips/Swipe: a length"},
         {R"({"audioClips": [)", "not a JSON object"},
@@ -110,13 +112,15 @@ TEST(MakeSounds, WritesEveryClipOrNothing) {
         if (!*c.fault) {
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_TRUE(fs::is_regular_file(out / "Swipe.wav"));
-            EXPECT_TRUE(readBytes(out / "BT_Click.wav") == readBytes(kAssets / "sounds" / "BT_Click.wav"));
+            EXPECT_TRUE(readBytes(out / "BT_Click.wav") ==
+                        readBytes(kAssets / "sounds" / "BT_Click.wav"));
             continue;
         }
         EXPECT_NE(run.status, 0) << c.catalogue;
         EXPECT_NE(run.err.find(c.fault), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-        EXPECT_FALSE(fs::exists(out / "Swipe.wav")) << "nothing is written when one clip cannot be made";
+        EXPECT_FALSE(fs::exists(out / "Swipe.wav"))
+            << "nothing is written when one clip cannot be made";
     }
     fs::remove_all(dir);
 }

@@ -72,10 +72,12 @@ int main() {
         const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
         float back = 0;
         std::from_chars(buf, end, back);
-        check(ec == std::errc{} && back == f, "to_chars of " + std::string(buf, end) + " does not read back");
+        check(ec == std::errc{} && back == f,
+              "to_chars of " + std::string(buf, end) + " does not read back");
     }
     char tiny[2];
-    check(std::to_chars(tiny, tiny + sizeof tiny, 123.5f).ec == std::errc::value_too_large, "a full buffer was not refused");
+    check(std::to_chars(tiny, tiny + sizeof tiny, 123.5f).ec == std::errc::value_too_large,
+          "a full buffer was not refused");
 
     read("1.25", 1.25, 4);
     read("-0.5e2", -50.0, 6);

@@ -88,7 +88,9 @@ void palm(Mesh& m) {
     }
 }
 
-void dune(Mesh& m) { m.sphere(m.material("Paint", kPaint), {0, 0, 0}, {4.0f, 1.4f, 2.6f}, 4, 8); }
+void dune(Mesh& m) {
+    m.sphere(m.material("Paint", kPaint), {0, 0, 0}, {4.0f, 1.4f, 2.6f}, 4, 8);
+}
 
 void mountain(Mesh& m) {
     m.cylinder(m.material("Paint", kPaint), {0, 0, 0}, 9.0f, 7.0f, 1.6f, 7);
@@ -205,7 +207,8 @@ void step(Mesh& m) {
     m.box(m.material("Edge", {0.95f, 0.95f, 0.95f}), {0, 0.45f, -0.46f}, {1.0f, 0.1f, 0.08f});
 }
 
-void addAccessor(tinygltf::Model& out, const std::vector<float>& data, int bufferOffset, bool withBounds) {
+void addAccessor(tinygltf::Model& out, const std::vector<float>& data, int bufferOffset,
+                 bool withBounds) {
     tinygltf::BufferView view;
     view.buffer = 0;
     view.byteOffset = static_cast<std::size_t>(bufferOffset);
@@ -286,12 +289,28 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::map<std::string, std::function<void(Mesh&)>> all = {
-        {"Tree_Round", treeRound}, {"Tree_Pine", treePine}, {"Rock", rock},       {"House", house},
-        {"Tower", tower},          {"Cactus", cactus},      {"Palm", palm},       {"Dune", dune},
-        {"Mountain", mountain},    {"Volcano", volcano},    {"Snowman", snowman}, {"Lamp", lamp},
-        {"Fence", fence},          {"Spike", spike},        {"Hammer", hammer},   {"Ramp", ramp},
-        {"Person", person},        {"Board", board},        {"Step", step},       {"Arm", arm},
-        {"Leg", leg},              {"Head", head},
+        {"Tree_Round", treeRound},
+        {"Tree_Pine", treePine},
+        {"Rock", rock},
+        {"House", house},
+        {"Tower", tower},
+        {"Cactus", cactus},
+        {"Palm", palm},
+        {"Dune", dune},
+        {"Mountain", mountain},
+        {"Volcano", volcano},
+        {"Snowman", snowman},
+        {"Lamp", lamp},
+        {"Fence", fence},
+        {"Spike", spike},
+        {"Hammer", hammer},
+        {"Ramp", ramp},
+        {"Person", person},
+        {"Board", board},
+        {"Step", step},
+        {"Arm", arm},
+        {"Leg", leg},
+        {"Head", head},
     };
     int written = 0;
     for (const auto& [name, build] : all) {

@@ -6,7 +6,9 @@ namespace models {
 
 namespace {
 
-Vec3 sub(Vec3 a, Vec3 b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec3 sub(Vec3 a, Vec3 b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
 Vec3 cross(Vec3 a, Vec3 b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
@@ -34,8 +36,8 @@ void Mesh::triangle(int m, Vec3 a, Vec3 b, Vec3 c) {
 }
 
 void Mesh::box(int m, Vec3 c, Vec3 s) {
-    const float x0 = c[0] - s[0] / 2, x1 = c[0] + s[0] / 2, y0 = c[1] - s[1] / 2, y1 = c[1] + s[1] / 2,
-                z0 = c[2] - s[2] / 2, z1 = c[2] + s[2] / 2;
+    const float x0 = c[0] - s[0] / 2, x1 = c[0] + s[0] / 2, y0 = c[1] - s[1] / 2,
+                y1 = c[1] + s[1] / 2, z0 = c[2] - s[2] / 2, z1 = c[2] + s[2] / 2;
     auto quad = [&](Vec3 a, Vec3 b, Vec3 cc, Vec3 d) {
         triangle(m, a, b, cc);
         triangle(m, a, cc, d);
@@ -79,8 +81,8 @@ void Mesh::sphere(int m, Vec3 c, Vec3 r, int bands, int sides) {
 }
 
 void Mesh::wedge(int m, Vec3 c, Vec3 s) {
-    const float x0 = c[0] - s[0] / 2, x1 = c[0] + s[0] / 2, y0 = c[1] - s[1] / 2, y1 = c[1] + s[1] / 2,
-                z0 = c[2] - s[2] / 2, z1 = c[2] + s[2] / 2;
+    const float x0 = c[0] - s[0] / 2, x1 = c[0] + s[0] / 2, y0 = c[1] - s[1] / 2,
+                y1 = c[1] + s[1] / 2, z0 = c[2] - s[2] / 2, z1 = c[2] + s[2] / 2;
     triangle(m, {x0, y0, z0}, {x1, y0, z0}, {x1, y1, z1});  // the slope
     triangle(m, {x0, y0, z0}, {x1, y1, z1}, {x0, y1, z1});
     triangle(m, {x0, y0, z1}, {x1, y1, z1}, {x1, y0, z1});  // the high end
@@ -92,8 +94,8 @@ void Mesh::wedge(int m, Vec3 c, Vec3 s) {
 }
 
 void Mesh::roof(int m, Vec3 c, Vec3 s) {
-    const float x0 = c[0] - s[0] / 2, x1 = c[0] + s[0] / 2, y0 = c[1] - s[1] / 2, y1 = c[1] + s[1] / 2,
-                z0 = c[2] - s[2] / 2, z1 = c[2] + s[2] / 2, zm = c[2];
+    const float x0 = c[0] - s[0] / 2, x1 = c[0] + s[0] / 2, y0 = c[1] - s[1] / 2,
+                y1 = c[1] + s[1] / 2, z0 = c[2] - s[2] / 2, z1 = c[2] + s[2] / 2, zm = c[2];
     triangle(m, {x0, y0, z0}, {x1, y0, z0}, {x1, y1, zm});
     triangle(m, {x0, y0, z0}, {x1, y1, zm}, {x0, y1, zm});
     triangle(m, {x0, y0, z1}, {x1, y1, zm}, {x1, y0, z1});

@@ -7,10 +7,9 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tools/make-sounds/synth.h"
 
@@ -31,7 +30,8 @@ int main(int argc, char** argv) {
     std::ifstream in(catalogue);
     if (!in) return fail(catalogue.string() + ": cannot be opened");
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail(catalogue.string() + ": not a JSON object");
+    if (doc.is_discarded() || !doc.is_object())
+        return fail(catalogue.string() + ": not a JSON object");
     if (!doc.contains("audioClips") || !doc["audioClips"].is_object())
         return fail(catalogue.string() + ": /audioClips: an object of clips is required");
 
@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
         if (!clip.is_object() || !clip.contains("length") || !clip["length"].is_number())
             return fail(where + ": a length in seconds is required");
         const double length = clip["length"].get<double>();
-        if (!(length > 0.0) || length > 60.0) return fail(where + "/length: must be above 0 and at most 60 seconds");
+        if (!(length > 0.0) || length > 60.0)
+            return fail(where + "/length: must be above 0 and at most 60 seconds");
         const auto samples = bl::sounds::render(name, length);
         if (!samples) return fail(where + ": no recipe makes a clip of this name");
         files.emplace(name, bl::sounds::wavFile(*samples));
@@ -49,14 +50,16 @@ int main(int argc, char** argv) {
 
     std::error_code ec;
     fs::create_directories(outDir, ec);
-    if (!fs::is_directory(outDir, ec)) return fail(outDir.string() + ": not a folder and cannot be made one");
+    if (!fs::is_directory(outDir, ec))
+        return fail(outDir.string() + ": not a folder and cannot be made one");
     std::size_t total = 0;
     for (const auto& [name, bytes] : files) {
         const fs::path target = outDir / (name + ".wav");
         const fs::path part = outDir / (name + ".wav.part");
         {
             std::ofstream out(part, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
             if (!out.flush()) {
                 fs::remove(part, ec);
                 return fail(part.string() + ": cannot be written");
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
         }
         total += bytes.size();
     }
-    std::cout << "make-sounds: " << files.size() << " clips, " << total << " bytes in " << outDir.string() << '\n';
+    std::cout << "make-sounds: " << files.size() << " clips, " << total << " bytes in "
+              << outDir.string() << '\n';
     return 0;
 }

@@ -33,17 +33,23 @@ enum class Wave { Sine, Triangle, Square, Saw };
 double wave(Wave w, double phase) {  // phase in cycles
     const double p = phase - std::floor(phase);
     switch (w) {
-        case Wave::Sine: return std::sin(2.0 * kPi * p);
-        case Wave::Triangle: return 4.0 * std::abs(p - 0.5) - 1.0;
-        case Wave::Square: return p < 0.5 ? 1.0 : -1.0;
-        case Wave::Saw: return 2.0 * p - 1.0;
+        case Wave::Sine:
+            return std::sin(2.0 * kPi * p);
+        case Wave::Triangle:
+            return 4.0 * std::abs(p - 0.5) - 1.0;
+        case Wave::Square:
+            return p < 0.5 ? 1.0 : -1.0;
+        case Wave::Saw:
+            return 2.0 * p - 1.0;
     }
     return 0.0;
 }
 
 using Buffer = std::vector<double>;
 
-std::size_t at(double seconds) { return static_cast<std::size_t>(std::max(0.0, seconds) * kRate); }
+std::size_t at(double seconds) {
+    return static_cast<std::size_t>(std::max(0.0, seconds) * kRate);
+}
 
 // A note: pitch glides exponentially from `from` to `to` Hz over its length; loudness rises
 // over `attack` seconds, then falls by e every 1/decay seconds, and fades out over the last
@@ -108,17 +114,22 @@ void add(Buffer& b, const Hiss& h) {
 
 // A struck bar: partials of a bell, each dying faster the higher it is.
 void bell(Buffer& b, double start, double hz, double amp, double length) {
-    const std::array<std::pair<double, double>, 4> partials{{{1.0, 1.0}, {2.0, 0.5}, {2.76, 0.35}, {5.4, 0.2}}};
+    const std::array<std::pair<double, double>, 4> partials{
+        {{1.0, 1.0}, {2.0, 0.5}, {2.76, 0.35}, {5.4, 0.2}}};
     for (auto [ratio, level] : partials)
-        add(b, Tone{start, length, hz * ratio, hz * ratio, amp * level, Wave::Sine, 0.001, 4.0 + 3.0 * ratio});
+        add(b, Tone{start, length, hz * ratio, hz * ratio, amp * level, Wave::Sine, 0.001,
+                    4.0 + 3.0 * ratio});
 }
 
-void pluck(Buffer& b, double start, double hz, double amp, double length, Wave shape = Wave::Triangle) {
+void pluck(Buffer& b, double start, double hz, double amp, double length,
+           Wave shape = Wave::Triangle) {
     add(b, Tone{start, length, hz, hz, amp, shape, 0.004, 5.0});
     add(b, Tone{start, length, hz * 2.0, hz * 2.0, amp * 0.3, Wave::Sine, 0.004, 9.0});
 }
 
-double note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double note(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 // --- the recipes --------------------------------------------------------------------------
 
@@ -129,24 +140,28 @@ void click(Buffer& b, int) {
 
 void buy(Buffer& b, int) {
     add(b, Hiss{0.0, 0.06, 5000, 7000, 0.5, Band::High, 0.7, 0.001, 50.0, 21});
-    bell(b, 0.0, note(19), 0.5, 0.25);   // E6
-    bell(b, 0.09, note(24), 0.6, 0.7);   // A6
+    bell(b, 0.0, note(19), 0.5, 0.25);  // E6
+    bell(b, 0.09, note(24), 0.6, 0.7);  // A6
 }
 
 void win(Buffer& b, int) {
     const int arpeggio[] = {3, 7, 10, 15};  // C5 E5 G5 C6
     for (int i = 0; i < 4; ++i) pluck(b, 0.15 * i, note(arpeggio[i]), 0.45, 0.5);
     for (int tone : {3, 7, 10, 15})
-        add(b, Tone{0.6, 1.85, note(tone), note(tone), 0.18, Wave::Triangle, 0.05, 1.4, 5.0, 0.004});
+        add(b,
+            Tone{0.6, 1.85, note(tone), note(tone), 0.18, Wave::Triangle, 0.05, 1.4, 5.0, 0.004});
     Noise n(31);
-    for (int i = 0; i < 14; ++i) bell(b, 0.6 + n.between(0.0, 1.3), n.between(2000, 4200), 0.08, 0.4);
+    for (int i = 0; i < 14; ++i)
+        bell(b, 0.6 + n.between(0.0, 1.3), n.between(2000, 4200), 0.08, 0.4);
 }
 
 void fail(Buffer& b, int) {
     const int steps[] = {-2, -3, -4};  // G4 F#4 F4
     for (int i = 0; i < 3; ++i)
-        add(b, Tone{0.33 * i, 0.3, note(steps[i]), note(steps[i]) * 0.98, 0.35, Wave::Square, 0.01, 2.0});
-    add(b, Tone{1.0, 0.99, note(-5), note(-5) * 0.94, 0.35, Wave::Square, 0.01, 1.2, 6.0, 0.02});  // E4
+        add(b, Tone{0.33 * i, 0.3, note(steps[i]), note(steps[i]) * 0.98, 0.35, Wave::Square, 0.01,
+                    2.0});
+    add(b, Tone{1.0, 0.99, note(-5), note(-5) * 0.94, 0.35, Wave::Square, 0.01, 1.2, 6.0,
+                0.02});  // E4
     // Square waves are harsh; a soft low-pass makes them a muted trumpet.
     double y = 0.0;
     for (double& s : b) s = (y += 0.18 * (s - y));
@@ -164,7 +179,8 @@ void coin(Buffer& b, int) {
 void crowd(Buffer& b, int) {
     const double len = static_cast<double>(b.size()) / kRate;
     // Many voices: bands of noise around the vowel formants, swelling in and dying away.
-    const std::array<std::pair<double, double>, 3> formants{{{700, 0.6}, {1200, 0.35}, {2600, 0.2}}};
+    const std::array<std::pair<double, double>, 3> formants{
+        {{700, 0.6}, {1200, 0.35}, {2600, 0.2}}};
     std::uint32_t seed = 41;
     for (auto [hz, level] : formants)
         add(b, Hiss{0.0, len, hz, hz * 1.1, level, Band::Pass, 0.9, 0.5, 0.45, seed++});
@@ -172,7 +188,8 @@ void crowd(Buffer& b, int) {
     Noise n(43);
     for (int i = 0; i < 70; ++i) {
         const double t = n.between(0.05, len - 0.6);
-        add(b, Hiss{t, 0.03, 1800, 1800, n.between(0.15, 0.4), Band::High, 0.7, 0.001, 120.0, n.bits()});
+        add(b, Hiss{t, 0.03, 1800, 1800, n.between(0.15, 0.4), Band::High, 0.7, 0.001, 120.0,
+                    n.bits()});
     }
     // A few whistles rising over the noise.
     for (int i = 0; i < 3; ++i) {
@@ -181,7 +198,9 @@ void crowd(Buffer& b, int) {
     }
 }
 
-void target(Buffer& b, int) { bell(b, 0.0, note(12), 0.6, 0.6); }  // A5
+void target(Buffer& b, int) {
+    bell(b, 0.0, note(12), 0.6, 0.6);
+}  // A5
 
 void glass(Buffer& b, int variant) {
     const double len = static_cast<double>(b.size()) / kRate;
@@ -192,7 +211,8 @@ void glass(Buffer& b, int variant) {
     for (int i = 0; i < 28; ++i) {
         const double t = n.between(0.0, len * 0.55);
         const double hz = n.between(2200, 7500);
-        add(b, Tone{t, std::min(0.25, len - t), hz, hz, n.between(0.05, 0.2), Wave::Sine, 0.0005, n.between(15, 40)});
+        add(b, Tone{t, std::min(0.25, len - t), hz, hz, n.between(0.05, 0.2), Wave::Sine, 0.0005,
+                    n.between(15, 40)});
     }
 }
 
@@ -200,7 +220,8 @@ void death(Buffer& b, int variant) {
     const double len = static_cast<double>(b.size()) / kRate;
     const double top = variant == 1 ? 520 : 430;
     add(b, Tone{0.0, 0.12, 120, 50, 0.8, Wave::Sine, 0.001, 25.0});  // the blow
-    add(b, Hiss{0.0, 0.08, 800, 300, 0.5, Band::Low, 0.7, 0.001, 40.0, static_cast<std::uint32_t>(60 + variant)});
+    add(b, Hiss{0.0, 0.08, 800, 300, 0.5, Band::Low, 0.7, 0.001, 40.0,
+                static_cast<std::uint32_t>(60 + variant)});
     add(b, Tone{0.05, len * 0.7, top, 70, 0.4, Wave::Square, 0.01, 1.5, 9.0, 0.03});
     double y = 0.0;
     for (double& s : b) s = (y += 0.25 * (s - y));
@@ -212,7 +233,8 @@ void doorHit(Buffer& b, int variant) {
     add(b, Tone{0.0, 0.3, 140 * pitch, 55 * pitch, 0.9, Wave::Sine, 0.001, 14.0});
     add(b, Hiss{0.0, 0.06, 1200 * pitch, 400 * pitch, 0.6, Band::Low, 0.7, 0.0005, 45.0, seed});
     add(b, Tone{0.0, 0.15, 320 * pitch, 300 * pitch, 0.25, Wave::Triangle, 0.001, 30.0});
-    if (variant == 3) add(b, Tone{0.18, 0.28, 120 * pitch, 50 * pitch, 0.5, Wave::Sine, 0.001, 16.0});
+    if (variant == 3)
+        add(b, Tone{0.18, 0.28, 120 * pitch, 50 * pitch, 0.5, Wave::Sine, 0.001, 16.0});
 }
 
 void swipe(Buffer& b, int) {
@@ -221,7 +243,7 @@ void swipe(Buffer& b, int) {
 }
 
 void positive(Buffer& b, int) {
-    pluck(b, 0.0, note(7), 0.5, 0.2, Wave::Sine);    // E5
+    pluck(b, 0.0, note(7), 0.5, 0.2, Wave::Sine);     // E5
     pluck(b, 0.09, note(14), 0.55, 0.4, Wave::Sine);  // B5
     bell(b, 0.09, note(26), 0.12, 0.35);
 }
@@ -258,19 +280,23 @@ void music(Buffer& b, int) {
         }
         for (int i = 0; i < 8; ++i) {  // arpeggio over the chord
             const double t = (bar * 4 + i * 0.5 + 0.25) * beat;
-            const int tone = chords[static_cast<std::size_t>(bar)][static_cast<std::size_t>(i % 3)] + (i >= 4 ? 12 : 0);
+            const int tone =
+                chords[static_cast<std::size_t>(bar)][static_cast<std::size_t>(i % 3)] +
+                (i >= 4 ? 12 : 0);
             pluck(b, t, note(tone), 0.16, beat * 0.45);
         }
         for (int k : {0, 1, 2}) {  // a soft pad under it all
-            const double hz = note(chords[static_cast<std::size_t>(bar)][static_cast<std::size_t>(k)] - 12);
+            const double hz =
+                note(chords[static_cast<std::size_t>(bar)][static_cast<std::size_t>(k)] - 12);
             add(b, Tone{bar * 4 * beat, 4 * beat - 0.01, hz, hz, 0.05, Wave::Sine, 0.2, 0.4});
         }
     }
     for (int i = 0; i < 16; ++i) {
         const double t = i * beat;
         add(b, Tone{t, beat * 0.6, 130, 45, 0.7, Wave::Sine, 0.001, 9.0});  // kick
-        add(b, Hiss{t + beat * 0.5, 0.04, 7000, 7000, 0.12, Band::High, 0.7, 0.0005, 70.0, n.bits()});  // hat
-        if (i % 2 == 1) {  // snare on the off beats
+        add(b, Hiss{t + beat * 0.5, 0.04, 7000, 7000, 0.12, Band::High, 0.7, 0.0005, 70.0,
+                    n.bits()});  // hat
+        if (i % 2 == 1) {        // snare on the off beats
             add(b, Hiss{t, 0.15, 1800, 1800, 0.35, Band::Pass, 0.4, 0.0005, 22.0, n.bits()});
             add(b, Tone{t, 0.1, 190, 160, 0.25, Wave::Triangle, 0.0005, 25.0});
         }
@@ -287,17 +313,26 @@ struct Recipe {
 const std::map<std::string, Recipe>& recipes() {
     static const std::map<std::string, Recipe> table = [] {
         std::map<std::string, Recipe> t{
-            {"Playarea_BG", {music, 0, 0.97, 2.5}},      {"BT_Click", {click, 0, 0.7}},
-            {"BT_Buy", {buy, 0, 0.7}},              {"Win_Dialog", {win, 0, 0.8}},
-            {"Fail_Dialog", {fail, 0, 0.55}},        {"Coin_Collect", {coin, 0, 0.7}},
-            {"Crowd_New_Record", {crowd, 0, 0.75}}, {"Target_Success", {target, 0, 0.7}},
-            {"Swipe", {swipe, 0, 0.6}},             {"Positive_Collect", {positive, 0, 0.7}},
+            {"Playarea_BG", {music, 0, 0.97, 2.5}},
+            {"BT_Click", {click, 0, 0.7}},
+            {"BT_Buy", {buy, 0, 0.7}},
+            {"Win_Dialog", {win, 0, 0.8}},
+            {"Fail_Dialog", {fail, 0, 0.55}},
+            {"Coin_Collect", {coin, 0, 0.7}},
+            {"Crowd_New_Record", {crowd, 0, 0.75}},
+            {"Target_Success", {target, 0, 0.7}},
+            {"Swipe", {swipe, 0, 0.6}},
+            {"Positive_Collect", {positive, 0, 0.7}},
             {"Nagative_Collect", {negative, 0, 0.7}},
         };
-        for (int v = 1; v <= 3; ++v) t.emplace("Glass_Break_" + std::to_string(v), Recipe{glass, v, 0.75});
-        for (int v = 1; v <= 2; ++v) t.emplace("Character_Death_" + std::to_string(v), Recipe{death, v, 0.8});
-        for (int v = 1; v <= 3; ++v) t.emplace("Door_Hit_" + std::to_string(v), Recipe{doorHit, v, 0.85});
-        for (int v = 1; v <= 10; ++v) t.emplace("GunFire_" + std::to_string(v), Recipe{gunFire, v, 0.75});
+        for (int v = 1; v <= 3; ++v)
+            t.emplace("Glass_Break_" + std::to_string(v), Recipe{glass, v, 0.75});
+        for (int v = 1; v <= 2; ++v)
+            t.emplace("Character_Death_" + std::to_string(v), Recipe{death, v, 0.8});
+        for (int v = 1; v <= 3; ++v)
+            t.emplace("Door_Hit_" + std::to_string(v), Recipe{doorHit, v, 0.85});
+        for (int v = 1; v <= 10; ++v)
+            t.emplace("GunFire_" + std::to_string(v), Recipe{gunFire, v, 0.75});
         return t;
     }();
     return table;
@@ -322,7 +357,8 @@ std::optional<std::vector<std::int16_t>> render(const std::string& clip, double 
     const double gain = peak > 0.0 ? it->second.peak / peak : 0.0;
     std::vector<std::int16_t> out(b.size());
     for (std::size_t i = 0; i < b.size(); ++i)
-        out[i] = static_cast<std::int16_t>(std::lround(std::clamp(b[i] * gain, -1.0, 1.0) * 32767.0));
+        out[i] =
+            static_cast<std::int16_t>(std::lround(std::clamp(b[i] * gain, -1.0, 1.0) * 32767.0));
     return out;
 }
 

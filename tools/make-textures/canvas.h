@@ -19,9 +19,12 @@ inline Rgba rgb(int hex, float a = 1.0f) {
     return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, a};
 }
 inline Rgba mix(Rgba x, Rgba y, float t) {
-    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+            x.a + (y.a - x.a) * t};
 }
-inline Rgba scaled(Rgba c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+inline Rgba scaled(Rgba c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 // Signed distance in pixels: negative inside the shape.
 using Shape = std::function<float(float x, float y)>;
@@ -30,7 +33,8 @@ inline Shape circle(float cx, float cy, float r) {
     return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
 }
 inline Shape ring(float cx, float cy, float r, float width) {
-    return [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - width * 0.5f; };
+    return
+        [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - width * 0.5f; };
 }
 // Axis-aligned box from (x0, y0) to (x1, y1) with rounded corners of radius `round`.
 inline Shape box(float x0, float y0, float x1, float y1, float round = 0.0f) {
@@ -84,7 +88,7 @@ inline Shape intersect(Shape a, Shape b) {
 }
 
 class Canvas {
-public:
+  public:
     Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h, Rgba{0, 0, 0, 0}) {}
     int width() const { return w_; }
     int height() const { return h_; }
@@ -114,17 +118,19 @@ public:
             // Stored straight (not premultiplied), as PNG readers expect.
             const float k = a > 0.0f ? 1.0f / a : 0.0f;
             for (float v : {p.r * k, p.g * k, p.b * k, a})
-                out.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)));
+                out.push_back(
+                    static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)));
         }
         return out;
     }
 
-private:
+  private:
     // Premultiplied "over".
     void over(int x, int y, Rgba c, float cover) {
         Rgba& d = px_[static_cast<std::size_t>(y) * w_ + x];
         const float a = std::clamp(c.a * cover, 0.0f, 1.0f);
-        d = {c.r * a + d.r * (1 - a), c.g * a + d.g * (1 - a), c.b * a + d.b * (1 - a), a + d.a * (1 - a)};
+        d = {c.r * a + d.r * (1 - a), c.g * a + d.g * (1 - a), c.b * a + d.b * (1 - a),
+             a + d.a * (1 - a)};
     }
     int w_, h_;
     std::vector<Rgba> px_{};
@@ -132,7 +138,8 @@ private:
 
 // A repeatable value in [0, 1) for integer coordinates, for grain and sparkle.
 inline float hash01(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u +
                       static_cast<std::uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;

@@ -25,7 +25,8 @@ const Rgba kWhite{1, 1, 1, 1};
 
 bool write(const fs::path& path, const Canvas& c) {
     const auto px = c.bytes();
-    if (!stbi_write_png(path.string().c_str(), c.width(), c.height(), 4, px.data(), c.width() * 4)) {
+    if (!stbi_write_png(path.string().c_str(), c.width(), c.height(), 4, px.data(),
+                        c.width() * 4)) {
         std::fprintf(stderr, "make-textures: %s: cannot write the file\n", path.string().c_str());
         return false;
     }
@@ -37,12 +38,18 @@ Rgba hsv(float h, float s, float v) {
     const int i = static_cast<int>(h);
     const float f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i % 6) {
-        case 0: return {v, t, p, 1};
-        case 1: return {q, v, p, 1};
-        case 2: return {p, v, t, 1};
-        case 3: return {p, q, v, 1};
-        case 4: return {t, p, v, 1};
-        default: return {v, p, q, 1};
+        case 0:
+            return {v, t, p, 1};
+        case 1:
+            return {q, v, p, 1};
+        case 2:
+            return {p, v, t, 1};
+        case 3:
+            return {p, q, v, 1};
+        case 4:
+            return {t, p, v, 1};
+        default:
+            return {v, p, q, 1};
     }
 }
 
@@ -65,14 +72,16 @@ Shape gear(float cx, float cy, float r) {
     Shape s = circle(cx, cy, r * 0.72f);
     for (int i = 0; i < 8; ++i) {
         const float a = 2 * kPi * i / 8, c = std::cos(a), sn = std::sin(a);
-        s = unite(s, segment(cx + c * r * 0.5f, cy + sn * r * 0.5f, cx + c * r * 0.9f, cy + sn * r * 0.9f, r * 0.3f));
+        s = unite(s, segment(cx + c * r * 0.5f, cy + sn * r * 0.5f, cx + c * r * 0.9f,
+                             cy + sn * r * 0.9f, r * 0.3f));
     }
     return cut(s, circle(cx, cy, r * 0.3f));
 }
 
 Shape speaker(float u) {
-    return unite(box(22 * u, 48 * u, 46 * u, 80 * u, 3 * u),
-                 polygon({{40 * u, 48 * u}, {70 * u, 22 * u}, {70 * u, 106 * u}, {40 * u, 80 * u}}));
+    return unite(
+        box(22 * u, 48 * u, 46 * u, 80 * u, 3 * u),
+        polygon({{40 * u, 48 * u}, {70 * u, 22 * u}, {70 * u, 106 * u}, {40 * u, 80 * u}}));
 }
 
 // ---- icons, 128 x 128, white on transparent ----------------------------------------------
@@ -83,7 +92,9 @@ Canvas icon(const Shape& s) {
     return c;
 }
 
-Shape playShape() { return polygon({{40, 24}, {108, 64}, {40, 104}}); }
+Shape playShape() {
+    return polygon({{40, 24}, {108, 64}, {40, 104}});
+}
 
 Shape shopShape() {
     // A shopping bag with two handles.
@@ -109,14 +120,18 @@ Shape musicShape() {
 
 Shape vibrationShape() {
     Shape phone = cut(box(42, 18, 86, 110, 8), box(50, 28, 78, 96, 2));
-    Shape left = unite(segment(28, 40, 20, 52, 6), unite(segment(20, 52, 28, 64, 6),
-                                                         unite(segment(28, 64, 20, 76, 6), segment(20, 76, 28, 88, 6))));
-    Shape right = unite(segment(100, 40, 108, 52, 6), unite(segment(108, 52, 100, 64, 6),
-                                                            unite(segment(100, 64, 108, 76, 6), segment(108, 76, 100, 88, 6))));
+    Shape left = unite(segment(28, 40, 20, 52, 6),
+                       unite(segment(20, 52, 28, 64, 6),
+                             unite(segment(28, 64, 20, 76, 6), segment(20, 76, 28, 88, 6))));
+    Shape right = unite(segment(100, 40, 108, 52, 6),
+                        unite(segment(108, 52, 100, 64, 6),
+                              unite(segment(100, 64, 108, 76, 6), segment(108, 76, 100, 88, 6))));
     return unite(phone, unite(left, right));
 }
 
-Shape rateShape() { return star(64, 68, 54, 22, 5); }
+Shape rateShape() {
+    return star(64, 68, 54, 22, 5);
+}
 
 Shape shareShape() {
     Shape dots = unite(circle(94, 30, 15), unite(circle(34, 64, 15), circle(94, 98, 15)));
@@ -124,16 +139,25 @@ Shape shareShape() {
     return unite(dots, links);
 }
 
-Shape pauseShape() { return unite(box(34, 24, 56, 104, 4), box(72, 24, 94, 104, 4)); }
+Shape pauseShape() {
+    return unite(box(34, 24, 56, 104, 4), box(72, 24, 94, 104, 4));
+}
 
-Shape closeShape() { return unite(segment(32, 32, 96, 96, 18), segment(96, 32, 32, 96, 18)); }
+Shape closeShape() {
+    return unite(segment(32, 32, 96, 96, 18), segment(96, 32, 32, 96, 18));
+}
 
 Shape homeShape() {
-    return unite(polygon({{64, 18}, {116, 64}, {12, 64}}), cut(box(28, 60, 100, 110, 2), box(54, 78, 74, 110)));
+    return unite(polygon({{64, 18}, {116, 64}, {12, 64}}),
+                 cut(box(28, 60, 100, 110, 2), box(54, 78, 74, 110)));
 }
 
 Shape diamondShape(float u) {
-    return polygon({{36 * u, 30 * u}, {92 * u, 30 * u}, {116 * u, 54 * u}, {64 * u, 112 * u}, {12 * u, 54 * u}});
+    return polygon({{36 * u, 30 * u},
+                    {92 * u, 30 * u},
+                    {116 * u, 54 * u},
+                    {64 * u, 112 * u},
+                    {12 * u, 54 * u}});
 }
 
 // ---- coloured pictures ---------------------------------------------------------------
@@ -142,8 +166,11 @@ Canvas brain() {
     // The brain meter's mark: a pink brain, lobes and a dividing groove.
     Canvas c(128, 128);
     Shape lobes = circle(64, 64, 36);
-    for (const auto& [x, y, r] : {std::tuple{38.f, 52.f, 26.f}, {90.f, 52.f, 26.f}, {44.f, 82.f, 24.f},
-                                  {84.f, 82.f, 24.f}, {64.f, 38.f, 26.f}})
+    for (const auto& [x, y, r] : {std::tuple{38.f, 52.f, 26.f},
+                                  {90.f, 52.f, 26.f},
+                                  {44.f, 82.f, 24.f},
+                                  {84.f, 82.f, 24.f},
+                                  {64.f, 38.f, 26.f}})
         lobes = unite(lobes, circle(x, y, r));
     c.fill(lobes, rgb(0xFF80CC));
     const Rgba groove = rgb(0xB0407F);
@@ -210,7 +237,8 @@ Canvas glass() {
 }
 
 Canvas stripes() {
-    // Diagonal bands that tile: marks the "wrong" things for players who cannot tell red from green.
+    // Diagonal bands that tile: marks the "wrong" things for players who cannot tell red from
+    // green.
     Canvas c(64, 64);
     c.paint([](float x, float y) {
         const float t = std::fmod(x + y, 32.0f);
@@ -331,7 +359,8 @@ Canvas tutorialAim() {
     c.fill(circle(176, 72, 48), rgb(0xE8413C));
     c.fill(circle(176, 72, 32), kWhite);
     c.fill(circle(176, 72, 16), rgb(0xE8413C));
-    for (int i = 0; i < 5; ++i) c.fill(circle(36.0f + i * 22.0f, 136.0f - i * 14.0f, 6), rgb(0xFFFFFF, 0.9f));
+    for (int i = 0; i < 5; ++i)
+        c.fill(circle(36.0f + i * 22.0f, 136.0f - i * 14.0f, 6), rgb(0xFFFFFF, 0.9f));
     c.fill(ring(176, 72, 58, 6), rgb(0xFFD23F));
     return c;
 }
@@ -380,7 +409,8 @@ Canvas arrows() {
     Canvas c(128, 256);
     for (int i = 0; i < 2; ++i) {
         const float y = 40 + 128 * i;
-        c.fill(unite(segment(24, y + 56, 64, y + 16, 20), segment(64, y + 16, 104, y + 56, 20)), kWhite);
+        c.fill(unite(segment(24, y + 56, 64, y + 16, 20), segment(64, y + 16, 104, y + 56, 20)),
+               kWhite);
     }
     return c;
 }
@@ -406,11 +436,17 @@ Canvas appIcon(int size) {
     const float u = size / 128.0f;
     const Shape tile = box(0, 0, size, size, 26 * u);
     c.fill(tile, [=](float, float y) { return mix(rgb(0x6A5CFF), rgb(0x25C4F5), y / size); });
-    c.fill(intersect(tile, polygon({{52 * u, 66 * u}, {76 * u, 66 * u}, {118 * u, 130 * u}, {10 * u, 130 * u}})),
-           rgb(0x2B2E4A));
-    c.fill(intersect(tile, polygon({{62 * u, 70 * u}, {66 * u, 70 * u}, {70 * u, 130 * u}, {58 * u, 130 * u}})),
+    c.fill(
+        intersect(
+            tile,
+            polygon({{52 * u, 66 * u}, {76 * u, 66 * u}, {118 * u, 130 * u}, {10 * u, 130 * u}})),
+        rgb(0x2B2E4A));
+    c.fill(intersect(
+               tile,
+               polygon({{62 * u, 70 * u}, {66 * u, 70 * u}, {70 * u, 130 * u}, {58 * u, 130 * u}})),
            rgb(0xF5D547));
-    const Shape plus = unite(box(52 * u, 12 * u, 76 * u, 64 * u, 5 * u), box(38 * u, 26 * u, 90 * u, 50 * u, 5 * u));
+    const Shape plus = unite(box(52 * u, 12 * u, 76 * u, 64 * u, 5 * u),
+                             box(38 * u, 26 * u, 90 * u, 50 * u, 5 * u));
     c.fill(plus, rgb(0xFFFFFF));
     return c;
 }
@@ -427,13 +463,15 @@ int main(int argc, char** argv) {
     fs::create_directories(root / "textures", ec);
     fs::create_directories(root / "icons", ec);
     if (ec) {
-        std::fprintf(stderr, "make-textures: %s: cannot make the folders: %s\n", root.string().c_str(),
-                     ec.message().c_str());
+        std::fprintf(stderr, "make-textures: %s: cannot make the folders: %s\n",
+                     root.string().c_str(), ec.message().c_str());
         return 1;
     }
     const fs::path t = root / "textures";
     bool ok = true;
-    auto put = [&](const std::string& name, const Canvas& c) { ok = write(t / (name + ".png"), c) && ok; };
+    auto put = [&](const std::string& name, const Canvas& c) {
+        ok = write(t / (name + ".png"), c) && ok;
+    };
 
     put("Icon_Play", icon(playShape()));
     put("Icon_Shop", icon(shopShape()));
@@ -481,6 +519,8 @@ int main(int argc, char** argv) {
         put("Shop_Skin_" + std::to_string(i), skin(hsv(hue, 0.6f, 0.9f)));
     }
     for (int size : {48, 64, 128, 256})
-        ok = write(root / "icons" / ("brainlane-" + std::to_string(size) + ".png"), appIcon(size)) && ok;
+        ok =
+            write(root / "icons" / ("brainlane-" + std::to_string(size) + ".png"), appIcon(size)) &&
+            ok;
     return ok ? 0 : 1;
 }

@@ -24,8 +24,9 @@ TEST(AdsController, FirstRunStartsTheNetworkWithTheScenesKeyAndLoadsAnInterstiti
         std::vector<AdCall> calls;
     };
     const Case cases[] = {
-        {"85460dcd", {AdCall::AdvertiserId, AdCall::ValidateIntegration, AdCall::Init,
-                      AdCall::LoadInterstitial}},
+        {"85460dcd",
+         {AdCall::AdvertiserId, AdCall::ValidateIntegration, AdCall::Init,
+          AdCall::LoadInterstitial}},
         // No key in the scene: the network is not started with an empty one.
         {"", {AdCall::AdvertiserId, AdCall::ValidateIntegration, AdCall::LoadInterstitial}},
     };
@@ -180,9 +181,13 @@ TEST(AdsController, TheRewardPaysWhatTheStoredRequestNamesAndClearsIt) {
         int slotAfter;
     };
     const Case cases[] = {
-        {keys::kRewardFreeDiamonds, 500, 1}, {keys::kRewardFreeItem, 0, 1},
-        {keys::kRewardDoubleLevelReward, 120, 1}, {keys::kRewardSkipLevel, 0, 2},
-        {0, 0, 1}, {5, 0, 1}, {-1, 0, 1},
+        {keys::kRewardFreeDiamonds, 500, 1},
+        {keys::kRewardFreeItem, 0, 1},
+        {keys::kRewardDoubleLevelReward, 120, 1},
+        {keys::kRewardSkipLevel, 0, 2},
+        {0, 0, 1},
+        {5, 0, 1},
+        {-1, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request);
@@ -197,7 +202,8 @@ TEST(AdsController, TheRewardPaysWhatTheStoredRequestNamesAndClearsIt) {
         EXPECT_EQ(Settings::GetInt(keys::REWARD_ADS_CALL), c.request) << "paid on the event";
         rig.g.frames(1);
         EXPECT_EQ(Settings::GetInt(keys::REWARD_ADS_CALL), 0);
-        EXPECT_EQ(Settings::GetInt(keys::TOTAL_DIAMOND), 1000 + c.diamondsGained) << "paid with the clear";
+        EXPECT_EQ(Settings::GetInt(keys::TOTAL_DIAMOND), 1000 + c.diamondsGained)
+            << "paid with the clear";
         EXPECT_EQ(level.ShownDiamonds(), 1000) << "shown once the fly-in lands";
         rig.g.seconds(1.25f);
         EXPECT_EQ(level.ShownDiamonds(), 1000 + c.diamondsGained);
@@ -215,8 +221,9 @@ TEST(AdsController, ARewardWithoutALevelControllerIsPaidByTheNextOne) {
         int diamondsGained;
         int slotAfter;
     };
-    const Case cases[] = {
-        {keys::kRewardFreeDiamonds, 500, 4}, {keys::kRewardSkipLevel, 0, 5}, {keys::kRewardDoubleLevelReward, 0, 4}};
+    const Case cases[] = {{keys::kRewardFreeDiamonds, 500, 4},
+                          {keys::kRewardSkipLevel, 0, 5},
+                          {keys::kRewardDoubleLevelReward, 0, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request);
         test::AdsRig rig;
@@ -229,13 +236,15 @@ TEST(AdsController, ARewardWithoutALevelControllerIsPaidByTheNextOne) {
         EXPECT_EQ(Settings::GetInt(keys::TOTAL_DIAMOND), 0);
         EXPECT_EQ(Settings::GetInt(keys::GAME_LEVEL), 4);
         const bool kept = c.request != keys::kRewardDoubleLevelReward;
-        EXPECT_EQ(Settings::GetInt(keys::REWARD_ADS_CALL), kept ? c.request : 0) << "kept while nothing can pay it";
+        EXPECT_EQ(Settings::GetInt(keys::REWARD_ADS_CALL), kept ? c.request : 0)
+            << "kept while nothing can pay it";
 
         rig.level();
         rig.g.frames(1);
         EXPECT_EQ(Settings::GetInt(keys::REWARD_ADS_CALL), 0);
         EXPECT_EQ(Settings::GetInt(keys::GAME_LEVEL), c.slotAfter);
-        EXPECT_EQ(Settings::GetInt(keys::DISPLAY_LVL_NUMBER), c.slotAfter) << "the shown level moves with the slot";
+        EXPECT_EQ(Settings::GetInt(keys::DISPLAY_LVL_NUMBER), c.slotAfter)
+            << "the shown level moves with the slot";
         rig.g.seconds(1.3f);
         EXPECT_EQ(Settings::GetInt(keys::TOTAL_DIAMOND), c.diamondsGained);
         rig.g.seconds(2.0f);

@@ -80,10 +80,12 @@ TEST(LevelAds, ARewardIsStoredInTheFrameThatSettlesItAndShownWhenTheFlyInLands) 
         int settledValue, diamonds, slot;
     };
     const Case cases[] = {
-        {"free diamonds", [](test::AdsRig&, playArea&) {
+        {"free diamonds",
+         [](test::AdsRig&, playArea&) {
              Settings::SetInt(keys::REWARD_ADS_CALL, keys::kRewardFreeDiamonds);
              AdsController::instance->ShowRewardedVideo();
-         }, std::string(keys::REWARD_ADS_CALL), 0, 100 + 500, 1},
+         },
+         std::string(keys::REWARD_ADS_CALL), 0, 100 + 500, 1},
         {"video bonus", [](test::AdsRig&, playArea& l) { l.WatchVideo_To_2X_Reward(); },
          std::string(keys::REWARD_ADS_CALL), 0, 100 + 35, 1},
         {"plain collect", [](test::AdsRig&, playArea& l) { l.BT_Collect_Reward(); },
@@ -95,10 +97,11 @@ TEST(LevelAds, ARewardIsStoredInTheFrameThatSettlesItAndShownWhenTheFlyInLands) 
         SCOPED_TRACE(c.what);
         test::AdsRig rig;
         std::map<std::string, int> durable;
-        rig.g.store->setCommitObserver([&](const std::vector<SettingsStore::Entry>& changes, bool committed) {
-            if (committed)
-                for (const auto& e : changes) durable[e.key] = e.intValue;
-        });
+        rig.g.store->setCommitObserver(
+            [&](const std::vector<SettingsStore::Entry>& changes, bool committed) {
+                if (committed)
+                    for (const auto& e : changes) durable[e.key] = e.intValue;
+            });
         rig.controller();
         playArea& level = rig.level();
         Settings::SetInt(keys::TOTAL_DIAMOND, 100);
@@ -115,7 +118,8 @@ TEST(LevelAds, ARewardIsStoredInTheFrameThatSettlesItAndShownWhenTheFlyInLands) 
             const int diamonds = durable[std::string(keys::TOTAL_DIAMOND)];
             const int slot = durable[std::string(keys::GAME_LEVEL)];
             if (diamonds != c.diamonds || slot != c.slot) {
-                ADD_FAILURE() << "a kill at frame " << frame << " leaves " << diamonds << " diamonds and slot " << slot;
+                ADD_FAILURE() << "a kill at frame " << frame << " leaves " << diamonds
+                              << " diamonds and slot " << slot;
                 break;
             }
             if (frame - settledAt == 30) {

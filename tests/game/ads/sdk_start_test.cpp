@@ -1,11 +1,12 @@
 // The analytics and social start-ups per platform, the app-activation reports, and the four
 // direct ad buttons with and without an ad controller.
+#include "game/ads/sdk_start.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "game/ads/call_ads.h"
-#include "game/ads/sdk_start.h"
 #include "game/common/keys.h"
 #include "platform/core/scene.h"
 #include "platform/settings.h"

@@ -65,8 +65,9 @@ TEST(AdsOverTheNetwork, FreeDiamondsPayOnceThenNoVideoUntilTheCooldownEnds) {
         rig.g.seconds(3.0f);
     }
     EXPECT_EQ(Settings::GetInt(keys::TOTAL_DIAMOND), 500);
-    EXPECT_EQ(rig.toasts(), "Video Ad Not Available|Video Ad Not Available|Video Ad Not Available|"
-                            "Video Ad Not Available");
+    EXPECT_EQ(rig.toasts(),
+              "Video Ad Not Available|Video Ad Not Available|Video Ad Not Available|"
+              "Video Ad Not Available");
     rig.g.seconds(20.0f);  // past the cooldown
     rig.freeDiamondPress();
     rig.g.seconds(3.0f);
@@ -80,7 +81,8 @@ TEST(AdsOverTheNetwork, NoFillShowsTheNoVideoToastAndPaysNothing) {
     rig.g.seconds(3.0f);
     EXPECT_EQ(rig.toasts(), "Video Ad Not Available");
     EXPECT_EQ(Settings::GetInt(keys::TOTAL_DIAMOND), 0);
-    EXPECT_EQ(Settings::GetInt(keys::REWARD_ADS_CALL), keys::kRewardFreeDiamonds) << "kept for the next request";
+    EXPECT_EQ(Settings::GetInt(keys::REWARD_ADS_CALL), keys::kRewardFreeDiamonds)
+        << "kept for the next request";
 }
 
 TEST(AdsOverTheNetwork, AVideoThatFailsIsLoggedAndPaysNothing) {

@@ -41,7 +41,8 @@ TEST(AnswerPanes, APaneChangesTheBrainPowerShattersAndLosesAtZero) {
         EXPECT_EQ(lane.g.audio.plays(c.sound), 1);
         EXPECT_EQ(lane.g.audio.plays(std::string(c.sound) == "Plus" ? "Minus" : "Plus"), 0);
         EXPECT_EQ(lane.g.audio.plays("Glass"), 1);
-        EXPECT_EQ(lane.g.haptics.events.size(), 1u + (c.lost ? 1u : 0u));  // the fail dance adds its own
+        EXPECT_EQ(lane.g.haptics.events.size(),
+                  1u + (c.lost ? 1u : 0u));  // the fail dance adds its own
         EXPECT_EQ(lane.log.contains("GAme Over"), c.lost);
         EXPECT_EQ(lane.match->player.player->isGameOver, c.lost);
         EXPECT_FALSE(lane.match->player.player->IS_Obstacle);
@@ -127,7 +128,9 @@ TEST(AnswerPanes, ASetCountsOnlyTheFirstPaneARunnerBreaks) {
         EXPECT_FALSE(lane.match->player.player->isGameOver);
         EXPECT_NE(lane.find(c.second), nullptr);
         EXPECT_EQ(lane.count("Break_Door_Glass"), 1);
-        EXPECT_EQ(lane.g.audio.plays("Plus") + lane.g.audio.plays("Minus") + lane.g.audio.plays("Glass"), 0);
+        EXPECT_EQ(
+            lane.g.audio.plays("Plus") + lane.g.audio.plays("Minus") + lane.g.audio.plays("Glass"),
+            0);
     }
 }
 

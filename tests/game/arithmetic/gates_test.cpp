@@ -14,9 +14,9 @@
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "runtime/scene/json_scene_source.h"
+#include "tests/support/json_scene.h"
 #include "tests/support/race_world.h"
 #include "tests/support/sound_rig.h"
-#include "tests/support/json_scene.h"
 
 namespace bl {
 namespace {
@@ -65,7 +65,8 @@ struct Finish {
             {"scenes/Finish.json", scene},
             {"prefabs/Collect_Effect.json", R"({ "name": "Collect_Effect" })"},
         });
-        if (const auto loaded = test::loadJsonScene(g.world, std::move(opened), "Finish", source); loaded)
+        if (const auto loaded = test::loadJsonScene(g.world, std::move(opened), "Finish", source);
+            loaded)
             g.frames(1);
         else
             error = loaded.message();

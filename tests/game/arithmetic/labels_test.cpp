@@ -76,8 +76,13 @@ TEST(BoundLabels, NumbersAreWrittenWithUpToSevenSignificantDigits) {
         const char* want;
     };
     const Case cases[] = {
-        {2.0f, "2"}, {-3.0f, "-3"}, {2.5f, "2.5"}, {1234567.0f, "1234567"},
-        {9999999.0f, "9999999"}, {10000000.0f, "1e+07"}, {0.1f, "0.1"},
+        {2.0f, "2"},
+        {-3.0f, "-3"},
+        {2.5f, "2.5"},
+        {1234567.0f, "1234567"},
+        {9999999.0f, "9999999"},
+        {10000000.0f, "1e+07"},
+        {0.1f, "0.1"},
     };
     for (const Case& c : cases) EXPECT_EQ(labelNumber(c.value), c.want) << c.want;
 }
@@ -93,8 +98,9 @@ TEST(BoundLabels, TheResultBoardShowsWhatTheWinWillPay) {
         const char* trophy;
     };
     const Case cases[] = {
-        {1.0f, 15, false, "x1 = 15"},   {2.0f, 15, false, "x1.2 = 18"}, {5.0f, 15, false, "x1.6 = 24"},
-        {6.0f, 15, false, "x2 = 30"},   {9.0f, 7, false, "x2 = 14"},    {6.0f, -3, false, "x2 = 0"},
+        {1.0f, 15, false, "x1 = 15"},   {2.0f, 15, false, "x1.2 = 18"},
+        {5.0f, 15, false, "x1.6 = 24"}, {6.0f, 15, false, "x2 = 30"},
+        {9.0f, 7, false, "x2 = 14"},    {6.0f, -3, false, "x2 = 0"},
         {6.0f, 15, true, "lost = 0"},
     };
     for (const Case& c : cases) {
@@ -109,7 +115,8 @@ TEST(BoundLabels, TheResultBoardShowsWhatTheWinWillPay) {
             GameObject& o = CreateGameObject("Zone" + std::to_string(zone.m));
             o.transform().setPosition({0.0f, 0.0f, zone.z});
             auto& check = o.addComponent<Win_Reward_Check>();
-            check.Win_1X = zone.m == 1, check.Win_2X = zone.m == 2, check.Win_4X = zone.m == 4, check.Win_6X = zone.m == 6;
+            check.Win_1X = zone.m == 1, check.Win_2X = zone.m == 2, check.Win_4X = zone.m == 4,
+            check.Win_6X = zone.m == 6;
             check.Brain_Power_Needed = zone.m == 1 ? 0 : zone.m;
         }
         lane.level->Cur_Brain_Power = c.power;

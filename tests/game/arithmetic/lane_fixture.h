@@ -20,10 +20,10 @@
 #include "platform/core/time.h"
 #include "runtime/core/log.h"
 #include "runtime/scene/json_scene_source.h"
+#include "tests/support/json_scene.h"
 #include "tests/support/race_match.h"
 #include "tests/support/race_world.h"
 #include "tests/support/sound_rig.h"
-#include "tests/support/json_scene.h"
 
 namespace bl::test {
 
@@ -110,7 +110,8 @@ inline std::map<std::string, std::string> laneFiles(const std::string& bankField
     std::map<std::string, std::string> files{{"scenes/build.json", R"({"scenes": ["Lane"]})"},
                                              {"scenes/Lane.json", scene}};
     for (const char* name : {"Collect_Effect", "Break_Door_Glass", "M_ShieldGreen", "M_ShieldRED"})
-        files[std::string("prefabs/") + name + ".json"] = std::string(R"({ "name": ")") + name + R"(" })";
+        files[std::string("prefabs/") + name + ".json"] =
+            std::string(R"({ "name": ")") + name + R"(" })";
     return files;
 }
 
@@ -129,7 +130,8 @@ struct Lane {
         Settings::SetInt(keys::GAME_LEVEL, savedLevel);
         Settings::SetInt(keys::DISPLAY_LVL_NUMBER, savedLevel);
         Settings::SetInt(keys::GAME_LEVEL_Direct1, keys::kOneTimeDone);
-        if (const auto loaded = loadJsonScene(g.world, laneFiles(bankFields), "Lane", source); !loaded) {
+        if (const auto loaded = loadJsonScene(g.world, laneFiles(bankFields), "Lane", source);
+            !loaded) {
             ADD_FAILURE() << loaded.message();
             return;
         }
@@ -178,7 +180,9 @@ struct Lane {
         if (find("WrongA") || find("WrongB")) return "wrong";
         return "";
     }
-    std::string answers() const { return text("Label1") + " " + text("Label2") + " " + text("Label3"); }
+    std::string answers() const {
+        return text("Label1") + " " + text("Label2") + " " + text("Label3");
+    }
 };
 
 }  // namespace bl::test

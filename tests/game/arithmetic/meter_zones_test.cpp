@@ -10,8 +10,8 @@
 #include "game/level/play_area.h"
 #include "game/runner/player.h"
 #include "runtime/scene/json_scene_source.h"
-#include "tests/support/race_world.h"
 #include "tests/support/json_scene.h"
+#include "tests/support/race_world.h"
 
 namespace bl {
 namespace {
@@ -116,14 +116,16 @@ struct End {
     std::unique_ptr<JsonSceneSource> source;
     End() {
         EXPECT_TRUE(test::loadJsonScene(
-            g.world, {{"scenes/build.json", R"({"scenes": ["End"]})"}, {"scenes/End.json", kEnd}}, "End", source));
+            g.world, {{"scenes/build.json", R"({"scenes": ["End"]})"}, {"scenes/End.json", kEnd}},
+            "End", source));
         g.frames(1);
     }
     int multiplier() const { return playArea::instance->Cur_Reward_Multiply; }
     // A body flying down the track at 10 units a second; with `runner` it carries a runner
     // behaviour (the player's, on its win run, unless `opponent`).
     Player* send(Vector3 from, bool runner, bool opponent = false) {
-        GameObject& o = g.world.createObject(runner ? (opponent ? "Enemy" : "Player") : "Ball", nullptr, false);
+        GameObject& o =
+            g.world.createObject(runner ? (opponent ? "Enemy" : "Player") : "Ball", nullptr, false);
         o.tag = runner ? (opponent ? "Enemy" : "Player") : "Ball";
         o.transform().setPosition(from);
         auto& body = o.addComponent<Rigidbody>();
@@ -150,7 +152,8 @@ TEST(MultiplierZones, TheRunnerReachesTheZonesItsBrainPowerAffords) {
         int multiplier;
         bool stopped;  // by a zone, before the end of the track
     };
-    for (const Case c : {Case{1.0f, 1, true}, Case{5.0f, 2, true}, Case{6.0f, 6, true}, Case{12.0f, 10, false}}) {
+    for (const Case c :
+         {Case{1.0f, 1, true}, Case{5.0f, 2, true}, Case{6.0f, 6, true}, Case{12.0f, 10, false}}) {
         SCOPED_TRACE(c.power);
         End e;
         ASSERT_TRUE(e.source);

@@ -18,7 +18,8 @@ TEST(Pickups, APickupTakesItsShieldAndGrows) {
         const char* shield;
         float yaw;
     };
-    for (const Case c : {Case{"PlusPickup", "M_ShieldGreen", 30.0f}, Case{"MinusPickup", "M_ShieldRED", 0.0f}}) {
+    for (const Case c :
+         {Case{"PlusPickup", "M_ShieldGreen", 30.0f}, Case{"MinusPickup", "M_ShieldRED", 0.0f}}) {
         SCOPED_TRACE(c.pickup);
         test::Lane lane(1);
         GameObject& pickup = *lane.find(c.pickup);
@@ -26,7 +27,8 @@ TEST(Pickups, APickupTakesItsShieldAndGrows) {
         GameObject* shield = lane.find(c.shield);
         ASSERT_NE(shield, nullptr);
         EXPECT_EQ(shield->transform().parent(), &pickup.transform());
-        EXPECT_EQ(lane.count(std::string(c.pickup) == "PlusPickup" ? "M_ShieldRED" : "M_ShieldGreen"), 1);
+        EXPECT_EQ(
+            lane.count(std::string(c.pickup) == "PlusPickup" ? "M_ShieldRED" : "M_ShieldGreen"), 1);
         // Spawned at the pickup's placement, and kept there as its child (unit world scale).
         EXPECT_EQ(shield->transform().position(), pickup.transform().position());
         EXPECT_NEAR(shield->transform().lossyScale().x, 1.0f, 1e-5f);
@@ -93,8 +95,9 @@ TEST(PickupsAndHazards, TheOpponentTouchingThemChangesNothing) {
     }
 }
 
-// The swing, from the tilt the pickup was placed with: Value degrees a frame towards +z until past +10, then back until past -10. At
-// any time scale other than 1 it holds, and resumes from where it stood.
+// The swing, from the tilt the pickup was placed with: Value degrees a frame towards +z until past
+// +10, then back until past -10. At any time scale other than 1 it holds, and resumes from where it
+// stood.
 TEST(Pickups, APickupRocksOnlyAtNormalSpeed) {
     test::Lane lane(1);
     GameObject& minus = *lane.find("MinusPickup");

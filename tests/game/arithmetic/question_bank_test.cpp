@@ -105,7 +105,8 @@ TEST(DoorShuffle, AThirdDoorKeepsItsPlace) {
         doors->Place_Doors(r);
         EXPECT_EQ(extra.transform().localPosition(), (Vector3{-1.068f, 0.0f, 0.0f}));
         const bool firstOffset = r % 3 == 0;
-        EXPECT_EQ(lane.find("DoorA")->transform().localPosition().x, firstOffset ? Door_Answer_Manage::kOffsetPlaceX : 0.0f);
+        EXPECT_EQ(lane.find("DoorA")->transform().localPosition().x,
+                  firstOffset ? Door_Answer_Manage::kOffsetPlaceX : 0.0f);
     }
 }
 
@@ -138,11 +139,14 @@ TEST(QuestionBank, UnsoundQuestionDataIsRefusedInOneLine) {
         const char* want;
     };
     const Case cases[] = {
-        {"an answer list short of a level", "", R"("LVL_Answer2": [ { "ref": "l1" }, { "ref": "l2" }, { "ref": "l3" } ])",
-         R"("LVL_Answer2": [ { "ref": "l1" }, { "ref": "l2" } ])", "levels_Q has 3 levels but LVL_Answer1/2/3 have 3/2/3"},
-        {"a question without its second wrong answer", "", R"("Wrong_Ans3": ["5", "5"])", R"("Wrong_Ans3": ["5"])",
-         "level 2 has 2 questions but 2/2/1 answers"},
-        {"a door set with one door", "", R"("Door_Obj": [ { "ref": "doorA" }, { "ref": "doorB" } ])",
+        {"an answer list short of a level", "",
+         R"("LVL_Answer2": [ { "ref": "l1" }, { "ref": "l2" }, { "ref": "l3" } ])",
+         R"("LVL_Answer2": [ { "ref": "l1" }, { "ref": "l2" } ])",
+         "levels_Q has 3 levels but LVL_Answer1/2/3 have 3/2/3"},
+        {"a question without its second wrong answer", "", R"("Wrong_Ans3": ["5", "5"])",
+         R"("Wrong_Ans3": ["5"])", "level 2 has 2 questions but 2/2/1 answers"},
+        {"a door set with one door", "",
+         R"("Door_Obj": [ { "ref": "doorA" }, { "ref": "doorB" } ])",
          R"("Door_Obj": [ { "ref": "doorA" } ])", "Door_Obj needs at least 2 doors"},
         {"a negative question index", R"(, "Cur_Q_NO": -1)", "", "", "Cur_Q_NO"},
     };
@@ -183,7 +187,8 @@ TEST(QuestionBank, TheShippedBankCoversEveryLevel) {
         const int n = bank->Current_Level_Question_Count();
         EXPECT_GT(n, 0);
         for (bank->Cur_Q_NO = 0; bank->Cur_Q_NO < n; ++bank->Cur_Q_NO) {
-            const std::set<std::string> answers{bank->Current_Right_Answer(), bank->Current_Wrong_Answer1(),
+            const std::set<std::string> answers{bank->Current_Right_Answer(),
+                                                bank->Current_Wrong_Answer1(),
                                                 bank->Current_Wrong_Answer2()};
             EXPECT_FALSE(bank->Current_Question().empty());
             EXPECT_EQ(answers.size(), 3u) << bank->Current_Question();
@@ -200,8 +205,10 @@ TEST(QuestionBank, TheShippedDoorSetCarriesTheRightAnswerOnItsRightPane) {
     SceneSourceOpenResult opened = JsonSceneSource::open(BRAINLANE_ASSET_DIR);
     ASSERT_TRUE(opened.source) << opened.error;
     opened.source->install(g.world);
-    auto* bank = Instantiate(*Resources::Load("Maths_Question_Manager")).getComponent<Maths_Question_Manager>();
-    GameObject& doors = Instantiate(*Resources::Load("Door_Set"), {0.0f, 0.0f, 10.0f}, Quaternion{});
+    auto* bank = Instantiate(*Resources::Load("Maths_Question_Manager"))
+                     .getComponent<Maths_Question_Manager>();
+    GameObject& doors =
+        Instantiate(*Resources::Load("Door_Set"), {0.0f, 0.0f, 10.0f}, Quaternion{});
     g.frames(1);
     int right = 0;
     for (Math_Door_Glass* pane : doors.getComponentsInChildren<Math_Door_Glass>()) {

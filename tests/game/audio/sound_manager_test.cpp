@@ -21,15 +21,18 @@ struct Sounds : ::testing::Test {
     Sound_Manager* sm = rig.sm;
 
     AudioClip* clip(const std::string& name) { return rig.clip(name); }
-    Ref<AudioSource> source(GameObject& parent, const std::string& name) { return rig.source(g, parent, name); }
+    Ref<AudioSource> source(GameObject& parent, const std::string& name) {
+        return rig.source(g, parent, name);
+    }
     void playEveryEffect() {
-        for (auto m : {&Sound_Manager::BT_CLICK_Sound, &Sound_Manager::BT_BUY_CLICK_Sound,
-                       &Sound_Manager::ScoreBoard_Sound, &Sound_Manager::Fail_Dialog_Sound,
-                       &Sound_Manager::Coin_Collect_Button_Sound, &Sound_Manager::Crowd_New_Record_Sound,
-                       &Sound_Manager::TargetSuccess_Sound, &Sound_Manager::GunFire_Sound,
-                       &Sound_Manager::Glass_Break_Sound, &Sound_Manager::Character_Death_Sound,
-                       &Sound_Manager::Door_Hit_Sound, &Sound_Manager::Swipe_Sound,
-                       &Sound_Manager::Positive_Collect_Sound, &Sound_Manager::Nagative_Collect_Sound})
+        for (auto m :
+             {&Sound_Manager::BT_CLICK_Sound, &Sound_Manager::BT_BUY_CLICK_Sound,
+              &Sound_Manager::ScoreBoard_Sound, &Sound_Manager::Fail_Dialog_Sound,
+              &Sound_Manager::Coin_Collect_Button_Sound, &Sound_Manager::Crowd_New_Record_Sound,
+              &Sound_Manager::TargetSuccess_Sound, &Sound_Manager::GunFire_Sound,
+              &Sound_Manager::Glass_Break_Sound, &Sound_Manager::Character_Death_Sound,
+              &Sound_Manager::Door_Hit_Sound, &Sound_Manager::Swipe_Sound,
+              &Sound_Manager::Positive_Collect_Sound, &Sound_Manager::Nagative_Collect_Sound})
             (sm->*m)();
     }
     int playCount() const {
@@ -66,7 +69,8 @@ TEST_F(Sounds, MusicSwitchOffBlocksStartButStopAlwaysZeroesTheVolume) {
 }
 
 TEST_F(Sounds, ThrowSoundUsesTheSelectedBallsClipAndNothingOutsideTheList) {
-    const std::pair<int, std::string> cases[] = {{3, "gun3"}, {1, "gun1"}, {10, "gun10"}, {0, ""}, {11, ""}, {-4, ""}};
+    const std::pair<int, std::string> cases[] = {{3, "gun3"}, {1, "gun1"}, {10, "gun10"},
+                                                 {0, ""},     {11, ""},    {-4, ""}};
     for (const auto& [ball, expected] : cases) {
         g.audio.clear();
         Settings::SetInt(keys::PLAYER_SELECTED_BALL, ball);
@@ -127,7 +131,8 @@ TEST(Vibration, OnlyTheVibrationSwitchAndTheManagerDecide) {
     Settings::SetInt(keys::SoundOnOff, 1);
     vibrateIfAllowed(HapticKind::Vibrate);
     vibrateIfAllowed(HapticKind::Success);
-    EXPECT_EQ(g.haptics.events, (std::vector<HapticKind>{HapticKind::Vibrate, HapticKind::Success}));
+    EXPECT_EQ(g.haptics.events,
+              (std::vector<HapticKind>{HapticKind::Vibrate, HapticKind::Success}));
     Settings::SetInt(keys::VibrateOnOff, 1);
     vibrateIfAllowed(HapticKind::Success);
     EXPECT_EQ(g.haptics.events.size(), 2u);

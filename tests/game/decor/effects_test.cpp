@@ -28,7 +28,8 @@ TEST(PushUpPiece, IsPushedAlongItsOwnUpOnce) {
         Vector3 euler;
         Vector3 velocity;  // a force of 50 on a mass of 1 for one 0.02 s step
     };
-    const Case cases[] = {{{0, 0, 0}, {0, 1, 0}}, {{0, 0, 90}, {-1, 0, 0}}, {{90, 0, 0}, {0, 0, 1}}};
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 1, 0}}, {{0, 0, 90}, {-1, 0, 0}}, {{90, 0, 0}, {0, 0, 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.z);
         RaceWorld g;

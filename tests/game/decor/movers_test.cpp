@@ -83,7 +83,8 @@ TEST(Flyer, FacesItsHeadingFliesAlongItAndTurnsAroundEveryThirtySeconds) {
     EXPECT_LT(Quaternion::Angle(o.transform().rotation(), Quaternion::Euler(0, -90, 0)), 0.01f);
     g.seconds(30.0f);
     EXPECT_FALSE(fly.IS_LEFT);
-    EXPECT_NEAR(o.transform().position().x, 2.0f, 0.1f) << "flew back as far as it came, then out again";
+    EXPECT_NEAR(o.transform().position().x, 2.0f, 0.1f)
+        << "flew back as far as it came, then out again";
 }
 
 TEST(Flyer, EnablingAgainRestartsTheTurnTimerAndAPauseHoldsIt) {
@@ -116,8 +117,8 @@ TEST(Facing, TurnsTowardsItsTargetOrOnlyAboutTheVertical) {
     };
     const float h = 0.70710678f;
     const Case cases[] = {
-        {{0, 10, 10}, false, {0, h, h}}, {{0, 10, 10}, true, {0, 0, 1}},
-        {{10, 0, 0}, false, {1, 0, 0}},  {{5, -5, 0}, true, {1, 0, 0}},
+        {{0, 10, 10}, false, {0, h, h}},  {{0, 10, 10}, true, {0, 0, 1}},
+        {{10, 0, 0}, false, {1, 0, 0}},   {{5, -5, 0}, true, {1, 0, 0}},
         {{-3, 0, -3}, true, {-h, 0, -h}},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,10 @@
 // Spinners turn a fixed number of degrees per frame about their axis, only at normal speed.
+#include "game/decor/spinners.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "game/decor/spinners.h"
 #include "platform/core/time.h"
 #include "tests/support/game_world.h"
 
@@ -31,10 +32,24 @@ TEST(Spinners, TurnTheirValueInDegreesEachFrameAboutTheirOwnAxis) {
     const Case cases[] = {
         {"Z at 60 fps, one second", make<Rotate_OBJ_Z>(), true, false, 60, 60, {}, {0, 0, 240}},
         {"Z at 30 fps, one second", make<Rotate_OBJ_Z>(), true, false, 30, 30, {}, {0, 0, 120}},
-        {"X from its scene angle", make<Rotate_OBJ_X>(), true, false, 60, 4, {10, 0, 0}, {20, 0, 0}},
+        {"X from its scene angle",
+         make<Rotate_OBJ_X>(),
+         true,
+         false,
+         60,
+         4,
+         {10, 0, 0},
+         {20, 0, 0}},
         {"Y backwards", make<Rotate_OBJ_Y>(), false, true, 60, 6, {0, 30, 0}, {0, -30, 0}},
         {"both directions spin forwards", make<Rotate_OBJ_Y>(), true, true, 60, 2, {}, {0, 10, 0}},
-        {"neither direction stands still", make<Rotate_OBJ_Z>(), false, false, 60, 30, {0, 0, 15}, {}},
+        {"neither direction stands still",
+         make<Rotate_OBJ_Z>(),
+         false,
+         false,
+         60,
+         30,
+         {0, 0, 15},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,8 +17,9 @@ TEST(NumberCaption, FramesTheFirstWholeNumberOfItsSource) {
         const char* shown;
     };
     const Case cases[] = {
-        {"L 3", "LEVEL 3 COMPLETE"}, {"L 1024", "LEVEL 1024 COMPLETE"}, {"07", "LEVEL 07 COMPLETE"},
-        {"-2", "LEVEL -2 COMPLETE"}, {"", "LEVEL  COMPLETE"}, {"L", "LEVEL  COMPLETE"},
+        {"L 3", "LEVEL 3 COMPLETE"},       {"L 1024", "LEVEL 1024 COMPLETE"},
+        {"07", "LEVEL 07 COMPLETE"},       {"-2", "LEVEL -2 COMPLETE"},
+        {"", "LEVEL  COMPLETE"},           {"L", "LEVEL  COMPLETE"},
         {"12 and 4", "LEVEL 12 COMPLETE"},
     };
     for (const Case& c : cases) {
@@ -107,7 +108,8 @@ TEST(DiamondCount, CountsTowardsTheNewFigureAndLandsOnIt) {
         const long long step = countStep(c.from, c.to);
         while (shown != c.to && steps < 1000) {
             const long long next = countTowards(shown, c.to, step);
-            EXPECT_TRUE(c.to > c.from ? next > shown && next <= c.to : next < shown && next >= c.to) << c.from;
+            EXPECT_TRUE(c.to > c.from ? next > shown && next <= c.to : next < shown && next >= c.to)
+                << c.from;
             shown = next;
             ++steps;
         }

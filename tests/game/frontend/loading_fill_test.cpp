@@ -67,7 +67,8 @@ TEST_F(Loading, AppliesTheSavedSwitchesAndSilencesTheCrowd) {
         bool musicRestarted;
         float musicVolume, listener;
     };
-    const Case cases[] = {{0, 0, true, 0.5f, 1.0f}, {1, 0, false, 0.0f, 1.0f}, {0, 1, true, 0.5f, 0.0f}};
+    const Case cases[] = {
+        {0, 0, true, 0.5f, 1.0f}, {1, 0, false, 0.0f, 1.0f}, {0, 1, true, 0.5f, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "music " << c.music << " sound " << c.sound);
         Settings::SetInt(keys::MusicOnOff, c.music);

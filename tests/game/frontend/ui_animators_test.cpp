@@ -23,7 +23,8 @@ TEST(GifAnim, ShowsEachFrameForAFrameStepAndRestartsOnEnable) {
         g.frames(3);
         seen.push_back(raw.texture);
     }
-    EXPECT_EQ(seen, (std::vector<Texture*>{&frames[0], &frames[1], &frames[2], &frames[2], &frames[0], &frames[1]}));
+    EXPECT_EQ(seen, (std::vector<Texture*>{&frames[0], &frames[1], &frames[2], &frames[2],
+                                           &frames[0], &frames[1]}));
     o.setActive(false);
     o.setActive(true);
     EXPECT_EQ(gif.temp_id, 0);
@@ -78,7 +79,8 @@ TEST(TimerLabel, ShowsWholeSecondsModuloSixtyWithTwoDigits) {
     Text& label = o.addComponent<Text>();
     Timer& timer = o.addComponent<Timer>();
     g.frames(1);
-    const std::pair<float, const char*> cases[] = {{125.4f, "05"}, {7.2f, "07"}, {59.9f, "59"}, {60.2f, "00"}, {0.5f, "00"}};
+    const std::pair<float, const char*> cases[] = {
+        {125.4f, "05"}, {7.2f, "07"}, {59.9f, "59"}, {60.2f, "00"}, {0.5f, "00"}};
     for (auto [at, shown] : cases) {
         timer.time = at - Time::deltaTime();
         g.frames(1);

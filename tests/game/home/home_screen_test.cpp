@@ -1,20 +1,21 @@
 // The settings panel from a small scene: first-run volumes, the three switches with their
 // pictures and what they apply, the two sliders as bound in the scene, and a panel without
 // the vibration switch.
+#include "game/home/home_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "game/common/keys.h"
-#include "game/home/home_screen.h"
 #include "platform/audio.h"
 #include "platform/core/scene.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "runtime/scene/json_scene_source.h"
-#include "tests/support/sound_rig.h"
 #include "tests/support/json_scene.h"
+#include "tests/support/sound_rig.h"
 
 namespace bl {
 namespace {
@@ -53,11 +54,12 @@ struct Panel {
     explicit Panel(bool withVibrateSwitch = true) {
         std::string scene = kPanel;
         scene.replace(scene.find("VIBRATE"), 7,
-                      withVibrateSwitch ? R"("Vibrate_BT": { "ref": "vibrate", "component": "RawImage" },)"
-                                        : "");
+                      withVibrateSwitch
+                          ? R"("Vibrate_BT": { "ref": "vibrate", "component": "RawImage" },)"
+                          : "");
         std::string textures;
-        for (const char* t : {"Sound_On", "Sound_Off", "Music_On", "Music_Off", "Vibrate_On",
-                              "Vibrate_Off"})
+        for (const char* t :
+             {"Sound_On", "Sound_Off", "Music_On", "Music_Off", "Vibrate_On", "Vibrate_Off"})
             textures += std::string(textures.empty() ? "" : ",") + "\"" + t +
                         R"(": { "width": 8, "height": 8 })";
         SceneSourceOpenResult opened = JsonSceneSource::fromFiles({
@@ -82,7 +84,8 @@ struct Panel {
         return "missing";
     }
     std::string pictures() const {
-        return picture("MusicSwitch") + " " + picture("SoundSwitch") + " " + picture("VibrateSwitch");
+        return picture("MusicSwitch") + " " + picture("SoundSwitch") + " " +
+               picture("VibrateSwitch");
     }
     float musicVolume() const { return sounds.sm->Playarea_BG->volume(); }
     Slider& slider(const char* which) const {
@@ -114,7 +117,8 @@ TEST(HomeScreen, ALaterRunKeepsTheStoredSettings) {
     p.start();
     EXPECT_FLOAT_EQ(p.slider("music").value(), 0.8f);
     EXPECT_FLOAT_EQ(p.slider("sound").value(), 0.3f);
-    EXPECT_FLOAT_EQ(Settings::GetFloat(keys::SOUND_VOLUME), 0.3f) << "the slider refresh writes nothing";
+    EXPECT_FLOAT_EQ(Settings::GetFloat(keys::SOUND_VOLUME), 0.3f)
+        << "the slider refresh writes nothing";
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
     EXPECT_FLOAT_EQ(p.musicVolume(), 0.08f);
     EXPECT_EQ(p.pictures(), "Music_On Sound_Off Vibrate_Off");

@@ -1,12 +1,13 @@
 // The rate and share buttons: the store addresses, the share text, and the Yes and No
 // counters that end the rate prompts.
+#include "game/home/rate_us_share.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/common/keys.h"
-#include "game/home/rate_us_share.h"
 #include "platform/android.h"
 #include "platform/app.h"
 #include "platform/settings.h"
@@ -40,7 +41,8 @@ TEST(RateUSShare, ShareSendsTheDownloadTextEndingInTheLanguageQuery) {
     Buttons b;
     b.rate->User_Share_TextURL();
     b.rate->shareApp();
-    const std::string text = "Download " + Application::productName() + " from " + kDetails + "&hl=en";
+    const std::string text =
+        "Download " + Application::productName() + " from " + kDetails + "&hl=en";
     EXPECT_EQ(b.android.shares, (std::vector<std::string>{text, text}));
     EXPECT_TRUE(b.g.app.openedUrls.empty());
 }
@@ -49,10 +51,9 @@ TEST(RateUSShare, RateAndMoreAppsOpenTheStorePages) {
     Buttons b;
     b.rate->User_RateUS_Click();
     b.rate->User_MoreGame_Click();
-    EXPECT_EQ(b.g.app.openedUrls,
-              (std::vector<std::string>{
-                  kDetails, "https://play.google.com/store/apps/developer?id=" +
-                                Application::companyName()}));
+    EXPECT_EQ(b.g.app.openedUrls, (std::vector<std::string>{
+                                      kDetails, "https://play.google.com/store/apps/developer?id=" +
+                                                    Application::companyName()}));
     EXPECT_TRUE(b.g.app.refusedUrls.empty());
 }
 
@@ -62,9 +63,9 @@ TEST(RateUSShare, TheSecondYesOrTheFifthNoEndsThePromptsWithSeparateCounts) {
         const char* after;    // yes/no/ended
     };
     const Case cases[] = {
-        {"Y", "1/0/0"},       {"YY", "0/0/1"},   {"NNNN", "0/4/0"}, {"NNNNN", "0/0/1"},
-        {"YNNNN", "1/4/0"},   {"YNNNNY", "0/4/1"}, {"YNNNNN", "1/0/1"},
-        {"YYY", "1/0/1"},  // counting goes on after the end; the end stays
+        {"Y", "1/0/0"},      {"YY", "0/0/1"},    {"NNNN", "0/4/0"},
+        {"NNNNN", "0/0/1"},  {"YNNNN", "1/4/0"}, {"YNNNNY", "0/4/1"},
+        {"YNNNNN", "1/0/1"}, {"YYY", "1/0/1"},  // counting goes on after the end; the end stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.presses);

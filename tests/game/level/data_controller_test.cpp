@@ -1,12 +1,13 @@
 // The level save record on disk: a first load plants an all-zero record, saves round-trip,
 // and a file that is not our record loads as nothing and is not overwritten.
+#include "game/level/data_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <filesystem>
 
 #include "game/common/constant_values.h"
-#include "game/level/data_controller.h"
 #include "tests/runtime/store/temp_dir.h"
 
 namespace bl {

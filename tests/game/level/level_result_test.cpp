@@ -19,9 +19,9 @@
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "runtime/scene/json_scene_source.h"
+#include "tests/support/json_scene.h"
 #include "tests/support/race_world.h"
 #include "tests/support/sound_rig.h"
-#include "tests/support/json_scene.h"
 
 namespace bl {
 namespace {

@@ -99,7 +99,8 @@ TEST_F(LevelStart, SkyIsChosenByBandAndTurnsWithGameTime) {
     g.frames(1);
     EXPECT_EQ(RenderSettings::skybox(), &own) << "an empty sky list keeps the scene's sky";
     for (Material& m : bands) level->All_SkyBox.push_back(&m);
-    const std::pair<int, int> slotToBand[] = {{1, 0}, {10, 0}, {11, 1}, {20, 1}, {25, 2}, {40, 3}, {41, 4}};
+    const std::pair<int, int> slotToBand[] = {{1, 0},  {10, 0}, {11, 1}, {20, 1},
+                                              {25, 2}, {40, 3}, {41, 4}};
     for (auto [slot, band] : slotToBand) {
         Settings::SetInt(keys::GAME_LEVEL, slot);
         level->Level_Data_Reset();

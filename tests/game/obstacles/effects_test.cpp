@@ -8,8 +8,8 @@
 
 #include "game/obstacles/obstacle_system.h"
 #include "runtime/scene/json_scene_source.h"
-#include "tests/support/race_world.h"
 #include "tests/support/json_scene.h"
+#include "tests/support/race_world.h"
 
 namespace bl {
 namespace {

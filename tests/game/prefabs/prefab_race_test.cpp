@@ -77,13 +77,16 @@ struct RaceCase {
     bool playerWins;          // the player shoots its target at once; the opponent throws late
 };
 
-void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefabRace : public ::testing::TestWithParam<RaceCase> {};
 
 // The throw the opponent's shooter makes at a target, from the opponent's ball point.
 Vector3 throwAt(const Vector3& from, const Vector3& at) {
-    return {2.0f * (at.x - from.x) / 1.44f, 2.0f * (at.y - from.y) / 1.44f - Physics::gravity().y / 3.0f,
+    return {2.0f * (at.x - from.x) / 1.44f,
+            2.0f * (at.y - from.y) / 1.44f - Physics::gravity().y / 3.0f,
             2.0f * (at.z - from.z) / 1.44f};
 }
 
@@ -93,8 +96,10 @@ TEST_P(PrefabRace, StartHoldReleasePadAndFinish) {
     ASSERT_TRUE(level.loaded());
     Player& player = level.get<Player>("Player");
     Player& enemy = level.get<Player>("Enemy");
-    ObstacleSystem& playerSide = *level.under("Door_Obstacle_System", "Player_Side").getComponent<ObstacleSystem>();
-    ObstacleSystem& enemySide = *level.under("Door_Obstacle_System", "Enemy_Side").getComponent<ObstacleSystem>();
+    ObstacleSystem& playerSide =
+        *level.under("Door_Obstacle_System", "Player_Side").getComponent<ObstacleSystem>();
+    ObstacleSystem& enemySide =
+        *level.under("Door_Obstacle_System", "Enemy_Side").getComponent<ObstacleSystem>();
     FinishLine& finish = level.get<FinishLine>("Finish_Line");
     LauncherFPS& launcher = *level.under("Player", "Launcher").getComponent<LauncherFPS>();
     GameObject& win = level.named("WinDialog");
@@ -126,9 +131,11 @@ TEST_P(PrefabRace, StartHoldReleasePadAndFinish) {
     EXPECT_EQ(&launcher.tp->hitInfo3D().collider->gameObject(),
               &level.under("Door_Obstacle_System", "Player_Side/Target"));
     auto opponentThrows = [&] {
-        enemy.ThrowBall(throwAt(enemy.positionOfBall->position(),
-                                level.under("Door_Obstacle_System", "Enemy_Side/Target").transform().position()),
-                        true);
+        enemy.ThrowBall(
+            throwAt(
+                enemy.positionOfBall->position(),
+                level.under("Door_Obstacle_System", "Enemy_Side/Target").transform().position()),
+            true);
         ASSERT_TRUE(level.runUntil([&] { return !enemySide.GetIsCurrentlyRed(); }, 1.5f))
             << "the ball never turned the opponent's doors green";
     };
@@ -138,7 +145,9 @@ TEST_P(PrefabRace, StartHoldReleasePadAndFinish) {
         ASSERT_TRUE(level.runUntil([&] { return !playerSide.GetIsCurrentlyRed(); }, 0.5f))
             << "the shot never turned the player's doors green";
         level.g.frames(20);  // the doors are told the new colour with the flip
-        EXPECT_TRUE(level.under("Door_Obstacle_System", "Player_Side/Doors").getComponent<Animation>()->IsPlaying("door_open"));
+        EXPECT_TRUE(level.under("Door_Obstacle_System", "Player_Side/Doors")
+                        .getComponent<Animation>()
+                        ->IsPlaying("door_open"));
     };
     if (c.playerWins) {
         playerShoots();
@@ -204,7 +213,9 @@ struct PieceCase {
     Outcome outcome;
 };
 
-void PrintTo(const PieceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PieceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefabPiece : public ::testing::TestWithParam<PieceCase> {};
 
@@ -215,7 +226,8 @@ TEST_P(PrefabPiece, RunnerMeetsIt) {
       { "name": "Track", "transform": { "position": [0, -0.5, 10] },
         "components": [ { "type": "BoxCollider", "size": [8, 1, 30] } ] },
       { "prefab": "Runner_Player", "transform": { "position": [0.6, 0, 0] } },
-      { "prefab": ")") + c.prefab + R"(", "transform": { "position": [0.6, 0, 3] } } ] })";
+      { "prefab": ")") + c.prefab +
+                              R"(", "transform": { "position": [0.6, 0, 3] } } ] })";
     PrefabLevel level("Piece", scene);
     ASSERT_TRUE(level.loaded());
     Player& runner = level.get<Player>("Player");
@@ -223,7 +235,8 @@ TEST_P(PrefabPiece, RunnerMeetsIt) {
     switch (c.outcome) {
         case Outcome::Smashed: {
             ASSERT_TRUE(level.runUntil([&] { return runner.IS_DEAD_ANIM; }, 2.0f));
-            EXPECT_NEAR(runner.transform().position().z, 5.0f, 1e-3f) << "set down at the after-smash point";
+            EXPECT_NEAR(runner.transform().position().z, 5.0f, 1e-3f)
+                << "set down at the after-smash point";
             level.g.seconds(1.5f);
             EXPECT_NEAR(runner.transform().position().z, 5.0f, 1e-3f) << "dead runners stand still";
             level.g.seconds(0.6f);
@@ -246,12 +259,13 @@ TEST_P(PrefabPiece, RunnerMeetsIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefabs, PrefabPiece,
-                         ::testing::Values(PieceCase{"smasher", "Smasher", Outcome::Smashed},
-                                           PieceCase{"end_cubes", "Level_End_Cubes", Outcome::Won},
-                                           PieceCase{"win_volume", "Game_Win_Trigger", Outcome::Won},
-                                           PieceCase{"centring_volume", "Center_Trigger", Outcome::Centred}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Prefabs, PrefabPiece,
+    ::testing::Values(PieceCase{"smasher", "Smasher", Outcome::Smashed},
+                      PieceCase{"end_cubes", "Level_End_Cubes", Outcome::Won},
+                      PieceCase{"win_volume", "Game_Win_Trigger", Outcome::Won},
+                      PieceCase{"centring_volume", "Center_Trigger", Outcome::Centred}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShippedLevel, StartButtonSetsBothRunnersRunning) {
     PrefabLevel level("PlayArea");
@@ -280,7 +294,8 @@ TEST(ShippedLevel, StartButtonSetsBothRunnersRunning) {
         EXPECT_FLOAT_EQ(now.x, from.x) << runner->gameObject().name << " keeps its side";
         EXPECT_NEAR(now.y, from.y, 0.05f) << runner->gameObject().name << " stays on the track";
     }
-    EXPECT_GT(level.named("Main Camera").transform().position().z, cameraZ + 1.0f) << "the camera follows";
+    EXPECT_GT(level.named("Main Camera").transform().position().z, cameraZ + 1.0f)
+        << "the camera follows";
 
     // At the first obstacle group the opponent's shooter opens its own side once the group
     // holds it there, and never the player's: a player who does not shoot stays held.
@@ -289,14 +304,18 @@ TEST(ShippedLevel, StartButtonSetsBothRunnersRunning) {
     for (ObstacleSystem* s : FindObjectsOfType<ObstacleSystem>()) {
         const std::string& side = s->gameObject().name;
         const float z = s->transform().position().z;
-        if (side == "Player_Side" && (!playerSide || z < playerSide->transform().position().z)) playerSide = s;
-        if (side == "Enemy_Side" && (!enemySide || z < enemySide->transform().position().z)) enemySide = s;
+        if (side == "Player_Side" && (!playerSide || z < playerSide->transform().position().z))
+            playerSide = s;
+        if (side == "Enemy_Side" && (!enemySide || z < enemySide->transform().position().z))
+            enemySide = s;
     }
     ASSERT_TRUE(playerSide && enemySide);
     const float doorsZ = enemySide->transform().position().z;
-    ASSERT_TRUE(level.runUntil([&] { return enemy.transform().position().z > doorsZ - 3.0f; }, 15.0f));
+    ASSERT_TRUE(
+        level.runUntil([&] { return enemy.transform().position().z > doorsZ - 3.0f; }, 15.0f));
     EXPECT_TRUE(enemySide->GetIsCurrentlyRed()) << "nothing opens before the opponent is there";
-    ASSERT_TRUE(level.runUntil([&] { return enemy.transform().position().z > doorsZ + 1.0f; }, 10.0f))
+    ASSERT_TRUE(
+        level.runUntil([&] { return enemy.transform().position().z > doorsZ + 1.0f; }, 10.0f))
         << "the opponent is stuck at z " << enemy.transform().position().z;
     EXPECT_FALSE(enemySide->GetIsCurrentlyRed());
     EXPECT_TRUE(playerSide->GetIsCurrentlyRed());
@@ -331,15 +350,19 @@ TEST(PrefabTank, TheGlassStaysUntilTheTankIsHit) {
       { "prefab": "Ball_Tank_System", "id": "tank", "transform": { "position": [0, 0, 10] } } ] })");
     ASSERT_TRUE(level.loaded());
     level.g.seconds(1.0f);
-    ObstacleSystem& side = *level.under("Ball_Tank_System", "Player_Side").getComponent<ObstacleSystem>();
-    ObstacleSystem& enemySide = *level.under("Ball_Tank_System", "Enemy_Side").getComponent<ObstacleSystem>();
+    ObstacleSystem& side =
+        *level.under("Ball_Tank_System", "Player_Side").getComponent<ObstacleSystem>();
+    ObstacleSystem& enemySide =
+        *level.under("Ball_Tank_System", "Enemy_Side").getComponent<ObstacleSystem>();
     Transform& playerTank = level.under("Ball_Tank_System", "Player_Side/Ball_Tank").transform();
     Transform& enemyTank = level.under("Ball_Tank_System", "Enemy_Side/Ball_Tank").transform();
-    ASSERT_NE(playerTank.find("Tank_Glass_Front"), nullptr) << "the start-up leaves the glass alone";
+    ASSERT_NE(playerTank.find("Tank_Glass_Front"), nullptr)
+        << "the start-up leaves the glass alone";
     ASSERT_NE(enemyTank.find("Tank_Glass_Front"), nullptr);
     EXPECT_TRUE(side.GetIsCurrentlyRed());
 
-    const Vector3 target = level.under("Ball_Tank_System", "Player_Side/Target").transform().position();
+    const Vector3 target =
+        level.under("Ball_Tank_System", "Player_Side/Target").transform().position();
     flyingBall(level.g.world, "Ball", target - Vector3{0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 20.0f});
     level.g.seconds(0.5f);
     EXPECT_FALSE(side.GetIsCurrentlyRed()) << "the hit opens the player's side";
@@ -347,8 +370,10 @@ TEST(PrefabTank, TheGlassStaysUntilTheTankIsHit) {
     EXPECT_EQ(playerTank.find("Tank_Glass_Back"), nullptr);
     EXPECT_NE(enemyTank.find("Tank_Glass_Front"), nullptr) << "the opponent's tank is its own";
 
-    const Vector3 enemyTarget = level.under("Ball_Tank_System", "Enemy_Side/Target").transform().position();
-    flyingBall(level.g.world, "EnemyBall", enemyTarget - Vector3{0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 20.0f});
+    const Vector3 enemyTarget =
+        level.under("Ball_Tank_System", "Enemy_Side/Target").transform().position();
+    flyingBall(level.g.world, "EnemyBall", enemyTarget - Vector3{0.0f, 0.0f, 2.0f},
+               {0.0f, 0.0f, 20.0f});
     level.g.seconds(0.5f);
     EXPECT_FALSE(enemySide.GetIsCurrentlyRed());
     EXPECT_EQ(enemyTank.find("Tank_Glass_Front"), nullptr);

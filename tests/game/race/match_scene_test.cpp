@@ -12,9 +12,9 @@
 #include "platform/core/time.h"
 #include "platform/ui.h"
 #include "runtime/scene/json_scene_source.h"
+#include "tests/support/json_scene.h"
 #include "tests/support/race_match.h"
 #include "tests/support/race_world.h"
-#include "tests/support/json_scene.h"
 
 namespace bl {
 namespace {

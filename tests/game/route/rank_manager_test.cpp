@@ -1,4 +1,6 @@
 // The rank manager orders the route trackers by distance left five times a second.
+#include "game/route/rank_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "game/level/play_area.h"
-#include "game/route/rank_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "runtime/scene/json_scene_source.h"
@@ -27,14 +28,18 @@ struct Race {
 
     Race(float playerZ, float enemyZ, std::vector<float> dist, bool withLevel = true) {
         if (withLevel) g.world.createObject("Level").addComponent<playArea>();
-        player = std::make_unique<TrackedRunner>(g.world, "Player", "Player", Vector3{0, 0, playerZ}, kRoute);
-        enemy = std::make_unique<TrackedRunner>(g.world, "Enemy", "Enemy", Vector3{0, 0, enemyZ}, kRoute);
+        player = std::make_unique<TrackedRunner>(g.world, "Player", "Player",
+                                                 Vector3{0, 0, playerZ}, kRoute);
+        enemy = std::make_unique<TrackedRunner>(g.world, "Enemy", "Enemy", Vector3{0, 0, enemyZ},
+                                                kRoute);
         GameObject& o = g.world.createObject("Ranks", nullptr, false);
         ranks = &o.addComponent<Rank_Manager>();
         ranks->Dist = std::move(dist);
         g.world.bringToLife(o);
     }
-    std::pair<int, int> rankings() const { return {player->tracker->RANK_NUMBER, enemy->tracker->RANK_NUMBER}; }
+    std::pair<int, int> rankings() const {
+        return {player->tracker->RANK_NUMBER, enemy->tracker->RANK_NUMBER};
+    }
 };
 
 TEST(RankManager, RanksTheRunnersByDistanceLeft) {

@@ -1,9 +1,10 @@
 // The camera follower's smoothing and its fixed centre line.
+#include "game/runner/camera_follow.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/runner/camera_follow.h"
 #include "tests/support/game_world.h"
 
 namespace bl::test {
@@ -52,7 +53,8 @@ TEST(CameraFollow, LaneChangesNeverMoveTheCameraSideways) {
     FollowRig r;
     r.camera->transform().setPosition({0.7f, 5.0f, -8.0f});
     for (int i = 0; i <= 60; ++i) {
-        r.target->transform().setPosition({-1.0f + 2.0f * static_cast<float>(i) / 60.0f, 0.0f, 0.1f * i});
+        r.target->transform().setPosition(
+            {-1.0f + 2.0f * static_cast<float>(i) / 60.0f, 0.0f, 0.1f * i});
         r.g.frames(1);
         ASSERT_EQ(r.cam().x, 0.0f) << "frame " << i;
     }

@@ -1,11 +1,12 @@
 // The waypoint holder hands each route tracker its runner's route.
+#include "game/runner/path_point.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/route/test_dist.h"
-#include "game/runner/path_point.h"
 #include "tests/support/game_world.h"
 
 namespace bl::test {
@@ -38,7 +39,8 @@ TEST(PathPoint, TrackerOnTheObjectNamedPlayerGetsThePlayersRouteOthersTheOpponen
     EXPECT_EQ(theirs.path, paths.Enemy_waypointsPositions);
 
     TEST_Dist& late = g.world.createObject("Player").addComponent<TEST_Dist>();
-    EXPECT_TRUE(late.path.empty()) << "a tracker made later gets no route until the holder is enabled again";
+    EXPECT_TRUE(late.path.empty())
+        << "a tracker made later gets no route until the holder is enabled again";
     holder.setActive(false);
     holder.setActive(true);
     EXPECT_EQ(late.path, paths._waypointsPositions);

@@ -10,8 +10,8 @@
 #include "game/shooting/ball.h"
 #include "platform/core/scene.h"
 #include "runtime/scene/json_scene_source.h"
-#include "tests/support/runner_world.h"
 #include "tests/support/json_scene.h"
+#include "tests/support/runner_world.h"
 
 namespace bl::test {
 namespace {
@@ -39,11 +39,12 @@ const char* kBall = R"({ "name": "CarriedBall", "tag": "EnemyBall",
                   { "type": "SphereCollider", "radius": 0.1 }, { "type": "Ball" } ] })";
 
 class OpponentBall : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        SceneSourceOpenResult opened = JsonSceneSource::fromFiles({{"scenes/build.json", R"({"scenes": ["Race"]})"},
-                                                                   {"scenes/Race.json", kRace},
-                                                                   {"prefabs/CarriedBall.json", kBall}});
+        SceneSourceOpenResult opened =
+            JsonSceneSource::fromFiles({{"scenes/build.json", R"({"scenes": ["Race"]})"},
+                                        {"scenes/Race.json", kRace},
+                                        {"prefabs/CarriedBall.json", kBall}});
         ASSERT_TRUE(loadJsonScene(g.world, std::move(opened), "Race", source));
         runner = FindGameObject("Enemy")->getComponent<Player>();
         hand = FindGameObject("Hand");
@@ -93,7 +94,8 @@ TEST_P(ThrowMode, ChangesTheBallsVelocityByTheVectorOverItsMass) {
 
 INSTANTIATE_TEST_SUITE_P(Runner, ThrowMode,
                          ::testing::Values(ThrowCase{"impulse", true, {0.0f, 1.0f, 4.0f}},
-                                           ThrowCase{"force_for_one_step", false, {0.0f, 0.02f, 0.08f}}),
+                                           ThrowCase{
+                                               "force_for_one_step", false, {0.0f, 0.02f, 0.08f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpponentBall, ReloadAimAndLifetimeRunOnTheirOwnTimers) {
@@ -140,10 +142,11 @@ class RunnerSceneRefusal : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(RunnerSceneRefusal, NamesTheFileAndTheMissingPiece) {
     const RefusalCase& c = GetParam();
     RunnerTrackWorld g;
-    const std::string scene = std::string(R"({ "scene": "Bad", "objects": [ { "id": "o", "name": "O", "components": )") +
-                              c.components + " } ] }";
-    SceneSourceOpenResult opened =
-        JsonSceneSource::fromFiles({{"scenes/build.json", R"({"scenes": ["Bad"]})"}, {"scenes/Bad.json", scene}});
+    const std::string scene =
+        std::string(R"({ "scene": "Bad", "objects": [ { "id": "o", "name": "O", "components": )") +
+        c.components + " } ] }";
+    SceneSourceOpenResult opened = JsonSceneSource::fromFiles(
+        {{"scenes/build.json", R"({"scenes": ["Bad"]})"}, {"scenes/Bad.json", scene}});
     ASSERT_TRUE(opened.source) << opened.error;
     std::string error;
     EXPECT_EQ(opened.source->prepare("Bad", error), nullptr);
@@ -155,14 +158,16 @@ TEST_P(RunnerSceneRefusal, NamesTheFileAndTheMissingPiece) {
 INSTANTIATE_TEST_SUITE_P(
     Runner, RunnerSceneRefusal,
     ::testing::Values(
-        RefusalCase{"runner_without_animator", R"([ { "type": "Player", "IS_Main_Player": true } ])",
-                    "animator is required"},
+        RefusalCase{"runner_without_animator",
+                    R"([ { "type": "Player", "IS_Main_Player": true } ])", "animator is required"},
         RefusalCase{"opponent_without_a_ball",
                     R"([ { "type": "Animator" },
                          { "type": "Player", "animator": { "ref": "o", "component": "Animator" } } ])",
                     "needs ballPrefab and positionOfBall"},
-        RefusalCase{"swipes_without_a_runner", R"([ { "type": "SwipeInput" } ])", "player_script is required"},
-        RefusalCase{"camera_without_a_target", R"([ { "type": "camerafollow", "camTransform": { "ref": "o" } } ])",
+        RefusalCase{"swipes_without_a_runner", R"([ { "type": "SwipeInput" } ])",
+                    "player_script is required"},
+        RefusalCase{"camera_without_a_target",
+                    R"([ { "type": "camerafollow", "camTransform": { "ref": "o" } } ])",
                     "Target is required"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -78,8 +78,9 @@ TEST_P(WinMarker, StopsTheRunnerDancesAndOpensTheWinDialog) {
     EndingRig r;
     GameObject& dialogs = r.g.world.createObject("Dialogs", nullptr, false);
     UIManager& ui = dialogs.addComponent<UIManager>();
-    for (Ref<GameObject>* o : {&ui.startButton, &ui.restartButton, &ui.Gameplay_Obj, &ui.LevelWin_Obj,
-                               &ui.Quit_Dialog, &ui.RateUS_Dialog, &ui.Pause_Dialog})
+    for (Ref<GameObject>* o :
+         {&ui.startButton, &ui.restartButton, &ui.Gameplay_Obj, &ui.LevelWin_Obj, &ui.Quit_Dialog,
+          &ui.RateUS_Dialog, &ui.Pause_Dialog})
         *o = r.g.world.createObject("Panel", &dialogs.transform(), false);
     LevelManager& match = dialogs.addComponent<LevelManager>();
     match.player = r.runner.player;
@@ -162,12 +163,13 @@ TEST_P(FailDance, HazardDiesFacingOnOthersDanceFacingBack) {
     EXPECT_EQ(r.successes(), c.vibrations);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runner, FailDance,
-    ::testing::Values(FailCase{"hazard", true, 0, "death", 1.5f, 0.0f, 1, 1},
-                      FailCase{"lost_race", false, 0, "dance_fail", 1.0f, 180.0f, 0, 1},
-                      FailCase{"lost_race_vibration_off", false, 1, "dance_fail", 1.0f, 180.0f, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runner, FailDance,
+                         ::testing::Values(FailCase{"hazard", true, 0, "death", 1.5f, 0.0f, 1, 1},
+                                           FailCase{"lost_race", false, 0, "dance_fail", 1.0f,
+                                                    180.0f, 0, 1},
+                                           FailCase{"lost_race_vibration_off", false, 1,
+                                                    "dance_fail", 1.0f, 180.0f, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunnerEndings, StopDuringDeathOutlastsTheRevival) {
     EndingRig r;

@@ -17,7 +17,7 @@ struct GlideCase {
     float startX;
     float dt;
     int frames;
-    int side;       // S_POS
+    int side;  // S_POS
     bool left, right, stepping, centre;
     float expectedX;
     float tolerance;
@@ -48,15 +48,22 @@ const float kNineFramesLeft = -1.0f + std::pow(2.0f / 3.0f, 9.0f);
 
 INSTANTIATE_TEST_SUITE_P(
     Runner, LaneGlide,
-    ::testing::Values(
-        GlideCase{"off_lane_start_is_kept", 0.4f, kFrame60, 30, 0, false, false, false, false, 0.4f, 1e-6f},
-        GlideCase{"left_step_nine_frames", 0.0f, kFrame60, 9, -1, true, false, true, false, kNineFramesLeft, 1e-4f},
-        GlideCase{"left_step_from_right_skips_centre", 1.0f, kFrame60, 30, -1, true, false, true, false, -1.0f, 1e-4f},
-        GlideCase{"slow_frames_jump_to_the_lane", 0.0f, 0.05f, 1, 1, false, true, true, false, 1.0f, 0.0f},
-        GlideCase{"direction_flag_must_match_side", 0.0f, kFrame60, 9, 1, true, false, true, false, 0.0f, 0.0f},
-        GlideCase{"flags_without_a_step_do_nothing", 0.0f, kFrame60, 9, -1, true, false, false, false, 0.0f, 0.0f},
-        GlideCase{"centring_lands_in_one_slow_frame", 1.0f, 0.1f, 1, 0, false, false, false, true, 0.0f, 0.0f},
-        GlideCase{"centring_overrides_a_step", 1.0f, 0.1f, 1, -1, true, false, true, true, 0.0f, 0.0f}),
+    ::testing::Values(GlideCase{"off_lane_start_is_kept", 0.4f, kFrame60, 30, 0, false, false,
+                                false, false, 0.4f, 1e-6f},
+                      GlideCase{"left_step_nine_frames", 0.0f, kFrame60, 9, -1, true, false, true,
+                                false, kNineFramesLeft, 1e-4f},
+                      GlideCase{"left_step_from_right_skips_centre", 1.0f, kFrame60, 30, -1, true,
+                                false, true, false, -1.0f, 1e-4f},
+                      GlideCase{"slow_frames_jump_to_the_lane", 0.0f, 0.05f, 1, 1, false, true,
+                                true, false, 1.0f, 0.0f},
+                      GlideCase{"direction_flag_must_match_side", 0.0f, kFrame60, 9, 1, true, false,
+                                true, false, 0.0f, 0.0f},
+                      GlideCase{"flags_without_a_step_do_nothing", 0.0f, kFrame60, 9, -1, true,
+                                false, false, false, 0.0f, 0.0f},
+                      GlideCase{"centring_lands_in_one_slow_frame", 1.0f, 0.1f, 1, 0, false, false,
+                                false, true, 0.0f, 0.0f},
+                      GlideCase{"centring_overrides_a_step", 1.0f, 0.1f, 1, -1, true, false, true,
+                                true, 0.0f, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Runner, SpeedIncrementIsAShareOfInitialSpeedAndLeavingRestoresIt) {
@@ -80,7 +87,8 @@ TEST(Runner, EnablingResetsTheRunButKeepsLaneStepState) {
     p.S_POS = 1;
     p.Swipe_Step = true;
     r.start();
-    EXPECT_FALSE(p.isGameOver || p.isWin || p.IS_Center || p.IS_Obstacle || p.IS_AIM || p.IS_DEAD_ANIM);
+    EXPECT_FALSE(p.isGameOver || p.isWin || p.IS_Center || p.IS_Obstacle || p.IS_AIM ||
+                 p.IS_DEAD_ANIM);
     EXPECT_EQ(p.incrementOfSpeed, 0.0f);
     EXPECT_EQ(p.speed, p.initialSpeed);
     EXPECT_EQ(p.startPos, (Vector3{0.5f, 0.0f, 3.0f}));

@@ -12,9 +12,13 @@ namespace {
 TEST(RunnerRace, TwoRunnersRunTheirOwnSpeedsInTheirOwnLanes) {
     RunnerTrackWorld g;
     buildTrack(g.world);
-    RunnerRig player = buildBodiedRunner(g.world, {.position = {-1.0f, 0.81f, 0.0f}, .initialSpeed = 3.0f});
-    RunnerRig enemy = buildBodiedRunner(
-        g.world, {.name = "Enemy", .tag = "Enemy", .position = {0.4f, 0.81f, 0.0f}, .mainPlayer = false, .initialSpeed = 2.5f});
+    RunnerRig player =
+        buildBodiedRunner(g.world, {.position = {-1.0f, 0.81f, 0.0f}, .initialSpeed = 3.0f});
+    RunnerRig enemy = buildBodiedRunner(g.world, {.name = "Enemy",
+                                                  .tag = "Enemy",
+                                                  .position = {0.4f, 0.81f, 0.0f},
+                                                  .mainPlayer = false,
+                                                  .initialSpeed = 2.5f});
     g.frames(10);
     EXPECT_NEAR(player.position().z, 0.0f, 1e-3f) << "a runner stands until the match starts it";
     player.start();
@@ -26,7 +30,8 @@ TEST(RunnerRace, TwoRunnersRunTheirOwnSpeedsInTheirOwnLanes) {
     EXPECT_NEAR(player.position().x, -1.0f, 1e-4f);
     EXPECT_NEAR(enemy.position().x, 0.4f, 1e-4f) << "the opponent keeps its own sideways place";
     for (const RunnerRig* r : {&player, &enemy}) {
-        EXPECT_NEAR(r->position().y, 0.8f, 0.05f) << "stands on the track, neither sinking nor lifting";
+        EXPECT_NEAR(r->position().y, 0.8f, 0.05f)
+            << "stands on the track, neither sinking nor lifting";
         EXPECT_EQ(r->skin->currentClip(), "run_aim");
     }
 }
@@ -70,7 +75,8 @@ TEST(RunnerRace, SmasherSetsTheRunnerToItsRestartDepthForTheDeathThenItRunsOn) {
 // The push is a force for one physics step: (0, 100, 1) x frame time x base speed.
 TEST(RunnerRace, HillPushLiftsByTheBaseSpeedAloneForEachContactStep) {
     RunnerTrackWorld g;
-    RunnerRig r = buildBodiedRunner(g.world, {.position = {0.0f, 5.0f, 0.0f}, .initialSpeed = 3.0f});
+    RunnerRig r =
+        buildBodiedRunner(g.world, {.position = {0.0f, 5.0f, 0.0f}, .initialSpeed = 3.0f});
     Rigidbody& body = *r.object->getComponent<Rigidbody>();
     body.useGravity = false;
     r.start();

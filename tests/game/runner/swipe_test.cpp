@@ -58,11 +58,12 @@ TEST_P(SwipeDrag, ReleaseSideDecidesTheStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runner, SwipeDrag,
-    ::testing::Values(DragCase{"three_pixels_left_after_two_seconds", {540, 900}, {537, 900}, 120, -1},
-                      DragCase{"one_pixel_right_with_a_climb", {540, 900}, {541, 1300}, 2, 1},
-                      DragCase{"mostly_down_but_a_little_left", {540, 900}, {539, 100}, 5, -1},
-                      DragCase{"straight_down_is_nothing", {540, 900}, {540, 300}, 5, 0},
-                      DragCase{"release_where_pressed_is_nothing", {540, 900}, {540, 900}, 3, 0}),
+    ::testing::Values(
+        DragCase{"three_pixels_left_after_two_seconds", {540, 900}, {537, 900}, 120, -1},
+        DragCase{"one_pixel_right_with_a_climb", {540, 900}, {541, 1300}, 2, 1},
+        DragCase{"mostly_down_but_a_little_left", {540, 900}, {539, 100}, 5, -1},
+        DragCase{"straight_down_is_nothing", {540, 900}, {540, 300}, 5, 0},
+        DragCase{"release_where_pressed_is_nothing", {540, 900}, {540, 900}, 3, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Swipe, StepGlidesTheRunnerAndEndsAfterItsTime) {
@@ -139,15 +140,16 @@ TEST_P(AimLimit, KeepsTheAimInsideItsBands) {
     EXPECT_NEAR(e.y, c.expected.y, 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runner, AimLimit,
-                         ::testing::Values(AimCase{"yaw_30_to_22", {0, 30, 0}, {0, 22, 0}},
-                                           AimCase{"yaw_150_is_not_limited", {0, 150, 0}, {0, 150, 0}},
-                                           AimCase{"yaw_250_to_315", {0, 250, 0}, {0, 315, 0}},
-                                           AimCase{"yaw_22_is_the_edge", {0, 22, 0}, {0, 22, 0}},
-                                           AimCase{"pitch_350_is_inside", {350, 0, 0}, {350, 0, 0}},
-                                           AimCase{"pitch_300_to_335", {300, 0, 0}, {335, 0, 0}},
-                                           AimCase{"yaw_and_pitch_in_one_frame", {40, 60, 0}, {10, 22, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Runner, AimLimit,
+    ::testing::Values(AimCase{"yaw_30_to_22", {0, 30, 0}, {0, 22, 0}},
+                      AimCase{"yaw_150_is_not_limited", {0, 150, 0}, {0, 150, 0}},
+                      AimCase{"yaw_250_to_315", {0, 250, 0}, {0, 315, 0}},
+                      AimCase{"yaw_22_is_the_edge", {0, 22, 0}, {0, 22, 0}},
+                      AimCase{"pitch_350_is_inside", {350, 0, 0}, {350, 0, 0}},
+                      AimCase{"pitch_300_to_335", {300, 0, 0}, {335, 0, 0}},
+                      AimCase{"yaw_and_pitch_in_one_frame", {40, 60, 0}, {10, 22, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Swipe, AimControlTogglesTheAimLayer) {
     RunnerWorld g;
@@ -200,7 +202,8 @@ TEST(Swipe, DraggingRightTurnsTheSpinnerLeftAboutTheWorldDownAxis) {
     // 6 x 30 x 1/60 = 3 degrees, nine frames in all before the release.
     ASSERT_TRUE(g.pointer.drag({300, 900}, {900, 900}, 10));
     g.frames(11);
-    const float lag = std::fmod(still.transform().eulerAngles().y - king.transform().eulerAngles().y + 360.0f, 360.0f);
+    const float lag = std::fmod(
+        still.transform().eulerAngles().y - king.transform().eulerAngles().y + 360.0f, 360.0f);
     EXPECT_NEAR(lag, 27.0f, 1e-2f);
     EXPECT_EQ(king.transform().position(), (Vector3{2.0f, 1.0f, 3.0f}));
     g.input.setPicker(nullptr);

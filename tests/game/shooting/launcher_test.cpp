@@ -29,7 +29,7 @@ void expectNear(Vector3 a, Vector3 b, float tolerance, const char* what) {
 }
 
 class LauncherRange : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(g.load("Range", shootingRangeFiles()));
         sounds = std::make_unique<SoundRig>(g);

@@ -94,7 +94,10 @@ TEST(RandomUnlock, ThePriceIsTheOneAtTheBuySlotAndFreeUnlocksStillAdvanceIt) {
     int ownedBalls = 1;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.slotAfter);
-        if (s.free) r.shop->FREE_Unlock_Item(); else r.shop->BT_Unlock_Random();
+        if (s.free)
+            r.shop->FREE_Unlock_Item();
+        else
+            r.shop->BT_Unlock_Random();
         r.runUnlock();
         ++ownedBalls;
         EXPECT_EQ(r.get(keys::TOTAL_DIAMOND), s.balanceAfter);

@@ -1,11 +1,12 @@
 // Holders that show the chosen bat, ball or skin: on the runners, on the opponent (a random
 // skin) and on the shop's preview character, which follows every change in the shop.
+#include "game/shop/selected_apply.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/shop/selected_apply.h"
 #include "platform/animation.h"
 #include "platform/core/time.h"
 #include "tests/game/shop/shop_fixture.h"
@@ -26,12 +27,14 @@ struct Holder {
 // A dormant holder of `count` models, each with its own animation component; the first
 // `initiallyActive` models start shown.
 template <class Configure>
-Holder buildHolder(World& world, int count, int initiallyActive, Configure configure, Transform* parent = nullptr) {
+Holder buildHolder(World& world, int count, int initiallyActive, Configure configure,
+                   Transform* parent = nullptr) {
     Holder h;
     h.root = &world.createObject("Holder", parent, false);
     h.apply = &h.root->addComponent<Selected_Apply>();
     for (int i = 1; i <= count; ++i) {
-        GameObject& m = world.createObject("Model" + std::to_string(i), &h.root->transform(), false);
+        GameObject& m =
+            world.createObject("Model" + std::to_string(i), &h.root->transform(), false);
         h.anims.push_back(&m.addComponent<Animation>());
         m.setActive(i <= initiallyActive);
         h.models.push_back(m);
@@ -41,7 +44,9 @@ Holder buildHolder(World& world, int count, int initiallyActive, Configure confi
     return h;
 }
 
-std::vector<int> shown(const Holder& h) { return ShopRig::active(h.models); }
+std::vector<int> shown(const Holder& h) {
+    return ShopRig::active(h.models);
+}
 
 TEST(SelectedApply, EachFlagShowsItsCategorysSelection) {
     struct Case {
@@ -54,13 +59,32 @@ TEST(SelectedApply, EachFlagShowsItsCategorysSelection) {
     const Case cases[] = {
         {"bat", [](Selected_Apply& a) { a.BAT = true; }, keys::PLAYER_SELECTED_BAT, 7, {7}},
         {"ball", [](Selected_Apply& a) { a.BALL = true; }, keys::PLAYER_SELECTED_BALL, 2, {2}},
-        {"skin", [](Selected_Apply& a) { a.Character = true; }, keys::PLAYER_SELECTED_SKIN, 10, {10}},
+        {"skin",
+         [](Selected_Apply& a) { a.Character = true; },
+         keys::PLAYER_SELECTED_SKIN,
+         10,
+         {10}},
         // Nothing stored yet reads 0, which shows the first item.
-        {"unset", [](Selected_Apply& a) { a.Character = true; }, keys::PLAYER_SELECTED_SKIN, 0, {1}},
+        {"unset",
+         [](Selected_Apply& a) { a.Character = true; },
+         keys::PLAYER_SELECTED_SKIN,
+         0,
+         {1}},
         // A bat holder wins over the skin flag set beside it.
-        {"order", [](Selected_Apply& a) { a.BAT = true; a.Character = true; }, keys::PLAYER_SELECTED_SKIN, 5, {1}},
+        {"order",
+         [](Selected_Apply& a) {
+             a.BAT = true;
+             a.Character = true;
+         },
+         keys::PLAYER_SELECTED_SKIN,
+         5,
+         {1}},
         // No model for number 11: what was shown stays.
-        {"past end", [](Selected_Apply& a) { a.Character = true; }, keys::PLAYER_SELECTED_SKIN, 11, {1}},
+        {"past end",
+         [](Selected_Apply& a) { a.Character = true; },
+         keys::PLAYER_SELECTED_SKIN,
+         11,
+         {1}},
         {"no flag", [](Selected_Apply&) {}, keys::PLAYER_SELECTED_SKIN, 4, {1}},
     };
     for (const Case& c : cases) {
@@ -112,14 +136,16 @@ TEST(SelectedApply, TheOpponentDrawsOnceMoreWhenItHitsThePlayersSkin) {
         const int second = Random::Range(1, 11);
         const int want = first == 4 ? second : first;
         Random::InitState(seed);
-        Holder h = buildHolder(g.world, 10, 0, [](Selected_Apply& a) { a.Random_Character = true; });
+        Holder h =
+            buildHolder(g.world, 10, 0, [](Selected_Apply& a) { a.Random_Character = true; });
         g.world.bringToLife(*h.root);
         EXPECT_EQ(shown(h), std::vector<int>{want});
         EXPECT_EQ(h.apply->appliedIndex(), want);
     }
     test::GameWorld g;
     Settings::SetInt(keys::PLAYER_SELECTED_SKIN, 1);
-    Holder single = buildHolder(g.world, 1, 0, [](Selected_Apply& a) { a.Random_Character = true; });
+    Holder single =
+        buildHolder(g.world, 1, 0, [](Selected_Apply& a) { a.Random_Character = true; });
     g.world.bringToLife(*single.root);
     EXPECT_EQ(shown(single), std::vector<int>{1});
 }
@@ -128,8 +154,10 @@ TEST(SelectedApply, TheShopsPreviewCharacterFollowsEverySelection) {
     ShopRig r;
     r.open();
     GameObject& preview = r.g.world.createObject("Main_Player", &r.root->transform(), false);
-    Holder skin = buildHolder(r.g.world, 10, 1, [](Selected_Apply& a) { a.Character = true; }, &preview.transform());
-    Holder bat = buildHolder(r.g.world, 10, 1, [](Selected_Apply& a) { a.BAT = true; }, &preview.transform());
+    Holder skin = buildHolder(
+        r.g.world, 10, 1, [](Selected_Apply& a) { a.Character = true; }, &preview.transform());
+    Holder bat = buildHolder(
+        r.g.world, 10, 1, [](Selected_Apply& a) { a.BAT = true; }, &preview.transform());
     r.g.world.bringToLife(preview);
     r.shop->Main_Player = preview;
     r.own(keys::ItemKind::Skin, 5);
@@ -159,7 +187,8 @@ TEST(RandomDanceAnim, EachEnablePlaysTheDanceItsDrawPicks) {
             dancer.setActive(false);
             dancer.setActive(true);
         }
-        EXPECT_EQ(anim.currentClip(), draws[static_cast<std::size_t>(i)] == 0 ? "dance_win1" : "dance_win2");
+        EXPECT_EQ(anim.currentClip(),
+                  draws[static_cast<std::size_t>(i)] == 0 ? "dance_win1" : "dance_win2");
         first += anim.currentClip() == "dance_win1";
     }
     EXPECT_GT(first, 0);

@@ -40,7 +40,8 @@ struct ShopRig {
     }
     std::vector<Ref<GameObject>> objects(const std::string& prefix, Transform* parent, int n) {
         std::vector<Ref<GameObject>> out;
-        for (int i = 1; i <= n; ++i) out.push_back(object(prefix + std::to_string(i), parent, false));
+        for (int i = 1; i <= n; ++i)
+            out.push_back(object(prefix + std::to_string(i), parent, false));
         return out;
     }
     template <class W>

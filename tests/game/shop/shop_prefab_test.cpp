@@ -39,12 +39,15 @@ TEST(ShopPrefab, ItsButtonsBrowseBuyAndDressThePreviewCharacter) {
     level.g.frames(1);
     EXPECT_EQ(Settings::GetInt(keys::TOTAL_DIAMOND), 500);
     level.named("Shop_Panel").setActive(true);
-    auto click = [&](const std::string& name) { EXPECT_TRUE(level.get<Button>(name).click()) << name; };
+    auto click = [&](const std::string& name) {
+        EXPECT_TRUE(level.get<Button>(name).click()) << name;
+    };
     auto shownSkin = [&]() {
         GameObject& skins = level.under("Main_Player", "Skins");
         std::string out;
         for (std::size_t i = 0; i < skins.transform().childCount(); ++i)
-            if (skins.transform().child(i).gameObject().activeSelf()) out += skins.transform().child(i).gameObject().name;
+            if (skins.transform().child(i).gameObject().activeSelf())
+                out += skins.transform().child(i).gameObject().name;
         return out;
     };
     EXPECT_EQ(shownSkin(), "Skin_1");
@@ -100,7 +103,8 @@ TEST(ShopPrefab, TheRunnersWearTheirSkinsAndPlayTheirClipsOnThem) {
         holder.setActive(true);
         std::vector<GameObject*> shown;
         for (std::size_t i = 0; i < holder.transform().childCount(); ++i)
-            if (holder.transform().child(i).gameObject().activeSelf()) shown.push_back(&holder.transform().child(i).gameObject());
+            if (holder.transform().child(i).gameObject().activeSelf())
+                shown.push_back(&holder.transform().child(i).gameObject());
         ASSERT_EQ(shown.size(), 1u);
         if (std::string(holderName) == "Player_Skins") {
             EXPECT_EQ(shown[0]->name, "Skin_3");

@@ -24,7 +24,8 @@ TEST(ShopStart, AFreshInstallOwnsAndSelectsTheFirstItemOfEachKindAndOpensOnSkins
             SCOPED_TRACE(keys::itemBuyKey(kind, n));
             EXPECT_EQ(r.owned(kind, n), n == 1 ? 1 : 0);
         }
-    for (std::string_view key : {keys::PLAYER_SELECTED_BAT, keys::PLAYER_SELECTED_BALL, keys::PLAYER_SELECTED_SKIN})
+    for (std::string_view key :
+         {keys::PLAYER_SELECTED_BAT, keys::PLAYER_SELECTED_BALL, keys::PLAYER_SELECTED_SKIN})
         EXPECT_EQ(r.get(key), 1) << key;
     for (std::string_view key : {keys::BAT_BUY_SLOT, keys::BALL_BUY_SLOT, keys::SKIN_BUY_SLOT})
         EXPECT_EQ(r.get(key), 0) << key;
@@ -64,8 +65,8 @@ TEST(ShopTabs, EachTabShowsItsPicturesLocksPriceAndLabels) {
         int tab;
         const char* tabTexture;
         const char* firstPicture;
-        int slot;            // the tab's buy slot before opening it
-        const char* price;   // the label
+        int slot;           // the tab's buy slot before opening it
+        const char* price;  // the label
         bool comingSoon;
         bool buyShown;
     };
@@ -151,7 +152,10 @@ TEST(ShopBrowse, ArrowsStopAtBothEndsAndOwnedSkinsAreSelectedOnTheWay) {
         {true, 3, 2, true, true, true, "240"},   // locked: selection kept, offered for sale
     };
     for (const Step& s : steps) {
-        if (s.next) r.shop->BT_NEXT_CHAR(); else r.shop->BT_PREV_CHAR();
+        if (s.next)
+            r.shop->BT_NEXT_CHAR();
+        else
+            r.shop->BT_PREV_CHAR();
         SCOPED_TRACE(s.skin);
         EXPECT_EQ(r.shop->browsedSkin(), s.skin);
         EXPECT_EQ(r.get(keys::PLAYER_SELECTED_SKIN), s.selected);
@@ -194,7 +198,7 @@ TEST(ShopBuySkin, TheBalanceMustCoverThePriceAndNeverGoesBelowZero) {
         EXPECT_EQ(r.shop->Not_Enough_Can->activeSelf(), !c.bought);
         EXPECT_EQ(r.g.audio.plays("Buy"), c.bought ? 1 : 0);
         EXPECT_EQ(r.g.haptics.events, c.bought ? std::vector<HapticKind>{HapticKind::Success}
-                                                : std::vector<HapticKind>{});
+                                               : std::vector<HapticKind>{});
         EXPECT_EQ(r.shop->Particle_Obj->playCount(), c.bought ? 1 : 0);
         EXPECT_FALSE(r.blocked());
         EXPECT_EQ(r.shop->Buy_BTN_Obj->activeSelf(), !c.bought);

@@ -38,7 +38,9 @@ struct ShippedAssets {
     }
 };
 
-std::string levelName(int slot) { return std::string("Level_") + (slot < 10 ? "0" : "") + std::to_string(slot); }
+std::string levelName(int slot) {
+    return std::string("Level_") + (slot < 10 ? "0" : "") + std::to_string(slot);
+}
 
 TEST(DoorLayouts, TheRightPaneStandsOnEachSideLaneAboutAsOftenAsTheOther) {
     ShippedAssets assets;
@@ -57,7 +59,8 @@ TEST(DoorLayouts, TheRightPaneStandsOnEachSideLaneAboutAsOftenAsTheOther) {
             for (const Math_Door_Glass* pane : built.getComponentsInChildren<Math_Door_Glass>()) {
                 if (!pane->IS_answer) continue;
                 const float x = pane->transform().position().x;
-                EXPECT_LT(std::fabs(std::fabs(x) - 1.0f), 0.1f) << "a right pane at x " << x << ", seed " << seed;
+                EXPECT_LT(std::fabs(std::fabs(x) - 1.0f), 0.1f)
+                    << "a right pane at x " << x << ", seed " << seed;
                 (x < 0.0f ? levelLeft : levelRight) += 1;
             }
             Destroy(built);
@@ -93,7 +96,8 @@ TEST(DoorLayouts, TheRightAnswerIsTheSmallestTheMiddleOrTheLargestAboutEquallyOf
         const auto& w3 = bank->LVL_Answer3[lv]->Wrong_Ans3;
         int levelCounts[3] = {0, 0, 0};
         for (std::size_t q = 0; q < r.size(); ++q) {
-            const long a = std::atol(r[q].c_str()), b = std::atol(w2[q].c_str()), c = std::atol(w3[q].c_str());
+            const long a = std::atol(r[q].c_str()), b = std::atol(w2[q].c_str()),
+                       c = std::atol(w3[q].c_str());
             const int place = (a > b) + (a > c);
             ++counts[place];
             ++levelCounts[place];
@@ -101,18 +105,23 @@ TEST(DoorLayouts, TheRightAnswerIsTheSmallestTheMiddleOrTheLargestAboutEquallyOf
         }
         // A level of three questions or more never puts every right answer in one place.
         if (r.size() >= 3) {
-            for (int k = 0; k < 3; ++k) EXPECT_LT(levelCounts[k], static_cast<int>(r.size())) << "level " << lv + 1;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_LT(levelCounts[k], static_cast<int>(r.size())) << "level " << lv + 1;
         }
     }
     const int total = counts[0] + counts[1] + counts[2];
     ASSERT_GT(total, 0);
     for (int k = 0; k < 3; ++k) {
         EXPECT_GE(counts[k] * 4, total) << "place " << k << ": " << counts[k] << " of " << total;
-        EXPECT_LE(counts[k] * 12, total * 5) << "place " << k << ": " << counts[k] << " of " << total;
+        EXPECT_LE(counts[k] * 12, total * 5)
+            << "place " << k << ": " << counts[k] << " of " << total;
     }
-    EXPECT_LE(std::abs(aboveReachable - belowReachable) * 5, total) << aboveReachable << " above, " << belowReachable << " below";
-    std::printf("right answer smallest %d, middle %d, largest %d of %d; first wrong above it %d, below %d\n", counts[0],
-                counts[1], counts[2], total, aboveReachable, belowReachable);
+    EXPECT_LE(std::abs(aboveReachable - belowReachable) * 5, total)
+        << aboveReachable << " above, " << belowReachable << " below";
+    std::printf(
+        "right answer smallest %d, middle %d, largest %d of %d; first wrong above it %d, below "
+        "%d\n",
+        counts[0], counts[1], counts[2], total, aboveReachable, belowReachable);
     Destroy(built);
     assets.g.frames(1);
 }

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,13 +52,14 @@ struct LevelOutcome {
 };
 
 class LevelPlayer {
-public:
+  public:
     LevelPlayer(int slot, std::uint64_t seed) {
         g.world.random().seed_(seed);
         Settings::SetInt(keys::GAME_LEVEL, slot);
         Settings::SetInt(keys::DISPLAY_LVL_NUMBER, slot);
         Settings::SetInt(keys::GAME_LEVEL_Direct1, 100);
-        loaded_ = loadJsonScene(g.world, JsonSceneSource::open(BRAINLANE_ASSET_DIR), "PlayArea", source);
+        loaded_ =
+            loadJsonScene(g.world, JsonSceneSource::open(BRAINLANE_ASSET_DIR), "PlayArea", source);
         g.frames(1);
     }
     ~LevelPlayer() {
@@ -92,8 +93,10 @@ public:
         GameObject* win = named("LevelComplete_Dialog");
         GameObject* fail = nullptr;
         for (const auto& o : g.world.objects())
-            if (o->name == "LevelComplete_Dialog") win = o.get();
-            else if (o->name == "LevelFail_Dialog") fail = o.get();
+            if (o->name == "LevelComplete_Dialog")
+                win = o.get();
+            else if (o->name == "LevelFail_Dialog")
+                fail = o.get();
         const float startPower = playArea::instance ? playArea::instance->Cur_Brain_Power : 0.0f;
         (void)startPower;
         gather();
@@ -111,9 +114,10 @@ public:
             }
             g.frames(1);
             if (trace_ && f % 15 == 0)
-                std::printf("  t %.2f player x %.2f z %.2f S_POS %d held %d | opponent z %.2f\n", now,
-                            runner.transform().position().x, runner.transform().position().z, runner.S_POS,
-                            runner.currentObstacleSysem ? 1 : 0, enemy.transform().position().z);
+                std::printf("  t %.2f player x %.2f z %.2f S_POS %d held %d | opponent z %.2f\n",
+                            now, runner.transform().position().x, runner.transform().position().z,
+                            runner.S_POS, runner.currentObstacleSysem ? 1 : 0,
+                            enemy.transform().position().z);
             if (win && win->activeSelf()) {
                 out.won = true;
                 out.seconds = now;
@@ -123,17 +127,20 @@ public:
             if (fail && fail->activeSelf()) {
                 out.lost = true;
                 out.seconds = now;
-                out.how = enemy.isGameOver && !runner.IS_Obstacle ? "opponent first or no brain power"
-                                                                  : (runner.IS_Obstacle ? "hazard" : "lost");
+                out.how = enemy.isGameOver && !runner.IS_Obstacle
+                              ? "opponent first or no brain power"
+                              : (runner.IS_Obstacle ? "hazard" : "lost");
                 break;
             }
         }
         if (!out.won && !out.lost)
-            out.how = "nothing decided; player at z " + std::to_string(runner.transform().position().z) +
-                      ", opponent at z " + std::to_string(enemy.transform().position().z);
+            out.how = "nothing decided; player at z " +
+                      std::to_string(runner.transform().position().z) + ", opponent at z " +
+                      std::to_string(enemy.transform().position().z);
         out.enemyZ = enemy.transform().position().z;
         for (const auto& o : g.world.objects())
-            if (o->name == "Finish_Line" && o->activeInHierarchy()) out.finishZ = o->transform().position().z;
+            if (o->name == "Finish_Line" && o->activeInHierarchy())
+                out.finishZ = o->transform().position().z;
         out.enemySpeed = enemy.initialSpeed;
         out.right = right_;
         out.wrong = wrong_;
@@ -144,16 +151,19 @@ public:
     std::unique_ptr<JsonSceneSource> source;
     bool trace_ = std::getenv("BRAINLANE_LEVEL_TRACE") != nullptr;
 
-private:
+  private:
     // What the shown level holds, read once: a piece that goes reads null from then on.
     void gather() {
-        for (Door_Answer_Manage* d : FindObjectsOfType<Door_Answer_Manage>()) doorSets_.emplace_back(*d);
+        for (Door_Answer_Manage* d : FindObjectsOfType<Door_Answer_Manage>())
+            doorSets_.emplace_back(*d);
         for (Math_Door_Glass* p : FindObjectsOfType<Math_Door_Glass>()) panes_.emplace_back(*p);
-        for (Nagative_Obstacle* h : FindObjectsOfType<Nagative_Obstacle>()) hazards_.emplace_back(*h);
+        for (Nagative_Obstacle* h : FindObjectsOfType<Nagative_Obstacle>())
+            hazards_.emplace_back(*h);
         for (Collect_Object* c : FindObjectsOfType<Collect_Object>()) pickups_.emplace_back(*c);
         for (Win_Math_Q* w : FindObjectsOfType<Win_Math_Q>()) gates_.emplace_back(*w);
         for (const auto& o : g.world.objects())
-            if (o->activeInHierarchy() && (o->compareTag("Smasher") || o->compareTag("FallingBalls")))
+            if (o->activeInHierarchy() &&
+                (o->compareTag("Smasher") || o->compareTag("FallingBalls")))
                 blockers_.emplace_back(*o);
     }
     std::vector<Ref<Door_Answer_Manage>> doorSets_;
@@ -174,7 +184,9 @@ private:
         const Target* t = l->tp->hitInfo3D().collider->gameObject().getComponent<Target>();
         // A target that opens a second group (a ball tank's side) is worth a shot while that
         // side holds red; a second hit would close it again.
-        const ObstacleSystem* opens = t && t->obstacleSystem_2 ? t->obstacleSystem_2.get() : (t ? t->GetObstacleSystem() : nullptr);
+        const ObstacleSystem* opens = t && t->obstacleSystem_2
+                                          ? t->obstacleSystem_2.get()
+                                          : (t ? t->GetObstacleSystem() : nullptr);
         return opens && opens->GetIsCurrentlyRed();
     }
     void fire(Player& runner) {
@@ -202,8 +214,10 @@ private:
             }
         }
         if (best != here && SwipeInput::Instance && !runner.Swipe_Step) {
-            if (best < here) SwipeInput::Instance->BT_LEFT_Swipe();
-            else SwipeInput::Instance->BT_Right_Swipe();
+            if (best < here)
+                SwipeInput::Instance->BT_LEFT_Swipe();
+            else
+                SwipeInput::Instance->BT_Right_Swipe();
         }
         countAnswers();
     }
@@ -265,8 +279,10 @@ private:
         for (const auto& p : panes_) panes += p ? 1 : 0;
         if (panes < lastPanes_ && playArea::instance) {
             const float power = playArea::instance->Cur_Brain_Power;
-            if (power > lastPower_) ++right_;
-            else ++wrong_;
+            if (power > lastPower_)
+                ++right_;
+            else
+                ++wrong_;
         }
         lastPanes_ = panes;
         if (playArea::instance) lastPower_ = playArea::instance->Cur_Brain_Power;

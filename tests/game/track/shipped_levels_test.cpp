@@ -3,11 +3,11 @@
 // more is beaten, whatever the seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include <algorithm>
 
 #include "tests/game/track/level_player.h"
 
@@ -33,9 +33,11 @@ TEST(ShippedLevels, ASkilledPlayerWinsEverySlotAndAnIdleOneLoses) {
             LevelPlayer level(slot, seed);
             ASSERT_TRUE(level.loaded());
             const LevelOutcome o = level.play(Style::Skilled);
-            std::printf("slot %d seed %d skilled: %s at %.1f s, right %d wrong %d shots %d, opponent %.1f s behind\n",
-                        slot, static_cast<int>(seed), o.how.c_str(), o.seconds, o.right, o.wrong, o.shots,
-                        (o.finishZ - o.enemyZ) / o.enemySpeed);
+            std::printf(
+                "slot %d seed %d skilled: %s at %.1f s, right %d wrong %d shots %d, opponent %.1f "
+                "s behind\n",
+                slot, static_cast<int>(seed), o.how.c_str(), o.seconds, o.right, o.wrong, o.shots,
+                (o.finishZ - o.enemyZ) / o.enemySpeed);
             EXPECT_TRUE(o.won) << o.how;
         }
         // Pressing Play and nothing else: held at the first red stopper until the opponent is home.

@@ -1,10 +1,11 @@
 // The clip player on the scaled clock, keyed poses, and the animator's parameters.
+#include "platform/animation.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "platform/animation.h"
 #include "platform/core/time.h"
 #include "runtime/core/world.h"
 
@@ -129,7 +130,11 @@ TEST(AnimationValidate, RefusesClipListsThatCannotPlay) {
         {"empty name", [](Animation& a) { a.clips.push_back(""); }, false},
         {"zero length", [](Animation& a) { a.clipLengths = {0.0f}; }, false},
         {"nan length", [](Animation& a) { a.clipLengths = {NAN}; }, false},
-        {"too many lengths", [](Animation& a) { a.clipLengths = {1, 1, 1}; }, false},
+        {"too many lengths",
+         [](Animation& a) {
+             a.clipLengths = {1, 1, 1};
+         },
+         false},
         {"unknown loop", [](Animation& a) { a.loopingClips = {"c"}; }, false},
         {"keys without clip", [](Animation& a) { a.rotationClip.clear(); }, false},
         {"unknown rotation clip", [](Animation& a) { a.rotationClip = "c"; }, false},
@@ -167,8 +172,8 @@ TEST(AnimatorParameters, BoolsTriggersAndLayerWeights) {
     struct Case {
         int layer;
         float weight, expected1;
-    } cases[] = {{1, 1.0f, 1.0f}, {1, 2.5f, 1.0f}, {1, NAN, 1.0f}, {1, -1.0f, 0.0f},
-                 {-1, 1.0f, 0.0f}, {3, 0.5f, 0.0f}};
+    } cases[] = {{1, 1.0f, 1.0f},  {1, 2.5f, 1.0f},  {1, NAN, 1.0f},
+                 {1, -1.0f, 0.0f}, {-1, 1.0f, 0.0f}, {3, 0.5f, 0.0f}};
     for (const auto& c : cases) {
         a.SetLayerWeight(c.layer, c.weight);
         EXPECT_EQ(a.GetLayerWeight(1), c.expected1) << c.layer << " " << c.weight;

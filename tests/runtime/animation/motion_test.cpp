@@ -1,6 +1,8 @@
 // Motion clips: keyed child poses played by the clip player of the same clip name, looping,
 // starting from where a child was, resetting what a clip does not key, and the refusals of
 // the file format.
+#include "runtime/animation/motion.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "platform/animation.h"
-#include "runtime/animation/motion.h"
 #include "runtime/animation/motion_file.h"
 #include "runtime/core/log.h"
 #include "runtime/core/world.h"
@@ -63,7 +64,9 @@ struct Motion : ::testing::Test {
     void seconds(float s) {
         for (int i = 0, n = static_cast<int>(std::lround(s / 0.02f)); i < n; ++i) world.step(0.02f);
     }
-    static float turnBetween(Quaternion a, Vector3 euler) { return Quaternion::Angle(a, Quaternion::Euler(euler)); }
+    static float turnBetween(Quaternion a, Vector3 euler) {
+        return Quaternion::Angle(a, Quaternion::Euler(euler));
+    }
 };
 
 TEST_F(Motion, ClipMovesItsChildrenToTheKeyedPoseAtTheKeyedTimeAndLoops) {
@@ -71,15 +74,17 @@ TEST_F(Motion, ClipMovesItsChildrenToTheKeyedPoseAtTheKeyedTimeAndLoops) {
         float advance;  // seconds since the previous row
         float armX, bodyY;
     };
-    const Step steps[] = {{0.0f, 40.0f, 0.0f},  {0.2f, 0.0f, 0.5f}, {0.2f, -40.0f, 1.0f}, {0.2f, 0.0f, 0.5f},
-                          {0.2f, 40.0f, 0.0f},  // one lap: back at the first keys
-                          {0.3f, -20.0f, 0.75f}, {0.8f, -20.0f, 0.75f}};
+    const Step steps[] = {
+        {0.0f, 40.0f, 0.0f},   {0.2f, 0.0f, 0.5f},   {0.2f, -40.0f, 1.0f},
+        {0.2f, 0.0f, 0.5f},    {0.2f, 40.0f, 0.0f},  // one lap: back at the first keys
+        {0.3f, -20.0f, 0.75f}, {0.8f, -20.0f, 0.75f}};
     ASSERT_TRUE(anim->Play("run"));
     float at = 0.0f;
     for (const Step& s : steps) {
         seconds(s.advance);
         at += s.advance;
-        EXPECT_NEAR(turnBetween(arm->localRotation(), {s.armX, 0.0f, 0.0f}), 0.0f, 0.05f) << "at " << at;
+        EXPECT_NEAR(turnBetween(arm->localRotation(), {s.armX, 0.0f, 0.0f}), 0.0f, 0.05f)
+            << "at " << at;
         EXPECT_NEAR(body->localPosition().y, s.bodyY, 1e-3f) << "at " << at;
     }
 }
@@ -100,7 +105,8 @@ TEST_F(Motion, ANewClipStartsFromWhereTheChildIsAndResetsWhatItDoesNotKey) {
     anim->Play("open");
     seconds(0.26f);
     EXPECT_NEAR(body->localPosition().y, 2.04f, 1e-3f) << "halfway from 1 to 3, and a frame on";
-    EXPECT_NEAR(turnBetween(arm->localRotation(), {-40.0f * 0.48f, 0.0f, -90.0f * 0.52f}), 0.0f, 0.5f);
+    EXPECT_NEAR(turnBetween(arm->localRotation(), {-40.0f * 0.48f, 0.0f, -90.0f * 0.52f}), 0.0f,
+                0.5f);
     seconds(0.3f);
     EXPECT_FALSE(anim->isPlaying());
     EXPECT_NEAR(body->localPosition().y, 3.0f, 1e-4f) << "a finished clip rests on its last keys";
@@ -132,8 +138,11 @@ TEST_F(Motion, MissingChildrenAndSetsAreOneLineEachAndMoveNothing) {
     anim->Play("idle");
     anim->Play("run");
     ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_NE(log.lines()[0].find("\"skin\": motion \"Test\": no child \"Body/Leg\""), std::string::npos) << log.lines()[0];
-    EXPECT_NE(log.lines()[1].find("\"Elsewhere\": no such set"), std::string::npos) << log.lines()[1];
+    EXPECT_NE(log.lines()[0].find("\"skin\": motion \"Test\": no child \"Body/Leg\""),
+              std::string::npos)
+        << log.lines()[0];
+    EXPECT_NE(log.lines()[1].find("\"Elsewhere\": no such set"), std::string::npos)
+        << log.lines()[1];
     EXPECT_NEAR(body->localPosition().y, 5.0f, 1e-6f) << "the children that exist still move";
 
     MotionLibrary::clear();
@@ -154,12 +163,16 @@ TEST(MotionFile, RefusalsNameTheFileThePlaceAndTheFault) {
         {R"({"clip": {}})", "animations/Test.json: /clip: unknown key"},
         {R"({"clips": {}})", "(top level): \"clips\""},
         {R"({"clips": {"a": {"loop": true, "tracks": []}}})", "/clips/a: \"length\""},
-        {R"({"clips": {"a": {"length": 0, "tracks": []}}})", "/clips/a/length: the length must be above 0"},
-        {R"({"clips": {"a": {"length": 1, "loop": 1, "tracks": []}}})", "/clips/a/loop: true or false"},
-        {R"({"clips": {"a": {"length": 1, "tracks": [{"position": [[0, 1, 2, 3]]}]}}})", "/clips/a/tracks/0: \"path\""},
+        {R"({"clips": {"a": {"length": 0, "tracks": []}}})",
+         "/clips/a/length: the length must be above 0"},
+        {R"({"clips": {"a": {"length": 1, "loop": 1, "tracks": []}}})",
+         "/clips/a/loop: true or false"},
+        {R"({"clips": {"a": {"length": 1, "tracks": [{"position": [[0, 1, 2, 3]]}]}}})",
+         "/clips/a/tracks/0: \"path\""},
         {R"({"clips": {"a": {"length": 1, "tracks": [{"path": "A//B", "position": [[0, 1, 2, 3]]}]}}})",
          "/clips/a/tracks/0/path: a child path"},
-        {R"({"clips": {"a": {"length": 1, "tracks": [{"path": "A"}]}}})", "/clips/a/tracks/0: a track keys"},
+        {R"({"clips": {"a": {"length": 1, "tracks": [{"path": "A"}]}}})",
+         "/clips/a/tracks/0: a track keys"},
         {R"({"clips": {"a": {"length": 1, "tracks": [{"path": "A", "turn": [[0, 1, 2, 3]]}]}}})",
          "/clips/a/tracks/0/turn: unknown key"},
         {R"({"clips": {"a": {"length": 1, "tracks": [{"path": "A", "scale": [[0, 1, 2]]}]}}})",
@@ -200,7 +213,8 @@ TEST(MotionFile, AFolderKeepsItsSoundSetsAndLeavesOutRefusedOnes) {
     LogCapture log;
     const MotionSets sets = readMotionFolder(dir, &faults);
     ASSERT_EQ(faults.size(), 1u);
-    EXPECT_NE(faults[0].find("animations/Bad.json: /clips/a/length"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("animations/Bad.json: /clips/a/length"), std::string::npos)
+        << faults[0];
     EXPECT_EQ(log.lines().size(), 1u);
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_EQ(sets.begin()->first, "Good");

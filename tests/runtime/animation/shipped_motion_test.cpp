@@ -29,7 +29,8 @@ struct ShippedMotion : ::testing::Test {
     std::vector<std::string> faults;
 
     ShippedMotion() {
-        MotionLibrary::install(readMotionFolder(std::filesystem::path(BRAINLANE_ASSET_DIR) / "animations", &faults));
+        MotionLibrary::install(
+            readMotionFolder(std::filesystem::path(BRAINLANE_ASSET_DIR) / "animations", &faults));
         auto files = test::shippedPrefabFiles();
         files["scenes/build.json"] = R"({"scenes": ["Motion"]})";
         files["scenes/Motion.json"] = kScene;
@@ -78,7 +79,8 @@ TEST_F(ShippedMotion, TheRunnerRunsAndTheDoorsOpenAndClose) {
     g.frames(1);
     const Quaternion early = leg.localRotation();
     g.seconds(0.4f);
-    EXPECT_GT(Quaternion::Angle(early, leg.localRotation()), 50.0f) << "the leg swings through the stride";
+    EXPECT_GT(Quaternion::Angle(early, leg.localRotation()), 50.0f)
+        << "the leg swings through the stride";
 
     Animation* doors = FindGameObject("Doors")->getComponent<Animation>();
     Transform& left = child("Doors", "Door_1");

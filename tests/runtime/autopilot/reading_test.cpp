@@ -18,12 +18,12 @@ TEST(QuestionReading, WorksOutTheSumsDesignersWrite) {
         {"2 + 3 = ?", true, 5},
         {"12 - 15 = ?", true, -3},
         {"3 x 4 = ?", true, 12},
-        {"3 \xC3\x97 4 = ?", true, 12},   // ×
-        {"8 \xC3\xB7 2 = ?", true, 4},    // ÷
+        {"3 \xC3\x97 4 = ?", true, 12},  // ×
+        {"8 \xC3\xB7 2 = ?", true, 4},   // ÷
         {"9 / 2 = ?", true, 4.5},
-        {"2 + 3 * 4 = ?", true, 14},        // precedence as written on paper
+        {"2 + 3 * 4 = ?", true, 14},  // precedence as written on paper
         {"(2 + 3) * 4 = ?", true, 20},
-        {"7 \xE2\x88\x92 2", true, 5},    // − and no "= ?"
+        {"7 \xE2\x88\x92 2", true, 5},  // − and no "= ?"
         {"", false, 0},
         {"Well done!", false, 0},
         {"5 / 0 = ?", false, 0},
@@ -75,15 +75,20 @@ TEST(LaneSteps, ASwipeGoesToASideAndNeverBackToTheCentre) {
         bool allowed;
     };
     const Case cases[] = {
-        {0, 0, 0, true}, {0, 1, 1, true}, {0, -1, 1, true}, {0, 1, 0, false},
+        {0, 0, 0, true},  {0, 1, 1, true},  {0, -1, 1, true}, {0, 1, 0, false},
         {1, -1, 1, true}, {-1, 1, 1, true}, {1, 0, 5, false}, {-1, -1, 0, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(laneStepAllowed(c.from, c.to, c.steps), c.allowed) << c.from << " -> " << c.to << " in " << c.steps;
+        EXPECT_EQ(laneStepAllowed(c.from, c.to, c.steps), c.allowed)
+            << c.from << " -> " << c.to << " in " << c.steps;
 }
 
-GateOption num(int n) { return {GateOption::Kind::Number, n, 0}; }
-GateOption op(char o) { return {GateOption::Kind::Operator, 0, o}; }
+GateOption num(int n) {
+    return {GateOption::Kind::Number, n, 0};
+}
+GateOption op(char o) {
+    return {GateOption::Kind::Operator, 0, o};
+}
 
 TEST(GatePlanning, TakesThePathWithTheBestResult) {
     // Left lane: 2, "-", 9 (result -7); right lane: 8, "*", 3 (result 24).

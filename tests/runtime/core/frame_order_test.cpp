@@ -27,7 +27,7 @@ struct FrameOrder : ::testing::Test {
 
 // A sequence that marks the step at which it resumes.
 class Waiter : public Behaviour {
-public:
+  public:
     void Start() override { StartSequence(run()); }
     Sequence run() {
         co_await Seconds(0.0f);
@@ -43,8 +43,8 @@ TEST_F(FrameOrder, BuildWakesDepthFirstThenOneFrameRunsEveryStepInOrder) {
     EXPECT_TRUE(journal.lines.empty()) << "dormant objects must not wake";
     world.bringToLife(a);
     world.bringToLife(b);
-    EXPECT_EQ(journal.lines, (Lines{"A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake",
-                                    "B.OnEnable"}));
+    EXPECT_EQ(journal.lines,
+              (Lines{"A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake", "B.OnEnable"}));
     journal.lines.clear();
     world.step(0.02f);  // exactly one fixed step
     EXPECT_EQ(journal.only("B."), (Lines{"B.Start", "B.FixedUpdate", "B.Update", "B.LateUpdate"}));
@@ -57,7 +57,7 @@ TEST_F(FrameOrder, BuildWakesDepthFirstThenOneFrameRunsEveryStepInOrder) {
 
 // Creates a child object during Update, once.
 class Spawner : public Behaviour {
-public:
+  public:
     bool done = false;
     void Update() override {
         if (done) return;
@@ -146,14 +146,14 @@ TEST_F(FrameOrder, DestroyWaitsForTheEndOfTheFrame) {
     EXPECT_TRUE(ref) << "a destroy takes effect at the end of the frame";
     frame();
     EXPECT_FALSE(ref);
-    EXPECT_EQ(journal.only("C."), (Lines{"C.FixedUpdate", "C.Update", "C.LateUpdate",
-                                         "C.OnDisable", "C.OnDestroy"}));
+    EXPECT_EQ(journal.only("C."),
+              (Lines{"C.FixedUpdate", "C.Update", "C.LateUpdate", "C.OnDisable", "C.OnDestroy"}));
     EXPECT_TRUE(world.objects().empty());
 }
 
 // A scene source built in code: each scene is a list of object names with recorders.
 class CodeScenes : public SceneSource {
-public:
+  public:
     std::vector<std::pair<std::string, std::vector<std::string>>> scenes;
     int sceneCount() const override { return static_cast<int>(scenes.size()); }
     std::string sceneName(int i) const override {

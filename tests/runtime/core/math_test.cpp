@@ -1,8 +1,9 @@
+#include "platform/math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/math.h"
 #include "runtime/core/random_source.h"
 
 namespace bl {
@@ -19,12 +20,12 @@ TEST(Rotation, EulerTurnsZThenXThenYInLeftHandedSpace) {
         Vector3 euler, in, out;
     };
     const Case cases[] = {
-        {{0, 90, 0}, Vector3::forward(), Vector3::right()},   // yaw right
-        {{90, 0, 0}, Vector3::forward(), Vector3::down()},    // pitch down
-        {{0, 0, 90}, Vector3::right(), Vector3::up()},        // roll
-        {{90, 90, 0}, Vector3::forward(), Vector3::down()},   // x applied before y
-        {{0, 90, 90}, Vector3::right(), Vector3::up()},       // z applied before y
-        {{90, 0, 90}, Vector3::right(), {0, 0, 1}},           // z then x
+        {{0, 90, 0}, Vector3::forward(), Vector3::right()},  // yaw right
+        {{90, 0, 0}, Vector3::forward(), Vector3::down()},   // pitch down
+        {{0, 0, 90}, Vector3::right(), Vector3::up()},       // roll
+        {{90, 90, 0}, Vector3::forward(), Vector3::down()},  // x applied before y
+        {{0, 90, 90}, Vector3::right(), Vector3::up()},      // z applied before y
+        {{90, 0, 90}, Vector3::right(), {0, 0, 1}},          // z then x
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
@@ -35,7 +36,8 @@ TEST(Rotation, EulerTurnsZThenXThenYInLeftHandedSpace) {
 TEST(Rotation, EulerAnglesReadBackInZeroTo360) {
     const Vector3 cases[] = {{10, 20, 30}, {-10, -20, -30}, {350, 0, 0}, {0, 720 + 45, 0}};
     const Vector3 expected[] = {{10, 20, 30}, {350, 340, 330}, {350, 0, 0}, {0, 45, 0}};
-    for (int i = 0; i < 4; ++i) expectNear(Quaternion::Euler(cases[i]).eulerAngles(), expected[i], 1e-2f);
+    for (int i = 0; i < 4; ++i)
+        expectNear(Quaternion::Euler(cases[i]).eulerAngles(), expected[i], 1e-2f);
 }
 
 TEST(Rotation, LookRotationPointsForwardAndKeepsUp) {

@@ -16,7 +16,7 @@ struct Tracked {
 };
 
 class Stepper : public Behaviour {
-public:
+  public:
     std::vector<double> resumedAt;  // scaled time at each resume
     int steps = 3;
     float wait = 0.1f;
@@ -92,7 +92,7 @@ TEST_F(Sequences, OwnerDeactivatedFromInsideItsOwnSequenceStopsThere) {
 }
 
 class Ordered : public Behaviour {
-public:
+  public:
     static inline std::vector<std::string>* log = nullptr;
     float first = 0.1f;
     void Start() override { StartSequence(run(first)); }
@@ -123,7 +123,7 @@ TEST_F(Sequences, DueSequencesResumeInTheOrderTheirWaitsBegan) {
 }
 
 class Repeater : public Behaviour {
-public:
+  public:
     std::vector<double> firedAt;
     void Start() override { InvokeRepeating<&Repeater::Tick>(0.5f, 0.25f); }
     void Tick() { firedAt.push_back(gameObject().world().time()); }

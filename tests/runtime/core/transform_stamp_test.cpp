@@ -48,30 +48,66 @@ TEST(TransformStamps, MoveExactlyWithTheTransformOrAnAncestorWhateverIsWatched) 
     const StampCase cases[] = {
         {"root moves, a leaf watched", [](Tree& x) { x.t["c"]->watch(); },
          [&](Tree& x) { x.t["root"]->setPosition(p); }, all},
-        {"a middle one moves, a leaf below it watched", [](Tree& x) { x.t["c"]->watch(); },
-         [&](Tree& x) { x.t["a"]->setLocalPosition(p); }, {"a", "b", "c"}},
-        {"a branch with nothing watched moves", [](Tree& x) { x.t["c"]->watch(); },
-         [&](Tree& x) { x.t["d"]->setLocalRotation(Quaternion::Euler({0, 30, 0})); }, {"d", "e"}},
-        {"watched and unwatched again", [](Tree& x) { x.t["c"]->watch(); x.t["c"]->unwatch(); },
+        {"a middle one moves, a leaf below it watched",
+         [](Tree& x) { x.t["c"]->watch(); },
+         [&](Tree& x) { x.t["a"]->setLocalPosition(p); },
+         {"a", "b", "c"}},
+        {"a branch with nothing watched moves",
+         [](Tree& x) { x.t["c"]->watch(); },
+         [&](Tree& x) {
+             x.t["d"]->setLocalRotation(Quaternion::Euler({0, 30, 0}));
+         },
+         {"d", "e"}},
+        {"watched and unwatched again",
+         [](Tree& x) {
+             x.t["c"]->watch();
+             x.t["c"]->unwatch();
+         },
          [&](Tree& x) { x.t["root"]->setLocalScale(p); }, all},
-        {"watched twice, unwatched once", [](Tree& x) { x.t["c"]->watch(); x.t["c"]->watch(); x.t["c"]->unwatch(); },
-         [&](Tree& x) { x.t["b"]->setPosition(p); }, {"b", "c"}},
-        {"an unwatched leaf changes parent", [](Tree& x) { x.t["c"]->watch(); },
-         [](Tree& x) { x.t["e"]->setParent(x.t["b"]); }, {"e"}},
+        {"watched twice, unwatched once",
+         [](Tree& x) {
+             x.t["c"]->watch();
+             x.t["c"]->watch();
+             x.t["c"]->unwatch();
+         },
+         [&](Tree& x) { x.t["b"]->setPosition(p); },
+         {"b", "c"}},
+        {"an unwatched leaf changes parent",
+         [](Tree& x) { x.t["c"]->watch(); },
+         [](Tree& x) { x.t["e"]->setParent(x.t["b"]); },
+         {"e"}},
         {"a watched leaf moved under another branch, which then moves",
-         [](Tree& x) { x.t["c"]->watch(); x.t["c"]->setParent(x.t["d"]); },
-         [&](Tree& x) { x.t["d"]->setPosition(p); }, {"d", "e", "c"}},
+         [](Tree& x) {
+             x.t["c"]->watch();
+             x.t["c"]->setParent(x.t["d"]);
+         },
+         [&](Tree& x) { x.t["d"]->setPosition(p); },
+         {"d", "e", "c"}},
         {"its old branch moves after a watched leaf left it",
-         [](Tree& x) { x.t["c"]->watch(); x.t["c"]->setParent(x.t["d"]); },
-         [&](Tree& x) { x.t["a"]->setPosition(p); }, {"a", "b"}},
+         [](Tree& x) {
+             x.t["c"]->watch();
+             x.t["c"]->setParent(x.t["d"]);
+         },
+         [&](Tree& x) { x.t["a"]->setPosition(p); },
+         {"a", "b"}},
         {"watching after an ancestor moved reads as no move",
          [&](Tree& x) { x.t["a"]->setPosition(p); },
-         [](Tree& x) { x.t["c"]->watch(); x.t["e"]->watch(); }, {}},
-        {"a watched subtree leaves its parent", [](Tree& x) { x.t["e"]->watch(); },
-         [](Tree& x) { x.t["d"]->setParent(nullptr); }, {"d", "e"}},
+         [](Tree& x) {
+             x.t["c"]->watch();
+             x.t["e"]->watch();
+         },
+         {}},
+        {"a watched subtree leaves its parent",
+         [](Tree& x) { x.t["e"]->watch(); },
+         [](Tree& x) { x.t["d"]->setParent(nullptr); },
+         {"d", "e"}},
         {"the former parent of a watched subtree moves",
-         [](Tree& x) { x.t["e"]->watch(); x.t["d"]->setParent(nullptr); },
-         [&](Tree& x) { x.t["root"]->setPosition(p); }, {"root", "a", "b", "c"}},
+         [](Tree& x) {
+             x.t["e"]->watch();
+             x.t["d"]->setParent(nullptr);
+         },
+         [&](Tree& x) { x.t["root"]->setPosition(p); },
+         {"root", "a", "b", "c"}},
     };
     for (const StampCase& k : cases) {
         Tree x;
@@ -80,7 +116,8 @@ TEST(TransformStamps, MoveExactlyWithTheTransformOrAnAncestorWhateverIsWatched) 
         k.change(x);
         const auto after = x.stamps();
         for (const std::string& name : all)
-            EXPECT_EQ(after.at(name) != before.at(name), k.moved.count(name) == 1) << k.what << ": " << name;
+            EXPECT_EQ(after.at(name) != before.at(name), k.moved.count(name) == 1)
+                << k.what << ": " << name;
     }
 }
 
@@ -99,16 +136,31 @@ TEST(TransformStamps, ChangeOfParentIsCountedAndMovesNothingElse) {
 // bit for bit, what the walk up the hierarchy gives, whether or not anything is watched.
 TEST(TransformWorldValues, ReadsAfterEachChangeMatchTheWalkUpTheHierarchy) {
     const std::vector<std::pair<const char*, std::function<void(Tree&)>>> changes = {
-        {"root moved", [](Tree& x) { x.t["root"]->setPosition({1.0f, 2.0f, 3.0f}); }},
-        {"a turned", [](Tree& x) { x.t["a"]->setLocalEulerAngles({10.0f, 35.0f, -5.0f}); }},
-        {"b scaled", [](Tree& x) { x.t["b"]->setLocalScale({2.0f, 0.5f, 1.5f}); }},
-        {"c moved in place", [](Tree& x) { x.t["c"]->setLocalPosition({0.25f, -1.0f, 4.0f}); }},
-        {"root turned", [](Tree& x) { x.t["root"]->setEulerAngles({0.0f, 90.0f, 0.0f}); }},
-        {"e under c", [](Tree& x) { x.t["e"]->setParent(x.t["c"]); }},
-        {"e under c, keeping its local values", [](Tree& x) {
-             x.t["e"]->setParent(x.t["a"], false);
+        {"root moved",
+         [](Tree& x) {
+             x.t["root"]->setPosition({1.0f, 2.0f, 3.0f});
          }},
-        {"b a root and back", [](Tree& x) {
+        {"a turned",
+         [](Tree& x) {
+             x.t["a"]->setLocalEulerAngles({10.0f, 35.0f, -5.0f});
+         }},
+        {"b scaled",
+         [](Tree& x) {
+             x.t["b"]->setLocalScale({2.0f, 0.5f, 1.5f});
+         }},
+        {"c moved in place",
+         [](Tree& x) {
+             x.t["c"]->setLocalPosition({0.25f, -1.0f, 4.0f});
+         }},
+        {"root turned",
+         [](Tree& x) {
+             x.t["root"]->setEulerAngles({0.0f, 90.0f, 0.0f});
+         }},
+        {"e under c", [](Tree& x) { x.t["e"]->setParent(x.t["c"]); }},
+        {"e under c, keeping its local values",
+         [](Tree& x) { x.t["e"]->setParent(x.t["a"], false); }},
+        {"b a root and back",
+         [](Tree& x) {
              x.t["b"]->setParent(nullptr);
              (void)x.t["c"]->position();
              x.t["b"]->setParent(x.t["a"], false);
@@ -127,7 +179,9 @@ TEST(TransformWorldValues, ReadsAfterEachChangeMatchTheWalkUpTheHierarchy) {
             change(x);
             for (const auto& [name, tr] : x.t) {
                 const Transform* p = tr->parent();
-                EXPECT_EQ(tr->position(), p ? p->TransformPoint(tr->localPosition()) : tr->localPosition()) << name;
+                EXPECT_EQ(tr->position(),
+                          p ? p->TransformPoint(tr->localPosition()) : tr->localPosition())
+                    << name;
                 std::function<Quaternion(const Transform&)> walk = [&](const Transform& t) {
                     return t.parent() ? walk(*t.parent()) * t.localRotation() : t.localRotation();
                 };

@@ -15,7 +15,7 @@ namespace {
 // shares one driver that stays mapped to the end, so its one-time allocations stay reachable
 // from its own data and the leak checker reports only ours.
 class PinGlDriver : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         WindowOptions o;
@@ -26,7 +26,8 @@ public:
     }
 };
 
-[[maybe_unused]] ::testing::Environment* const g_pin = ::testing::AddGlobalTestEnvironment(new PinGlDriver);
+[[maybe_unused]] ::testing::Environment* const g_pin =
+    ::testing::AddGlobalTestEnvironment(new PinGlDriver);
 
 }  // namespace
 }  // namespace bl::test

@@ -36,7 +36,7 @@ struct Rgba {
 };
 
 class GlWindowTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kWidth = 90;
     static constexpr int kHeight = 160;
 
@@ -68,8 +68,10 @@ protected:
         pixels = readPixels(Screen::width(), Screen::height());
     }
     Rgba at(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Screen::width()) +
-                               static_cast<std::size_t>(x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(Screen::width()) +
+             static_cast<std::size_t>(x)) *
+            4;
         return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
     }
     static int byte(float c) { return static_cast<int>(c * 255.0f + 0.5f); }

@@ -1,9 +1,8 @@
 // Playing from a keyboard, from SDL's key events to the game: the arrow keys and A / D step
 // the runner a lane, and Space is the aim control of the launcher (held it aims, let go it
 // fires), as the pointer's swipes and the aim pad are.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -58,7 +57,8 @@ TEST(KeyboardPlay, ArrowsAndADStepTheRunnerALane) {
         SDL_Keycode sdl;
         int side;
     };
-    const Case cases[] = {{SDLK_LEFT, -1}, {SDLK_a, -1}, {SDLK_RIGHT, 1}, {SDLK_d, 1}, {SDLK_UP, 0}, {SDLK_w, 0}};
+    const Case cases[] = {{SDLK_LEFT, -1}, {SDLK_a, -1}, {SDLK_RIGHT, 1},
+                          {SDLK_d, 1},     {SDLK_UP, 0}, {SDLK_w, 0}};
     for (const Case& c : cases) {
         KeyboardRunner k;
         k.press(c.sdl);
@@ -71,7 +71,7 @@ TEST(KeyboardPlay, ArrowsAndADStepTheRunnerALane) {
 TEST(KeyboardPlay, HoldingAKeyIsOneStep) {
     KeyboardRunner k;
     k.keyboard.handle(key(SDL_KEYDOWN, SDLK_LEFT));
-    k.g.frames(30);  // long past the 0.15 s step
+    k.g.frames(30);                               // long past the 0.15 s step
     k.keyboard.handle(key(SDL_KEYDOWN, SDLK_a));  // the other left key, while the first is held
     k.g.frames(30);
     EXPECT_EQ(k.g.audio.plays("Swipe"), 1);

@@ -37,7 +37,8 @@ struct MixerRig {
         Audio::install(nullptr);
     }
     Ref<AudioSource> speaker(GameObject& parent, const char* name, AudioClip& clip, bool loop) {
-        AudioSource& s = g.world.createObject(name, &parent.transform()).addComponent<AudioSource>();
+        AudioSource& s =
+            g.world.createObject(name, &parent.transform()).addComponent<AudioSource>();
         s.setClip(&clip);
         s.loop = loop;
         return s;
@@ -69,15 +70,18 @@ TEST(MixerSettings, SwitchesAndVolumesDecideWhatTheDevicePlays) {
         rig.sm->BT_CLICK_Sound();
         const AudioSource& clickSource = *rig.sm->BT_Sound;
         const AudioSource& musicSource = *rig.sm->Playarea_BG;
-        EXPECT_EQ(rig.mixer->mixing(clickSource), c.clickHeard) << c.soundOn << c.musicOn << c.listener;
-        EXPECT_EQ(rig.mixer->mixing(musicSource), c.musicHeard) << c.soundOn << c.musicOn << c.listener;
+        EXPECT_EQ(rig.mixer->mixing(clickSource), c.clickHeard)
+            << c.soundOn << c.musicOn << c.listener;
+        EXPECT_EQ(rig.mixer->mixing(musicSource), c.musicHeard)
+            << c.soundOn << c.musicOn << c.listener;
         if (c.clickHeard) {
             EXPECT_EQ(rig.mixer->mixerLevel(clickSource), c.clickLevel);
         }
         if (c.musicHeard) {
             EXPECT_EQ(rig.mixer->mixerLevel(musicSource), c.musicLevel);
         }
-        EXPECT_TRUE(rig.mixer->hasSound("BT_Click") || !c.clickHeard) << "the shipped click file loads";
+        EXPECT_TRUE(rig.mixer->hasSound("BT_Click") || !c.clickHeard)
+            << "the shipped click file loads";
     }
 }
 

@@ -1,8 +1,9 @@
 // `brainlane play` on the game's own assets with no display: the command line through to a
 // screenshot and the label dump of the last frame, a terminal left quiet, and the run itself
 // in this process.
-#include <gtest/gtest.h>
+#include "app/play_command.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,11 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
-#include "app/play_command.h"
 #include "runtime/desktop/ui_dump.h"
 #include "tests/runtime/desktop/gl_fixture.h"
 
@@ -34,9 +33,12 @@ PngSize readPngSize(const fs::path& file) {
     in.read(reinterpret_cast<char*>(h), sizeof h);
     PngSize s;
     const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!in || !std::equal(sig, sig + 8, h) || std::string(reinterpret_cast<char*>(h + 12), 4) != "IHDR") return s;
+    if (!in || !std::equal(sig, sig + 8, h) ||
+        std::string(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
+        return s;
     auto be = [&](int i) {
-        return (std::uint32_t(h[i]) << 24) | (std::uint32_t(h[i + 1]) << 16) | (std::uint32_t(h[i + 2]) << 8) | h[i + 3];
+        return (std::uint32_t(h[i]) << 24) | (std::uint32_t(h[i + 1]) << 16) |
+               (std::uint32_t(h[i + 2]) << 8) | h[i + 3];
     };
     s.ok = true;
     s.width = be(16);
@@ -52,7 +54,7 @@ std::string slurp(const fs::path& f) {
 }
 
 class PlayCommandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("bl_play_" + std::to_string(::getpid()));
         fs::remove_all(dir);
@@ -63,7 +65,8 @@ protected:
         o.hidden = true;
         o.width = o.height = 8;
         std::string error;
-        if (!DesktopWindow::open(o, error)) GTEST_SKIP() << "no GL context can be made here: " << error;
+        if (!DesktopWindow::open(o, error))
+            GTEST_SKIP() << "no GL context can be made here: " << error;
     }
     void TearDown() override { fs::remove_all(dir); }
     fs::path dir;
@@ -75,11 +78,11 @@ TEST_F(PlayCommandTest, CommandRunsThirtyFramesQuietlyAndWritesTheLastOneAsPngAn
     const fs::path early = dir / "early.json";
     // The child's GL driver is unloaded before exit, which hides its one-time allocations from
     // the suppressions by name; the child still stops at any memory error.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" BRAINLANE_EXE
-                            "' play --data-dir '" + (dir / "data").string() +
-                            "' --width 90 --height 160 --frames 30 --screenshot '" + shot.string() + "' --ui-dump '" +
-                            labels.string() + "' --ui-dump-at '2:" + early.string() + "' > '" +
-                            (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
+    const std::string cmd =
+        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" BRAINLANE_EXE "' play --data-dir '" +
+        (dir / "data").string() + "' --width 90 --height 160 --frames 30 --screenshot '" +
+        shot.string() + "' --ui-dump '" + labels.string() + "' --ui-dump-at '2:" + early.string() +
+        "' > '" + (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << slurp(dir / "err");
     ASSERT_EQ(WEXITSTATUS(status), 0) << slurp(dir / "err");
@@ -111,20 +114,25 @@ TEST_F(PlayCommandTest, WithoutADisplayOrOpenGl33ItSaysSoAndPlaysTheHeadlessDemo
         const char* says;
     };
     const Case cases[] = {
-        {"no display", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY", "no display to open a window on"},
-        {"no OpenGL 3.3", "env SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.0", "OpenGL 3.3"},
+        {"no display", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY",
+         "no display to open a window on"},
+        {"no OpenGL 3.3", "env SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.0",
+         "OpenGL 3.3"},
     };
     // One line of ours per missing device, and nothing from the libraries or the demo.
     for (const Case& c : cases) {
-        const std::string cmd = std::string(c.env) + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" BRAINLANE_EXE
-                                "' play --data-dir '" + (dir / "demo").string() + "' --frames 5 > '" +
+        const std::string cmd = std::string(c.env) +
+                                " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" BRAINLANE_EXE
+                                "' play --data-dir '" +
+                                (dir / "demo").string() + "' --frames 5 > '" +
                                 (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
         const int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << c.what;
         EXPECT_EQ(WEXITSTATUS(status), 0) << c.what << ": " << slurp(dir / "err");
         const std::string err = slurp(dir / "err");
         EXPECT_NE(err.find(c.says), std::string::npos) << c.what << ": " << err;
-        EXPECT_NE(err.find("running the headless demo of one level instead"), std::string::npos) << c.what;
+        EXPECT_NE(err.find("running the headless demo of one level instead"), std::string::npos)
+            << c.what;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
         EXPECT_EQ(slurp(dir / "out"), "") << c.what;
     }
@@ -132,10 +140,11 @@ TEST_F(PlayCommandTest, WithoutADisplayOrOpenGl33ItSaysSoAndPlaysTheHeadlessDemo
 
 TEST_F(PlayCommandTest, WithoutASoundDeviceItSaysSoOnceAndPlaysSilently) {
     // ALSA finds no card here (nor on CI); its own complaints stay off the terminal.
-    const std::string cmd = "env SDL_AUDIODRIVER=alsa ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" BRAINLANE_EXE
-                            "' play --data-dir '" + (dir / "data").string() +
-                            "' --width 60 --height 100 --frames 3 > '" + (dir / "out").string() + "' 2> '" +
-                            (dir / "err").string() + "'";
+    const std::string cmd =
+        "env SDL_AUDIODRIVER=alsa ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" BRAINLANE_EXE
+        "' play --data-dir '" +
+        (dir / "data").string() + "' --width 60 --height 100 --frames 3 > '" +
+        (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "err");
     const std::string err = slurp(dir / "err");
@@ -172,10 +181,16 @@ TEST_F(PlayCommandTest, RunInProcessLeavesTheHeadlessScreenAndRefusesBadInput) {
         {"no frames", [](PlayOptions& p) { p.frames = -1; }, "--frames"},
         {"zero width", [](PlayOptions& p) { p.width = 0; }, "--width"},
         {"empty screenshot", [](PlayOptions& p) { p.screenshot = ""; }, "--screenshot"},
-        {"unwritable screenshot", [](PlayOptions& p) { p.screenshot = "/nonexistent-dir/x.png"; }, "x.png"},
-        {"no assets", [](PlayOptions& p) { p.assetDir = "/nonexistent-assets"; }, "nonexistent-assets"},
+        {"unwritable screenshot", [](PlayOptions& p) { p.screenshot = "/nonexistent-dir/x.png"; },
+         "x.png"},
+        {"no assets", [](PlayOptions& p) { p.assetDir = "/nonexistent-assets"; },
+         "nonexistent-assets"},
         {"empty label dump", [](PlayOptions& p) { p.uiDump = ""; }, "--ui-dump"},
-        {"unwritable label dump", [](PlayOptions& p) { p.uiDumpsAt = {{2, "/nonexistent-dir/l.json"}}; }, "l.json"},
+        {"unwritable label dump",
+         [](PlayOptions& p) {
+             p.uiDumpsAt = {{2, "/nonexistent-dir/l.json"}};
+         },
+         "l.json"},
     };
     for (const Bad& b : bads) {
         PlayOptions p = o;
@@ -189,8 +204,10 @@ TEST_F(PlayCommandTest, RunInProcessLeavesTheHeadlessScreenAndRefusesBadInput) {
 }
 
 TEST(UiDumpTest, RectanglesAreWindowPixelsFromTheTopLeftAndAnyBytesAreWritten) {
-    // A 100-pixel-high window: a label drawn 10..30 up from the bottom sits 70..90 down from the top.
-    const std::vector<DrawnLabel> labels = {{"PLAY", {5.4f, 10.0f, 40.2f, 20.0f}}, {"bad \xff byte", {0, 80, 10, 20}}};
+    // A 100-pixel-high window: a label drawn 10..30 up from the bottom sits 70..90 down from the
+    // top.
+    const std::vector<DrawnLabel> labels = {{"PLAY", {5.4f, 10.0f, 40.2f, 20.0f}},
+                                            {"bad \xff byte", {0, 80, 10, 20}}};
     const nlohmann::json dump = nlohmann::json::parse(uiDumpJson(labels, 200, 100));
     EXPECT_EQ(dump["window"], nlohmann::json::array({200, 100}));
     ASSERT_EQ(dump["labels"].size(), 2u);
@@ -206,8 +223,8 @@ TEST(PlayFrameFileTest, TakesFrameColonFileAndRefusesTheRest) {
     ASSERT_TRUE(parseFrameFile("120:shots/a:b.png", f, error)) << error;
     EXPECT_EQ(f.frame, 120);
     EXPECT_EQ(f.file, "shots/a:b.png");
-    for (const char* bad : {"", "12", ":x.png", "0:x.png", "-3:x.png", "4:", "1e3:x.png", "7x:x.png",
-                            "99999999999999999999:x.png"}) {
+    for (const char* bad : {"", "12", ":x.png", "0:x.png", "-3:x.png", "4:", "1e3:x.png",
+                            "7x:x.png", "99999999999999999999:x.png"}) {
         EXPECT_FALSE(parseFrameFile(bad, f, error)) << bad;
         EXPECT_NE(error.find("FRAME:FILE"), std::string::npos) << bad << ": " << error;
     }

@@ -9,7 +9,6 @@
 //   <build>/render-checks/<name>.png
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -18,14 +17,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/runtime/desktop/gl_fixture.h"
 
@@ -41,7 +39,7 @@ struct Px {
 // A screenshot, read with positions as fractions of the widget canvas (the whole window up
 // to 3/4 of its height wide, centred), measured from the bottom left as scene rectangles are.
 class Picture {
-public:
+  public:
     bool load(const fs::path& file) {
         int c = 0;
         stbi_uc* p = stbi_load(file.c_str(), &w_, &h_, &c, 3);
@@ -60,7 +58,9 @@ public:
             for (int px = x(x0); px <= x(x1); ++px) n += pred(pixel(px, py)) ? 1 : 0;
         return n;
     }
-    int area(float x0, float y0, float x1, float y1) const { return (x(x1) - x(x0) + 1) * (y(y0) - y(y1) + 1); }
+    int area(float x0, float y0, float x1, float y1) const {
+        return (x(x1) - x(x0) + 1) * (y(y0) - y(y1) + 1);
+    }
     std::size_t distinctColours() const {
         std::set<int> seen;
         for (std::size_t i = 0; i + 2 < px_.size(); i += 3 * 7)
@@ -68,11 +68,14 @@ public:
         return seen.size();
     }
 
-private:
-    int x(float fx) const { return std::clamp(canvasX_ + static_cast<int>(fx * canvasW_), 0, w_ - 1); }
+  private:
+    int x(float fx) const {
+        return std::clamp(canvasX_ + static_cast<int>(fx * canvasW_), 0, w_ - 1);
+    }
     int y(float fy) const { return std::clamp(h_ - 1 - static_cast<int>(fy * h_), 0, h_ - 1); }
     Px pixel(int px, int py) const {
-        const std::size_t i = (static_cast<std::size_t>(py) * static_cast<std::size_t>(w_) + px) * 3;
+        const std::size_t i =
+            (static_cast<std::size_t>(py) * static_cast<std::size_t>(w_) + px) * 3;
         return {px_[i], px_[i + 1], px_[i + 2]};
     }
     int w_ = 0, h_ = 0, canvasW_ = 0, canvasX_ = 0;
@@ -83,11 +86,19 @@ bool near(Px p, Px want, int tolerance = 24) {
     return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
            std::abs(p.b - want.b) <= tolerance;
 }
-bool white(Px p) { return p.r > 225 && p.g > 225 && p.b > 225; }
-bool dark(Px p) { return p.r < 60 && p.g < 60 && p.b < 60; }
-bool skyBlue(Px p) { return p.b > 200 && p.b > p.r + 60; }
+bool white(Px p) {
+    return p.r > 225 && p.g > 225 && p.b > 225;
+}
+bool dark(Px p) {
+    return p.r < 60 && p.g < 60 && p.b < 60;
+}
+bool skyBlue(Px p) {
+    return p.b > 200 && p.b > p.r + 60;
+}
 // The dark blue ink of the answers on the glass panes, seen through nothing but its own blend.
-bool answerInk(Px p) { return p.r < 70 && p.g < 80 && p.b > p.r + 25 && p.b < 150; }
+bool answerInk(Px p) {
+    return p.r < 70 && p.g < 80 && p.b > p.r + 25 && p.b < 150;
+}
 
 // Faces as the widget renderer draws them (lower half, away from the lightened top).
 const Px kBlueFace{41, 120, 245};
@@ -116,7 +127,7 @@ struct Moment {
     const char* name;
     long frame;
     std::function<void(const Picture&)> check;  // null: only the label and blank checks
-    std::vector<std::string> says = {};          // labels the frame must show
+    std::vector<std::string> says = {};         // labels the frame must show
 };
 
 // One `play` run, several moments of it: each run costs seconds under the sanitizers.
@@ -134,18 +145,21 @@ struct Label {
 };
 
 // What the label dump says about a screen a player reads.
-void expectReadableLabels(const std::vector<Label>& labels, int width, int height, const std::vector<std::string>& says) {
+void expectReadableLabels(const std::vector<Label>& labels, int width, int height,
+                          const std::vector<std::string>& says) {
     for (const Label& l : labels) {
         EXPECT_TRUE(l.x >= 0 && l.y >= 0 && l.x + l.w <= width && l.y + l.h <= height)
             << "\"" << l.text << "\" leaves the window";
         std::string lower = l.text;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_EQ(lower.find("coming soon"), std::string::npos) << "placeholder \"" << l.text << "\"";
+        EXPECT_EQ(lower.find("coming soon"), std::string::npos)
+            << "placeholder \"" << l.text << "\"";
     }
     for (std::size_t i = 0; i < labels.size(); ++i)
         for (std::size_t k = i + 1; k < labels.size(); ++k) {
             const Label &a = labels[i], &b = labels[k];
-            const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+            const bool overlap =
+                a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
             EXPECT_FALSE(overlap) << "\"" << a.text << "\" overlaps \"" << b.text << "\"";
         }
     for (const std::string& want : says) {
@@ -171,9 +185,13 @@ void midRacePhone(const Picture& p) {
     EXPECT_GT(p.count(0.15f, 0.82f, 0.85f, 0.9f, dark), 300) << "the sum to solve";
     EXPECT_TRUE(skyBlue(p.at(0.5f, 0.995f))) << "sky";
     // The brain bar is marked by its brain and framed by a dark track where it is empty.
-    EXPECT_GT(p.count(0.02f, 0.925f, 0.08f, 0.975f, [](Px q) { return q.r > 200 && q.g < 170 && q.b > 150; }), 30)
+    EXPECT_GT(p.count(0.02f, 0.925f, 0.08f, 0.975f,
+                      [](Px q) { return q.r > 200 && q.g < 170 && q.b > 150; }),
+              30)
         << "the brain mark";
-    EXPECT_GT(p.count(0.19f, 0.935f, 0.55f, 0.965f, [](Px q) { return q.r < 90 && q.g < 100 && q.b < 140; }), 100)
+    EXPECT_GT(p.count(0.19f, 0.935f, 0.55f, 0.965f,
+                      [](Px q) { return q.r < 90 && q.g < 100 && q.b < 140; }),
+              100)
         << "the bar's track";
     // The three glass panes ahead, each carrying an answer to choose.
     for (const Rect& pane : {Rect{0.27f, 0.48f, 0.42f, 0.63f}, Rect{0.43f, 0.48f, 0.57f, 0.63f},
@@ -186,7 +204,8 @@ void midRacePhone(const Picture& p) {
     const auto pale = [](Px q) { return q.r > 180 && q.g > 180 && q.b > 180; };
     EXPECT_LT(p.count(0.2f, 0.2f, 0.4f, 0.3f, pale) + p.count(0.6f, 0.2f, 0.8f, 0.3f, pale), 20)
         << "the swipe hint";
-    EXPECT_EQ(p.count(0.27f, 0.125f, 0.73f, 0.195f, [](Px q) { return near(q, kGreenFace, 20); }), 0)
+    EXPECT_EQ(p.count(0.27f, 0.125f, 0.73f, 0.195f, [](Px q) { return near(q, kGreenFace, 20); }),
+              0)
         << "no Play button during the run";
 }
 
@@ -214,7 +233,8 @@ void winDialog(const Picture& p) {
 
 void shopPhone(const Picture& p) {
     EXPECT_TRUE(near(p.at(0.01f, 0.01f), kBackdrop, 8)) << "the shop covers the home screen";
-    EXPECT_EQ(p.count(0.27f, 0.125f, 0.73f, 0.195f, [](Px q) { return near(q, kGreenFace, 12); }), 0)
+    EXPECT_EQ(p.count(0.27f, 0.125f, 0.73f, 0.195f, [](Px q) { return near(q, kGreenFace, 12); }),
+              0)
         << "no home Play button behind the shop";
     EXPECT_GT(p.count(0.1f, 0.34f, 0.9f, 0.52f, [](Px q) { return q.r > 200 && q.g < 140; }), 100)
         << "the owned item's picture in the grid";
@@ -239,10 +259,14 @@ void settingsPhone(const Picture& p) {
 // The menus, without a race: home, the swipe tutorial, the shop's three tabs, a skin the
 // balance cannot pay for, and settings.
 const std::string kMenuClicks =
-    "--click Canvas/Home_Screen/Swipe_Info_Button@1.7 --click Canvas/Swipe_Info_Dialog/Swipe_Info_Close_Button@1.9 "
-    "--click Canvas/Home_Screen/Shop_Button@2.0 --click Shop/Shop_Panel/BT_Bats@2.3 --click Shop/Shop_Panel/BT_Balls@2.6 "
-    "--click Shop/Shop_Panel/BT_Skins@2.75 --click Shop/Shop_Panel/Model_Main_Obj/Skin_Preview/C_NextBT@2.8 "
-    "--click Shop/Shop_Panel/Model_Main_Obj/Skin_Preview/C_NextBT@2.85 --click Shop/Shop_Panel/Buy_BTN@2.9 "
+    "--click Canvas/Home_Screen/Swipe_Info_Button@1.7 --click "
+    "Canvas/Swipe_Info_Dialog/Swipe_Info_Close_Button@1.9 "
+    "--click Canvas/Home_Screen/Shop_Button@2.0 --click Shop/Shop_Panel/BT_Bats@2.3 --click "
+    "Shop/Shop_Panel/BT_Balls@2.6 "
+    "--click Shop/Shop_Panel/BT_Skins@2.75 --click "
+    "Shop/Shop_Panel/Model_Main_Obj/Skin_Preview/C_NextBT@2.8 "
+    "--click Shop/Shop_Panel/Model_Main_Obj/Skin_Preview/C_NextBT@2.85 --click "
+    "Shop/Shop_Panel/Buy_BTN@2.9 "
     "--click Shop/Shop_Panel/Not_Enough_Can/BT_Close@3.1 --click Shop/Shop_Panel/BT_Close_Shop@3.2 "
     "--click Canvas/Home_Screen/Setting_Panel/Setting_Button@3.4";
 
@@ -257,19 +281,28 @@ const std::string kPlayOnly =
     "--click Canvas/Home_Screen/Play_Button@1.5 --click Canvas/Gameplay_Overlay/Pause_Button@3.0 "
     "--click Canvas/Pause_Dialog/Resume_Button@3.4";
 const std::vector<std::string> kPauseSays = {"LEVEL 1 PAUSED", "THE RACE WAITS FOR YOU", "RESUME"};
-const std::vector<std::string> kFailSays = {"LEVEL 1 LOST", "THE RIVAL FINISHED FIRST", "RESTARTS IN", "RESTART",
-                                            "SKIP LEVEL"};
+const std::vector<std::string> kFailSays = {"LEVEL 1 LOST", "THE RIVAL FINISHED FIRST",
+                                            "RESTARTS IN", "RESTART", "SKIP LEVEL"};
 
 const PlayRun kRuns[] = {
-    {"menus-phone", 720, 1280, kMenuClicks,
+    {"menus-phone",
+     720,
+     1280,
+     kMenuClicks,
      {{"home-phone", 100, homePhone, {"L 1", "PLAY", "500"}},
-      {"swipe-info-phone", 110, nullptr, {"HOW TO PLAY", "SWIPE TO CHANGE LANE", "AIM AT A TARGET"}},
+      {"swipe-info-phone",
+       110,
+       nullptr,
+       {"HOW TO PLAY", "SWIPE TO CHANGE LANE", "AIM AT A TARGET"}},
       {"shop-skins-phone", 135, shopPhone, {"500", "BROWSE THE SKINS WITH THE ARROWS"}},
       {"shop-bats-phone", 155, shopPhone, {"500", "BUY", "250"}},
       {"shop-balls-phone", 162, shopPhone, {"500", "BUY"}},
       {"not-enough-phone", 182, nullptr, {"NOT ENOUGH DIAMONDS", "CLOSE", "600", "500"}},
       {"settings-phone", 215, settingsPhone}}},
-    {"menus-desktop", 1280, 720, kMenuClicks,
+    {"menus-desktop",
+     1280,
+     720,
+     kMenuClicks,
      {{"home-desktop", 100, homeDesktop, {"L 1", "PLAY", "500"}},
       {"swipe-info-desktop", 110, nullptr, {"HOW TO PLAY"}},
       {"shop-skins-desktop", 135, shopDesktop, {"500"}},
@@ -277,17 +310,29 @@ const PlayRun kRuns[] = {
       {"shop-balls-desktop", 162, shopDesktop, {"500"}},
       {"not-enough-desktop", 182, nullptr, {"NOT ENOUGH DIAMONDS", "CLOSE", "600", "500"}},
       {"settings-desktop", 215, nullptr}}},
-    {"race-phone", 720, 1280, "--autopilot skilled",
+    {"race-phone",
+     720,
+     1280,
+     "--autopilot skilled",
      {{"mid-race-phone", 720, midRacePhone, {"YOU", "RIVAL", "500"}},
       {"finish-phone", 1500, pastTheFinish},
       {"win-phone", 2040, winDialog, {"LEVEL 1 COMPLETE", "REWARD", "COLLECT"}}}},
-    {"race-desktop", 1280, 720, "--autopilot skilled",
+    {"race-desktop",
+     1280,
+     720,
+     "--autopilot skilled",
      {{"mid-race-desktop", 720, nullptr, {"YOU", "RIVAL", "500"}},
       {"finish-desktop", 1500, nullptr},
       {"win-desktop", 2040, nullptr, {"LEVEL 1 COMPLETE", "REWARD", "COLLECT"}}}},
-    {"lost-phone", 720, 1280, kPlayOnly,
+    {"lost-phone",
+     720,
+     1280,
+     kPlayOnly,
      {{"pause-phone", 196, nullptr, kPauseSays}, {"fail-phone", 2250, failDialog, kFailSays}}},
-    {"lost-desktop", 1280, 720, kPlayOnly,
+    {"lost-desktop",
+     1280,
+     720,
+     kPlayOnly,
      {{"pause-desktop", 196, nullptr, kPauseSays}, {"fail-desktop", 2250, nullptr, kFailSays}}},
 };
 
@@ -309,20 +354,23 @@ TEST_P(RenderCheckTest, PicturesShowWhatAPlayerShouldSee) {
     long frames = 0;
     std::string moments;
     for (const Moment& m : run.moments) {
-        const fs::path png = folder / (std::string(m.name) + ".png"), labels = folder / (std::string(m.name) + ".json");
+        const fs::path png = folder / (std::string(m.name) + ".png"),
+                       labels = folder / (std::string(m.name) + ".json");
         fs::remove(png);
         fs::remove(labels);
-        moments += " --screenshot-at '" + std::to_string(m.frame) + ":" + png.string() + "' --ui-dump-at '" +
-                   std::to_string(m.frame) + ":" + labels.string() + "'";
+        moments += " --screenshot-at '" + std::to_string(m.frame) + ":" + png.string() +
+                   "' --ui-dump-at '" + std::to_string(m.frame) + ":" + labels.string() + "'";
         frames = std::max(frames, m.frame);
     }
     // The child's GL driver is unloaded before exit, which hides its one-time allocations
     // from the suppressions by name; the child still stops at any memory error.
     const fs::path said = folder / (std::string(run.name) + ".out");
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_AUDIODRIVER=dummy '" BRAINLANE_EXE
-                            "' play --fixed-step --fps 0 --data-dir '" + data.string() + "' --width " +
-                            std::to_string(run.width) + " --height " + std::to_string(run.height) + " --frames " +
-                            std::to_string(frames) + " " + run.extra + moments + " > '" + said.string() + "' 2>&1";
+    const std::string cmd =
+        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_AUDIODRIVER=dummy '" BRAINLANE_EXE
+        "' play --fixed-step --fps 0 --data-dir '" +
+        data.string() + "' --width " + std::to_string(run.width) + " --height " +
+        std::to_string(run.height) + " --frames " + std::to_string(frames) + " " + run.extra +
+        moments + " > '" + said.string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     std::ifstream log(said);
     std::stringstream text;
@@ -342,7 +390,8 @@ TEST_P(RenderCheckTest, PicturesShowWhatAPlayerShouldSee) {
         ASSERT_TRUE(dump.is_object() && dump["labels"].is_array()) << m.name;
         std::vector<Label> shown;
         for (const auto& l : dump["labels"])
-            shown.push_back({l["text"].get<std::string>(), l["rect"][0], l["rect"][1], l["rect"][2], l["rect"][3]});
+            shown.push_back({l["text"].get<std::string>(), l["rect"][0], l["rect"][1], l["rect"][2],
+                             l["rect"][3]});
         expectReadableLabels(shown, run.width, run.height, m.says);
     }
 }
@@ -367,14 +416,17 @@ TEST(RenderCheckPlaces, TheTenLevelStartsDifferFromEachOther) {
         const fs::path png = folder / ("level-" + n + ".png"), data = folder / ("data-" + n);
         fs::remove(png);
         fs::remove_all(data);
-        const std::string exe = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_AUDIODRIVER=dummy '" BRAINLANE_EXE "'";
+        const std::string exe =
+            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_AUDIODRIVER=dummy '" BRAINLANE_EXE
+            "'";
         const std::string store = " --data-dir '" + data.string() + "'";
         std::string cmd;
-        for (const std::string& kv : {"GAME_LEVEL " + n, "DISPLAY_LVL_NUMBER " + n, std::string("GAME_LEVEL_Direct1 100")})
+        for (const std::string& kv :
+             {"GAME_LEVEL " + n, "DISPLAY_LVL_NUMBER " + n, std::string("GAME_LEVEL_Direct1 100")})
             cmd += exe + " prefs" + store + " set " + kv + " > /dev/null && ";
-        cmd += exe + " play --fixed-step --fps 0" + store + " --width " + std::to_string(kW) + " --height " +
-               std::to_string(kH) + " --frames 90 --screenshot '" + png.string() + "' > '" +
-               (folder / ("level-" + n + ".out")).string() + "' 2>&1";
+        cmd += exe + " play --fixed-step --fps 0" + store + " --width " + std::to_string(kW) +
+               " --height " + std::to_string(kH) + " --frames 90 --screenshot '" + png.string() +
+               "' > '" + (folder / ("level-" + n + ".out")).string() + "' 2>&1";
         const int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "level " << n;
         fs::remove_all(data);
@@ -389,12 +441,15 @@ TEST(RenderCheckPlaces, TheTenLevelStartsDifferFromEachOther) {
             int differing = 0;
             for (int i = 0; i < kW * kH; ++i) {
                 int d = 0;
-                for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(shots[a][i * 3 + k] - shots[b][i * 3 + k]));
+                for (int k = 0; k < 3; ++k)
+                    d = std::max(d, std::abs(shots[a][i * 3 + k] - shots[b][i * 3 + k]));
                 differing += d > 40 ? 1 : 0;
             }
             const double share = static_cast<double>(differing) / (kW * kH);
-            EXPECT_GT(share, 0.15) << "levels " << a + 1 << " and " << b + 1 << " look alike: " << share;
-            std::printf("levels %d and %d: %.0f%% of the picture differs\n", a + 1, b + 1, share * 100);
+            EXPECT_GT(share, 0.15)
+                << "levels " << a + 1 << " and " << b + 1 << " look alike: " << share;
+            std::printf("levels %d and %d: %.0f%% of the picture differs\n", a + 1, b + 1,
+                        share * 100);
         }
 }
 

@@ -1,7 +1,6 @@
 // The scene as the window draws it: shapes where the camera mapping puts them, sized by their
 // colliders, coloured by their materials, over the sky colour.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,8 +17,9 @@ namespace bl::test {
 namespace {
 
 class SceneRenderTest : public GlWindowTest {
-protected:
-    GameObject& addShape(const char* name, Vector3 position, Material& m, const char* mesh = "Cube") {
+  protected:
+    GameObject& addShape(const char* name, Vector3 position, Material& m,
+                         const char* mesh = "Cube") {
         GameObject& g = world.createObject(name);
         g.transform().setPosition(position);
         auto& r = g.addComponent<MeshRenderer>();
@@ -41,7 +41,8 @@ TEST_F(SceneRenderTest, RedBoxAheadShowsRedAtTheCentreAndSkyAtTheCorners) {
     addShape("Box", {0, 0, 5}, red);
     draw();
     EXPECT_TRUE(isRed(at(kWidth / 2, kHeight / 2)));
-    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+    for (auto [x, y] :
+         {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
         EXPECT_TRUE(isSky(at(x, y))) << x << "," << y;
 }
 
@@ -65,7 +66,11 @@ struct SizeCase {
 TEST_F(SceneRenderTest, DrawnSizeFollowsTheColliderOrTheTransform) {
     const SizeCase cases[] = {
         {"unit box", [](GameObject&) {}, true},
-        {"small box collider", [](GameObject& g) { g.addComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f}; }, false},
+        {"small box collider",
+         [](GameObject& g) {
+             g.addComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+         },
+         false},
         {"scaled small box collider",
          [](GameObject& g) {
              g.addComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
@@ -73,8 +78,12 @@ TEST_F(SceneRenderTest, DrawnSizeFollowsTheColliderOrTheTransform) {
          },
          true},
         {"collider centre moved away",
-         [](GameObject& g) { g.addComponent<BoxCollider>().center = {-2, 0, 0}; }, false},
-        {"small sphere collider", [](GameObject& g) { g.addComponent<SphereCollider>().radius = 0.1f; }, false},
+         [](GameObject& g) {
+             g.addComponent<BoxCollider>().center = {-2, 0, 0};
+         },
+         false},
+        {"small sphere collider",
+         [](GameObject& g) { g.addComponent<SphereCollider>().radius = 0.1f; }, false},
         {"lying capsule collider",
          [](GameObject& g) {
              auto& c = g.addComponent<CapsuleCollider>();
@@ -105,7 +114,8 @@ TEST_F(SceneRenderTest, DrawnSizeFollowsTheColliderOrTheTransform) {
         c.fit(g);
         const Vector3 edge = Camera::main()->WorldToScreenPoint({0.4f, 0, 5});
         draw();
-        EXPECT_EQ(isRed(at(static_cast<int>(edge.x), static_cast<int>(edge.y))), c.redAtEdge) << c.name;
+        EXPECT_EQ(isRed(at(static_cast<int>(edge.x), static_cast<int>(edge.y))), c.redAtEdge)
+            << c.name;
         g.setActive(false);
     }
 }
@@ -163,13 +173,15 @@ TEST_F(SceneRenderTest, SeeThroughShapeListedFirstStillBlendsOverWhatLiesBehind)
 
 struct WordsCase {
     const char* name;
-    std::function<GameObject*(GameObject& label)> arrange;  // returns another object it made, if any
+    std::function<GameObject*(GameObject& label)>
+        arrange;  // returns another object it made, if any
     bool shows;
 };
 
 int yellowPixels(const std::vector<std::uint8_t>& px) {
     int n = 0;
-    for (std::size_t i = 0; i + 3 < px.size(); i += 4) n += px[i] > 180 && px[i + 1] > 180 && px[i + 2] < 90;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+        n += px[i] > 180 && px[i + 1] > 180 && px[i + 2] < 90;
     return n;
 }
 
@@ -178,7 +190,11 @@ TEST_F(SceneRenderTest, WorldTextShowsInItsColourUnlessHidden) {
     Material glass = makeMaterial("Glass", Color(0.7f, 0.9f, 1.0f, 0.5f));
     const WordsCase cases[] = {
         {"plain", [](GameObject&) { return nullptr; }, true},
-        {"over a shape behind", [&](GameObject&) { return &addShape("Back", {0, 0, 6}, green); }, true},
+        {"over a shape behind",
+         [&](GameObject&) {
+             return &addShape("Back", {0, 0, 6}, green);
+         },
+         true},
         {"on the camera side of a glass pane",
          [&](GameObject&) {
              GameObject& pane = addShape("Pane", {0, 0, 4.1f}, glass);
@@ -192,7 +208,11 @@ TEST_F(SceneRenderTest, WorldTextShowsInItsColourUnlessHidden) {
              return nullptr;
          },
          true},
-        {"behind a nearer shape", [&](GameObject&) { return &addShape("Front", {0, 0, 2}, green); }, false},
+        {"behind a nearer shape",
+         [&](GameObject&) {
+             return &addShape("Front", {0, 0, 2}, green);
+         },
+         false},
         {"no words",
          [](GameObject& g) {
              g.getComponent<TextMesh>()->text.clear();

@@ -2,9 +2,8 @@
 // the phone-shaped canvas in a wide window, item grids, dialogs over later widgets, pictures
 // read from files (and refused ones named once), the font fallback, effect bursts, runner
 // figures and striped red.
-#include <gtest/gtest.h>
 #include <epoxy/gl.h>
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -82,7 +81,9 @@ TEST(ScreenLook, AWideWindowLaysWidgetsOutInACentredPhoneColumn) {
         int w, h;
         UiRect canvas;
     };
-    const Case cases[] = {{720, 1280, {0, 0, 720, 1280}}, {1280, 720, {370, 0, 540, 720}}, {600, 600, {75, 0, 450, 600}}};
+    const Case cases[] = {{720, 1280, {0, 0, 720, 1280}},
+                          {1280, 720, {370, 0, 540, 720}},
+                          {600, 600, {75, 0, 450, 600}}};
     for (const Case& c : cases) {
         const UiRect r = canvasArea(c.w, c.h);
         EXPECT_FLOAT_EQ(r.x, c.canvas.x) << c.w << "x" << c.h;
@@ -96,7 +97,8 @@ TEST(ScreenLook, AWideWindowLaysWidgetsOutInACentredPhoneColumn) {
     rect.xMax = 1.0f;
     const auto es = layoutUi(world, 1280, 720);
     ASSERT_EQ(es.size(), 1u);
-    EXPECT_FLOAT_EQ(es[0].rect.x, 370.0f) << "a full-width button does not stretch across the window";
+    EXPECT_FLOAT_EQ(es[0].rect.x, 370.0f)
+        << "a full-width button does not stretch across the window";
     EXPECT_FLOAT_EQ(es[0].rect.w, 540.0f);
 }
 
@@ -105,7 +107,8 @@ TEST(ScreenLook, ItemCellsFormAGridOfSquaresBesideTheirSiblingRows) {
     GameObject& panel = world.createObject("Shop_Panel");
     world.createObject("Title", &panel.transform()).addComponent<Text>().text = "Shop";
     GameObject& grid = world.createObject("Item_Grid", &panel.transform());
-    for (int i = 0; i < 7; ++i) pictureButton(world, ("Cell_" + std::to_string(i)).c_str(), &grid.transform());
+    for (int i = 0; i < 7; ++i)
+        pictureButton(world, ("Cell_" + std::to_string(i)).c_str(), &grid.transform());
     pictureButton(world, "Buy_BTN", &panel.transform());
     const auto es = layoutUi(world, 1000, 2000);
     std::vector<const UiElement*> cells;
@@ -119,7 +122,8 @@ TEST(ScreenLook, ItemCellsFormAGridOfSquaresBesideTheirSiblingRows) {
     EXPECT_LT(cells[0]->rect.x, cells[1]->rect.x);
     for (std::size_t a = 0; a < es.size(); ++a)
         for (std::size_t b = a + 1; b < es.size(); ++b)
-            EXPECT_FALSE(overlap(es[a].rect, es[b].rect)) << es[a].object->name << " and " << es[b].object->name;
+            EXPECT_FALSE(overlap(es[a].rect, es[b].rect))
+                << es[a].object->name << " and " << es[b].object->name;
 }
 
 TEST(ScreenLook, AnOpenDialogHasACardAndDrawsOverTheWidgetsAfterIt) {
@@ -177,7 +181,8 @@ TEST(ScreenLook, AFlyingRewardTravelsToItsTargetWithItsLabel) {
     auto centre = [&](const char* name) {
         const auto es = layoutUi(world, 1000, 1000);
         const UiElement* e = find(es, name);
-        return e ? Vector3{e->rect.x + e->rect.w / 2, e->rect.y + e->rect.h / 2, e->rect.h} : Vector3{-1, -1, -1};
+        return e ? Vector3{e->rect.x + e->rect.w / 2, e->rect.y + e->rect.h / 2, e->rect.h}
+                 : Vector3{-1, -1, -1};
     };
     world.step(1.0f / 60.0f);
     gem.setActive(true);
@@ -187,7 +192,8 @@ TEST(ScreenLook, AFlyingRewardTravelsToItsTargetWithItsLabel) {
     };
     // Half a second in, the flight (0.2 s late, 0.5 s long) is at t = 0.6, eased by 3t^2 - 2t^3.
     const float p = 0.6f * 0.6f * (3.0f - 2.0f * 0.6f);
-    const Moment moments[] = {{6, 500, 500, 200}, {30, 500 + 300 * p, 500 + 450 * p, 200 - 100 * p}};
+    const Moment moments[] = {{6, 500, 500, 200},
+                              {30, 500 + 300 * p, 500 + 450 * p, 200 - 100 * p}};
     int shown = 0;
     for (const Moment& m : moments) {
         for (; shown < m.frames; ++shown) world.step(1.0f / 60.0f);
@@ -233,7 +239,9 @@ TEST(ScreenLook, EffectsBurstWhilePlayingAndTheirShardsGoAfter) {
     auto countNear = [&](float within) {
         int n = 0;
         for (const DrawItem& d : buildDrawList(world, {0, 0, 0}, {0, 0, 1}))
-            if ((Vector3{d.model.m[12], d.model.m[13], d.model.m[14]} - Vector3{0, 0, 10}).magnitude() < within) ++n;
+            if ((Vector3{d.model.m[12], d.model.m[13], d.model.m[14]} - Vector3{0, 0, 10})
+                    .magnitude() < within)
+                ++n;
         return n;
     };
     world.step(1.0f / 60.0f);  // Start plays it
@@ -244,7 +252,8 @@ TEST(ScreenLook, EffectsBurstWhilePlayingAndTheirShardsGoAfter) {
     EXPECT_GT(countNear(4.0f), 10);
     for (int i = 0; i < 40; ++i) world.step(1.0f / 60.0f);
     EXPECT_FALSE(ps.isPlaying());
-    EXPECT_TRUE(buildDrawList(world, {0, 0, 0}, {0, 0, 1}).empty()) << "nothing once it has played, shards too";
+    EXPECT_TRUE(buildDrawList(world, {0, 0, 0}, {0, 0, 1}).empty())
+        << "nothing once it has played, shards too";
 }
 
 TEST(ScreenLook, RunnersAreFiguresAndRedThingsStriped) {
@@ -301,7 +310,8 @@ TEST(ScreenLook, ModelMeshesAreDrawnInTheBoxTheirShapeWouldFill) {
     EXPECT_EQ(items[0].mesh, "Hammer");
     EXPECT_FALSE(items[0].striped) << "a model shows what it is by its shape, red or not";
     EXPECT_FLOAT_EQ(items[0].model.m[5], 1.8f) << "the unit box, scaled as the object is";
-    for (const char* builtIn : {"Cube", "Sphere", "Capsule", "Plane", "Quad"}) EXPECT_TRUE(isPrimitiveMesh(builtIn));
+    for (const char* builtIn : {"Cube", "Sphere", "Capsule", "Plane", "Quad"})
+        EXPECT_TRUE(isPrimitiveMesh(builtIn));
     EXPECT_FALSE(isPrimitiveMesh("Tree_Pine"));
 }
 
@@ -348,13 +358,16 @@ TEST_F(PictureFileTest, PicturesLoadAndBadFilesAreNamedOnceAndDrawnInColour) {
             bool loads;
             const char* says;
         };
-        const Case cases[] = {{"Diamond", true, ""}, {"Missing", false, "no such picture"}, {"Damaged", false, "not a readable picture"}};
+        const Case cases[] = {{"Diamond", true, ""},
+                              {"Missing", false, "no such picture"},
+                              {"Damaged", false, "not a readable picture"}};
         for (const Case& c : cases) {
             const GlTexture& t = cache.get(c.name);
             EXPECT_EQ(t.id != 0, c.loads) << c.name;
             cache.get(c.name);
             int lines = 0;
-            for (const std::string& l : log.lines()) lines += l.find(std::string(c.name) + ".png") != std::string::npos;
+            for (const std::string& l : log.lines())
+                lines += l.find(std::string(c.name) + ".png") != std::string::npos;
             EXPECT_EQ(lines, c.loads ? 0 : 1) << c.name << ": named once";
             if (c.loads) {
                 EXPECT_EQ(t.width, 128);

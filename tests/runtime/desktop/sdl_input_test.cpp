@@ -1,10 +1,9 @@
 // SDL events as the game hears them: one primary pointer from the mouse or the first finger,
 // pixels from the bottom left of the drawable, Escape and the phone's back button as the back key.
-#include <gtest/gtest.h>
+#include "runtime/desktop/sdl_input.h"
 
 #include <SDL.h>
-
-#include "runtime/desktop/sdl_input.h"
+#include <gtest/gtest.h>
 
 namespace bl {
 namespace {
@@ -78,12 +77,12 @@ TEST(SdlInput, FirstFingerIsThePointerAndTouchMadeMouseEventsAreDropped) {
     in.handle(finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f));
     in.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 25, 150, SDL_TOUCH_MOUSEID));
     in.handle(mouseMotion(30, 150, SDL_TOUCH_MOUSEID));
-    in.handle(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));   // a second finger: ignored
+    in.handle(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger: ignored
     in.handle(finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f));
     in.handle(finger(SDL_FINGERUP, 8, 0.8f, 0.8f));
     in.handle(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
     in.handle(finger(SDL_FINGERUP, 7, 0.5f, 0.0f));
-    in.handle(finger(SDL_FINGERDOWN, 8, 1.0f, 1.0f));   // first finger gone: this one leads now
+    in.handle(finger(SDL_FINGERDOWN, 8, 1.0f, 1.0f));  // first finger gone: this one leads now
     const auto ev = drain(in);
     ASSERT_EQ(ev.size(), 4u);
     EXPECT_EQ(ev[0].kind, InputEventKind::PointerDown);
@@ -101,15 +100,16 @@ TEST(SdlInput, KeysMapToTheGamesKeyCodes) {
         SDL_Keycode sdl;
         KeyCode game;
     };
-    const Case cases[] = {{SDLK_ESCAPE, KeyCode::Escape},   {SDLK_AC_BACK, KeyCode::Escape},
-                          {SDLK_RETURN, KeyCode::Return},   {SDLK_SPACE, KeyCode::Space},
-                          {SDLK_LEFT, KeyCode::LeftArrow},  {SDLK_RIGHT, KeyCode::RightArrow},
-                          {SDLK_a, KeyCode::LeftArrow},     {SDLK_d, KeyCode::RightArrow},
-                          {SDLK_UP, KeyCode::UpArrow},      {SDLK_DOWN, KeyCode::DownArrow}};
+    const Case cases[] = {{SDLK_ESCAPE, KeyCode::Escape},  {SDLK_AC_BACK, KeyCode::Escape},
+                          {SDLK_RETURN, KeyCode::Return},  {SDLK_SPACE, KeyCode::Space},
+                          {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_RIGHT, KeyCode::RightArrow},
+                          {SDLK_a, KeyCode::LeftArrow},    {SDLK_d, KeyCode::RightArrow},
+                          {SDLK_UP, KeyCode::UpArrow},     {SDLK_DOWN, KeyCode::DownArrow}};
     for (const Case& c : cases) {
         SdlInput in;
         EXPECT_TRUE(in.handle(key(SDL_KEYDOWN, c.sdl)));
-        EXPECT_FALSE(in.handle(key(SDL_KEYDOWN, c.sdl, 1))) << "a held key's repeats are no new presses";
+        EXPECT_FALSE(in.handle(key(SDL_KEYDOWN, c.sdl, 1)))
+            << "a held key's repeats are no new presses";
         EXPECT_TRUE(in.handle(key(SDL_KEYUP, c.sdl)));
         const auto ev = drain(in);
         ASSERT_EQ(ev.size(), 2u) << c.sdl;
@@ -132,8 +132,8 @@ TEST(SdlInput, TwoKeysForOneGameKeyPressAndReleaseItOnce) {
         int events;  // what the game hears from this step
     };
     const Step steps[] = {{SDL_KEYUP, SDLK_LEFT, 0},  // its press came before the window had focus
-                          {SDL_KEYDOWN, SDLK_a, 1},   {SDL_KEYDOWN, SDLK_LEFT, 0},
-                          {SDL_KEYUP, SDLK_a, 0},     {SDL_KEYUP, SDLK_LEFT, 1},
+                          {SDL_KEYDOWN, SDLK_a, 1},      {SDL_KEYDOWN, SDLK_LEFT, 0},
+                          {SDL_KEYUP, SDLK_a, 0},        {SDL_KEYUP, SDLK_LEFT, 1},
                           {SDL_KEYDOWN, SDLK_ESCAPE, 1}, {SDL_KEYDOWN, SDLK_AC_BACK, 0},
                           {SDL_KEYUP, SDLK_AC_BACK, 0},  {SDL_KEYUP, SDLK_ESCAPE, 1}};
     SdlInput in;

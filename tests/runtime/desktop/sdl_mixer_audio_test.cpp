@@ -1,5 +1,7 @@
 // The window's audio backend: the same voice bookkeeping as the headless one whether or not a
 // clip has a sound file, mixer levels with the listener volume, and sound files found by name.
+#include "runtime/desktop/sdl_mixer_audio.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include "platform/audio.h"
 #include "runtime/core/log.h"
 #include "runtime/core/world.h"
-#include "runtime/desktop/sdl_mixer_audio.h"
 
 namespace bl {
 namespace {
@@ -19,8 +20,12 @@ namespace fs = std::filesystem;
 
 void writeWav(const fs::path& file) {
     const std::uint32_t rate = 48000, samples = 480;
-    auto u32 = [](std::ofstream& o, std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](std::ofstream& o, std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+    auto u32 = [](std::ofstream& o, std::uint32_t v) {
+        o.write(reinterpret_cast<const char*>(&v), 4);
+    };
+    auto u16 = [](std::ofstream& o, std::uint16_t v) {
+        o.write(reinterpret_cast<const char*>(&v), 2);
+    };
     std::ofstream o(file, std::ios::binary);
     o.write("RIFF", 4);
     u32(o, 36 + samples * 2);
@@ -34,11 +39,12 @@ void writeWav(const fs::path& file) {
     u16(o, 16);
     o.write("data", 4);
     u32(o, samples * 2);
-    for (std::uint32_t i = 0; i < samples; ++i) u16(o, static_cast<std::uint16_t>((i % 48) < 24 ? 8000 : -8000));
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(o, static_cast<std::uint16_t>((i % 48) < 24 ? 8000 : -8000));
 }
 
 class MixerAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         dir = fs::temp_directory_path() / ("bl_mixer_" + std::to_string(::getpid()));
@@ -116,8 +122,11 @@ TEST_F(MixerAudioTest, ChannelLevelFollowsSourceAndListenerVolume) {
         bool ignoresListener;
         int level;
     };
-    const Case cases[] = {{1.0f, 1.0f, false, 128}, {0.5f, 0.5f, false, 32}, {0.5f, 0.5f, true, 64},
-                          {1.0f, 0.0f, false, 0},   {0.0f, 1.0f, true, 0}};
+    const Case cases[] = {{1.0f, 1.0f, false, 128},
+                          {0.5f, 0.5f, false, 32},
+                          {0.5f, 0.5f, true, 64},
+                          {1.0f, 0.0f, false, 0},
+                          {0.0f, 1.0f, true, 0}};
     source->setClip(&beep);
     source->Play();
     for (const Case& c : cases) {
@@ -152,7 +161,9 @@ TEST_F(MixerAudioTest, BadSoundFilesAreReportedOnceAndStaySilent) {
         const char* clip;
         const char* fault;  // empty: the clip plays
     };
-    const Case cases[] = {{"Absent", "missing"}, {"Broken", "cannot be read"}, {"Empty", "cannot be read"},
+    const Case cases[] = {{"Absent", "missing"},
+                          {"Broken", "cannot be read"},
+                          {"Empty", "cannot be read"},
                           {"Beep", ""}};
     for (const Case& c : cases) {
         AudioClip clip;
@@ -185,7 +196,8 @@ TEST(MixerAudioDevice, NoDeviceIsOneLineAndTheGamePlaysOnSilently) {
     {
         SdlMixerAudio audio(fs::temp_directory_path());
         EXPECT_FALSE(audio.deviceOpen());
-        EXPECT_NE(audio.deviceError().find("no sound device"), std::string::npos) << audio.deviceError();
+        EXPECT_NE(audio.deviceError().find("no sound device"), std::string::npos)
+            << audio.deviceError();
         EXPECT_EQ(audio.deviceError().find('\n'), std::string::npos);
         Audio::install(&audio);
         World world;
@@ -198,7 +210,8 @@ TEST(MixerAudioDevice, NoDeviceIsOneLineAndTheGamePlaysOnSilently) {
         s.Play();
         EXPECT_TRUE(s.isPlaying());
         EXPECT_FALSE(audio.mixing(s));
-        EXPECT_TRUE(log.lines().empty()) << "the device fault was said once already: " << log.lines()[0];
+        EXPECT_TRUE(log.lines().empty())
+            << "the device fault was said once already: " << log.lines()[0];
         world.destroy(s.gameObject());
         world.step(0.0f);
         Audio::install(nullptr);

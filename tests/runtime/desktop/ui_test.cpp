@@ -1,13 +1,13 @@
 // Screen widgets in the window: the layout rule, drawing, and presses reaching buttons through
 // the SDL backend, the input system and the widget pointer.
-#include <gtest/gtest.h>
+#include "platform/ui.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "platform/ui.h"
 #include "runtime/desktop/sdl_input.h"
 #include "runtime/desktop/ui_layout.h"
 #include "runtime/desktop/ui_pointer.h"
@@ -18,8 +18,8 @@ namespace bl::test {
 namespace {
 
 int g_clicks = 0;
-const MethodInfo kCountClick{"Count", ArgKind::None,
-                             [](Component&, const MethodArg&, const void*) { ++g_clicks; }, nullptr};
+const MethodInfo kCountClick{
+    "Count", ArgKind::None, [](Component&, const MethodArg&, const void*) { ++g_clicks; }, nullptr};
 
 Button& addButton(World& w, const char* name, Transform* parent, Color c = Color::white()) {
     GameObject& g = w.createObject(name, parent);
@@ -110,7 +110,8 @@ TEST(UiLayout, AScreenRectPlacesItsObjectExactlyAndTakesNoRow) {
     const auto again = layoutUi(world, 1000, 2000);
     const UiElement* unplaced = find(again, "Corner");
     ASSERT_TRUE(unplaced);
-    EXPECT_FLOAT_EQ(unplaced->rect.w, 800.0f) << "a disabled rectangle leaves the object to the rule";
+    EXPECT_FLOAT_EQ(unplaced->rect.w, 800.0f)
+        << "a disabled rectangle leaves the object to the rule";
 }
 
 TEST(ScreenRectCheck, RefusesRectanglesOutsideTheParentOrInsideOut) {
@@ -120,7 +121,7 @@ TEST(ScreenRectCheck, RefusesRectanglesOutsideTheParentOrInsideOut) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {0, 0, 1, 1, true},    {0.2f, 0.4f, 0.3f, 0.5f, true}, {-0.1f, 0, 1, 1, false},
+        {0, 0, 1, 1, true},     {0.2f, 0.4f, 0.3f, 0.5f, true}, {-0.1f, 0, 1, 1, false},
         {0, 0, 1.5f, 1, false}, {0.5f, 0, 0.5f, 1, false},      {0, 0.6f, 1, 0.4f, false},
         {nan, 0, 1, 1, false},
     };
@@ -130,7 +131,8 @@ TEST(ScreenRectCheck, RefusesRectanglesOutsideTheParentOrInsideOut) {
         r.yMin = c.yMin;
         r.xMax = c.xMax;
         r.yMax = c.yMax;
-        EXPECT_EQ(ScreenRect::validate(r).empty(), c.ok) << c.xMin << " " << c.yMin << " " << c.xMax << " " << c.yMax;
+        EXPECT_EQ(ScreenRect::validate(r).empty(), c.ok)
+            << c.xMin << " " << c.yMin << " " << c.xMax << " " << c.yMax;
     }
 }
 
@@ -165,7 +167,7 @@ TEST(UiLayout, TopmostPressTargetWinsAndTextLetsPressesThrough) {
 }
 
 class UiWindowTest : public GlWindowTest {
-protected:
+  protected:
     void SetUp() override {
         GlWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -271,7 +273,8 @@ TEST_F(UiWindowTest, APartFilledBarShowsItsRestAsADimTrack) {
     const UiRect r = layoutUi(world, Screen::width(), Screen::height()).front().rect;
     draw();
     const int y = static_cast<int>(r.y + r.h * 0.5f);
-    const Rgba filled = at(static_cast<int>(r.x + r.w * 0.25f), y), rest = at(static_cast<int>(r.x + r.w * 0.75f), y);
+    const Rgba filled = at(static_cast<int>(r.x + r.w * 0.25f), y),
+               rest = at(static_cast<int>(r.x + r.w * 0.75f), y);
     EXPECT_GT(filled.r, 240);
     EXPECT_LT(rest.r, 150) << "dimmer than the filled part";
     EXPECT_LT(rest.b, byte(sky.color.b) - 40) << "not the bare sky";
@@ -290,7 +293,8 @@ TEST_F(UiWindowTest, ATurnedImageSwingsOnItsFoot) {
     // from straight up, is the needle's.
     const auto redToward = [&](float deg) {
         const float a = deg * Mathf::Deg2Rad, reach = 0.25f * static_cast<float>(h);
-        const Rgba p = at(static_cast<int>(0.5f * w - reach * std::sin(a)), static_cast<int>(0.5f * h + reach * std::cos(a)));
+        const Rgba p = at(static_cast<int>(0.5f * w - reach * std::sin(a)),
+                          static_cast<int>(0.5f * h + reach * std::cos(a)));
         return p.r > 150 && p.g < 100;
     };
     for (const float turn : {0.0f, 80.0f, -80.0f, 30.0f}) {

@@ -1,9 +1,10 @@
 // The camera's mapping between pixels and the world, and how the main camera is found.
+#include "platform/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/camera.h"
 #include "runtime/core/world.h"
 
 namespace bl {
@@ -34,7 +35,7 @@ TEST_F(CameraWorld, HeadlessScreenIsAnUprightPhone) {
 }
 
 TEST_F(CameraWorld, ScreenEdgesMeetTheFieldOfView) {
-    Camera& c = camera({}, {});  // at the origin looking down +z
+    Camera& c = camera({}, {});                                 // at the origin looking down +z
     const float up = std::tan(30.0f * Mathf::Deg2Rad) * 10.0f;  // half of 60 degrees at depth 10
     const float right = up * c.aspect();
     struct Case {
@@ -59,7 +60,7 @@ TEST_F(CameraWorld, PixelsWorldPointsAndRaysAgreeForAnyPose) {
         Vector3 position, euler;
     } poses[] = {
         {{0, 0, 0}, {0, 0, 0}},
-        {{0, 4, -6}, {20, 0, 0}},       // a follow camera looking down at the track
+        {{0, 4, -6}, {20, 0, 0}},  // a follow camera looking down at the track
         {{3, -2, 50}, {-15, 130, 10}},
         {{-1, 7, 2}, {80, 270, 0}},
     };
@@ -112,15 +113,17 @@ TEST_F(CameraWorld, MainIsTheFirstLiveCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), &inactive) << "scene order decides, not activation order";
 }
 
-TEST(CameraWithoutWorld, MainIsNull) { EXPECT_EQ(Camera::main(), nullptr); }
+TEST(CameraWithoutWorld, MainIsNull) {
+    EXPECT_EQ(Camera::main(), nullptr);
+}
 
 TEST(CameraValidate, RefusesUnsoundProjections) {
     struct Case {
         float fov, nearPlane, farPlane;
         bool ok;
     } cases[] = {
-        {60, 0.3f, 1000, true}, {0, 0.3f, 1000, false},   {180, 0.3f, 1000, false},
-        {60, 0, 1000, false},   {60, 5, 5, false},         {NAN, 0.3f, 1000, false},
+        {60, 0.3f, 1000, true},      {0, 0.3f, 1000, false}, {180, 0.3f, 1000, false},
+        {60, 0, 1000, false},        {60, 5, 5, false},      {NAN, 0.3f, 1000, false},
         {60, 0.3f, INFINITY, false},
     };
     for (const auto& k : cases) {
@@ -128,7 +131,8 @@ TEST(CameraValidate, RefusesUnsoundProjections) {
         c.fieldOfView = k.fov;
         c.nearClipPlane = k.nearPlane;
         c.farClipPlane = k.farPlane;
-        EXPECT_EQ(Camera::validate(c).empty(), k.ok) << k.fov << " " << k.nearPlane << " " << k.farPlane;
+        EXPECT_EQ(Camera::validate(c).empty(), k.ok)
+            << k.fov << " " << k.nearPlane << " " << k.farPlane;
     }
 }
 

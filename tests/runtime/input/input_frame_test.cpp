@@ -23,7 +23,7 @@ struct Seen {
 };
 
 class InputReader : public Behaviour {
-public:
+  public:
     Seen seen;
     void FixedUpdate() override {
         seen.fixedRan = true;

@@ -21,7 +21,7 @@ using Lines = std::vector<std::string>;
 
 // Spheres instead of colliders: the nearest one the ray meets in front of its origin.
 class SpherePicker final : public PointerPicker {
-public:
+  public:
     std::vector<std::pair<GameObject*, float>> spheres;
     int asked = 0;
     float lastMaxDistance = 0;
@@ -44,19 +44,20 @@ public:
 };
 
 class PressListener : public Behaviour {
-public:
+  public:
     static inline Lines* log = nullptr;
     void OnMouseDown() override { note("Down"); }
     void OnMouseDrag() override {
         // Back to whole pixels, as the pointer axis is a tenth of them.
-        note("Drag " + std::to_string(static_cast<int>(std::lround(Input::GetAxis("Mouse X") * 10.0f))));
+        note("Drag " +
+             std::to_string(static_cast<int>(std::lround(Input::GetAxis("Mouse X") * 10.0f))));
     }
     void OnMouseUp() override { note("Up"); }
 
-private:
+  private:
     void note(const std::string& what) {
-        log->push_back(std::to_string(gameObject().world().frameCount()) + " " +
-                       gameObject().name + "." + what);
+        log->push_back(std::to_string(gameObject().world().frameCount()) + " " + gameObject().name +
+                       "." + what);
     }
 };
 

@@ -1,13 +1,13 @@
 // The scripted backend: which sample point each queued event reaches, and refusals that queue
 // nothing.
+#include "runtime/input/scripted_input.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "runtime/input/scripted_input.h"
 
 namespace bl {
 namespace {
@@ -24,11 +24,21 @@ std::string kinds(const Batch& b) {
     std::string out;
     for (const auto& e : b) {
         switch (e.kind) {
-            case InputEventKind::PointerDown: out += "D"; break;
-            case InputEventKind::PointerMove: out += "M"; break;
-            case InputEventKind::PointerUp: out += "U"; break;
-            case InputEventKind::KeyDown: out += "k"; break;
-            case InputEventKind::KeyUp: out += "u"; break;
+            case InputEventKind::PointerDown:
+                out += "D";
+                break;
+            case InputEventKind::PointerMove:
+                out += "M";
+                break;
+            case InputEventKind::PointerUp:
+                out += "U";
+                break;
+            case InputEventKind::KeyDown:
+                out += "k";
+                break;
+            case InputEventKind::KeyUp:
+                out += "u";
+                break;
         }
     }
     return out;
@@ -80,18 +90,32 @@ TEST(ScriptedInput, BadArgumentsAreRefusedInOneLineAndQueueNothing) {
         const char* error;
     };
     const Case cases[] = {
-        {"nan pixel", [&](ScriptedInput& s) { return s.pointerDown({nan, 0}); },
+        {"nan pixel",
+         [&](ScriptedInput& s) {
+             return s.pointerDown({nan, 0});
+         },
          "ScriptedInput.pointerDown: pixel position is not finite"},
-        {"button 3", [](ScriptedInput& s) { return s.pointerUp({0, 0}, 3); },
+        {"button 3",
+         [](ScriptedInput& s) {
+             return s.pointerUp({0, 0}, 3);
+         },
          "ScriptedInput.pointerUp: no mouse button 3 (0 primary, 1 secondary, 2 middle)"},
         {"no key", [](ScriptedInput& s) { return s.keyDown(KeyCode::None); },
          "ScriptedInput.keyDown: not a key code (0)"},
-        {"zero-frame drag", [](ScriptedInput& s) { return s.drag({0, 0}, {1, 1}, 0); },
+        {"zero-frame drag",
+         [](ScriptedInput& s) {
+             return s.drag({0, 0}, {1, 1}, 0);
+         },
          "ScriptedInput.drag: frames must be at least 1 (got 0)"},
         {"infinite drag end",
-         [](ScriptedInput& s) { return s.drag({0, 0}, {INFINITY, 1}, 2); },
+         [](ScriptedInput& s) {
+             return s.drag({0, 0}, {INFINITY, 1}, 2);
+         },
          "ScriptedInput.drag: pixel position is not finite"},
-        {"negative hold", [](ScriptedInput& s) { return s.hold({0, 0}, -5); },
+        {"negative hold",
+         [](ScriptedInput& s) {
+             return s.hold({0, 0}, -5);
+         },
          "ScriptedInput.hold: frames must be at least 1 (got -5)"},
         {"zero-frame key", [](ScriptedInput& s) { return s.pressKey(KeyCode::Escape, 0); },
          "ScriptedInput.pressKey: frames must be at least 1 (got 0)"},

@@ -1,8 +1,9 @@
 // Model files: every shipped model reads as triangles inside the box it is drawn for, and a
 // file that is missing, malformed, too large or names a missing picture is refused with one
 // line naming the file and where in it the fault is.
-#include <gtest/gtest.h>
+#include "runtime/model/model_file.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,30 +11,33 @@
 #include <fstream>
 #include <string>
 
-#include "runtime/model/model_file.h"
-
 namespace bl {
 namespace {
 
 namespace fs = std::filesystem;
 
 // One triangle as a .gltf with its buffer inline (base64 of 9 position and 9 normal floats).
-std::string oneTriangle(const std::string& extra = "", const std::string& attributes = R"("POSITION": 0, "NORMAL": 1)") {
+std::string oneTriangle(const std::string& extra = "",
+                        const std::string& attributes = R"("POSITION": 0, "NORMAL": 1)") {
     return R"({"asset": {"version": "2.0"},
   "buffers": [{"byteLength": 72, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAAAAAAAAAAAAIA/AAAAAAAAAAAAAIA/AAAAAAAAAAAAAIA/"}],
   "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 36}],
   "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0,0,0], "max": [1,1,0]},
                 {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC3"}],
   "materials": [{"name": "Paint", "pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1]}}],
-  "meshes": [{"primitives": [{"attributes": {)" + attributes + R"(}, "material": 0}]}],
-  "nodes": [{"mesh": 0}], "scenes": [{"nodes": [0]}], "scene": 0)" + extra + "}";
+  "meshes": [{"primitives": [{"attributes": {)" +
+           attributes + R"(}, "material": 0}]}],
+  "nodes": [{"mesh": 0}], "scenes": [{"nodes": [0]}], "scene": 0)" +
+           extra + "}";
 }
 
 struct Folder {
     fs::path dir = fs::temp_directory_path() / ("bl_models_" + std::to_string(::getpid()));
     Folder() { fs::create_directories(dir / "models"); }
     ~Folder() { fs::remove_all(dir); }
-    void put(const std::string& name, const std::string& bytes) { std::ofstream(dir / "models" / name, std::ios::binary) << bytes; }
+    void put(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / "models" / name, std::ios::binary) << bytes;
+    }
 };
 
 TEST(ModelFile, EveryShippedModelReadsAndFitsItsBox) {
@@ -50,7 +54,8 @@ TEST(ModelFile, EveryShippedModelReadsAndFitsItsBox) {
     }
     EXPECT_GT(count, 10);
     // Pieces fitted to a collider or a limb stay inside the unit box and fill it one way at least.
-    for (const char* fitted : {"Spike", "Hammer", "Ramp", "Person", "Arm", "Leg", "Head", "Board", "Step"}) {
+    for (const char* fitted :
+         {"Spike", "Hammer", "Ramp", "Person", "Arm", "Leg", "Head", "Board", "Step"}) {
         ModelMesh m;
         std::string error;
         ASSERT_TRUE(readModelFile(modelPath(assets, fitted), fitted, m, error)) << error;
@@ -86,13 +91,17 @@ TEST(ModelFile, BadFilesAreRefusedWithTheirFileAndPointer) {
     };
     const Case cases[] = {
         {"missing", "", "", "models/Gone.glb: /: no such model file"},
-        {"not glTF", "Junk.glb", "not a model at all", "models/Junk.glb: /: not a readable glTF 2.0 file"},
-        {"too large", "Huge.glb", std::string(kMaxModelFileBytes + 1, 'x'), "models/Huge.glb: /: larger than 2 MiB"},
+        {"not glTF", "Junk.glb", "not a model at all",
+         "models/Junk.glb: /: not a readable glTF 2.0 file"},
+        {"too large", "Huge.glb", std::string(kMaxModelFileBytes + 1, 'x'),
+         "models/Huge.glb: /: larger than 2 MiB"},
         {"a picture that is not there", "Sign.gltf",
          oneTriangle(R"(, "images": [{"uri": "Sign.png"}], "textures": [{"source": 0}])"),
          "models/Sign.gltf: /images/0/uri: no such picture \"Sign.png\""},
-        {"a picture outside the folder", "Peek.gltf", oneTriangle(R"(, "images": [{"uri": "../../secret.png"}])"),
-         "models/Peek.gltf: /images/0/uri: picture \"../../secret.png\" lies outside the model's folder"},
+        {"a picture outside the folder", "Peek.gltf",
+         oneTriangle(R"(, "images": [{"uri": "../../secret.png"}])"),
+         "models/Peek.gltf: /images/0/uri: picture \"../../secret.png\" lies outside the model's "
+         "folder"},
         {"no normals", "Flat.gltf", oneTriangle("", R"("POSITION": 0)"),
          "models/Flat.gltf: /meshes/0/primitives/0/attributes/NORMAL: missing"},
         {"normals read as positions of another type", "Odd.gltf",

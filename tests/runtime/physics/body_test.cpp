@@ -16,10 +16,10 @@ TEST(RigidbodyForces, ModesScaleByMassAndTimeAsDocumented) {
         float atOnce, afterStep;
     };
     const float dt = 0.02f;
-    for (const Case& c : {Case{ForceMode::Force, 0.0f, 10.0f / 2.0f * dt},
-                          Case{ForceMode::Acceleration, 0.0f, 10.0f * dt},
-                          Case{ForceMode::Impulse, 5.0f, 5.0f},
-                          Case{ForceMode::VelocityChange, 10.0f, 10.0f}}) {
+    for (const Case& c :
+         {Case{ForceMode::Force, 0.0f, 10.0f / 2.0f * dt},
+          Case{ForceMode::Acceleration, 0.0f, 10.0f * dt}, Case{ForceMode::Impulse, 5.0f, 5.0f},
+          Case{ForceMode::VelocityChange, 10.0f, 10.0f}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         PhysicsRig rig;
         Rigidbody& rb = rig.ball("Ball", {0, 0, 0});
@@ -249,7 +249,8 @@ std::vector<Vector3> simulate() {
     BoxCollider& slope = rig.box("Slope", {0, 0, 0}, {20, 1, 20});
     slope.transform().setEulerAngles({10, 0, -15});
     std::vector<Rigidbody*> balls;
-    for (int i = 0; i < 8; ++i) balls.push_back(&rig.ball("B", {i * 0.3f - 1.0f, 2.0f + i * 0.4f, 0}));
+    for (int i = 0; i < 8; ++i)
+        balls.push_back(&rig.ball("B", {i * 0.3f - 1.0f, 2.0f + i * 0.4f, 0}));
     GameObject& pusher = rig.object("Pusher", {-4, 1, 0});
     pusher.addComponent<BoxCollider>().size = {1, 2, 6};
     pusher.addComponent<Rigidbody>().isKinematic = true;

@@ -60,8 +60,9 @@ TEST(ContactEvents, ListenerAddedDuringAContactHearsItsStays) {
     rig.log.clear();
     rig.record(ground.gameObject(), false);
     rig.steps(1);
-    EXPECT_EQ(rig.log, (std::vector<std::string>{"Ground collision stay Ball", "Ground collision stay Foot",
-                                                 "Carrier collision stay Ground"}));
+    EXPECT_EQ(rig.log,
+              (std::vector<std::string>{"Ground collision stay Ball", "Ground collision stay Foot",
+                                        "Carrier collision stay Ground"}));
     (void)ball;
 }
 
@@ -74,12 +75,13 @@ TEST(ContactEvents, BothSidesHearEachEventTheTriggerSideFirstByCreation) {
     rig.record(ball.gameObject());
     rig.steps(2);
     // The zone's collider was created first, so its side is told first.
-    EXPECT_EQ(rig.log, (std::vector<std::string>{"Zone trigger enter Ball", "Ball trigger enter Zone"}));
+    EXPECT_EQ(rig.log,
+              (std::vector<std::string>{"Zone trigger enter Ball", "Ball trigger enter Zone"}));
 }
 
 // Where the other side is when each event arrives.
 class DepthWatch final : public Behaviour {
-public:
+  public:
     float enteredAt = -1, exitedAt = -1;
     void OnTriggerEnter(Collider& o) override { enteredAt = o.transform().position().z; }
     void OnTriggerExit(Collider& o) override { exitedAt = o.transform().position().z; }
@@ -97,7 +99,8 @@ TEST(ContactEvents, KinematicBodyMovedByItsTransformEntersTrigger) {
         mover.transform().Translate({0, 0, 0.25f});
         rig.steps(1);
     }
-    EXPECT_EQ(rig.log, (std::vector<std::string>{"Zone trigger enter Mover", "Zone trigger exit Mover"}));
+    EXPECT_EQ(rig.log,
+              (std::vector<std::string>{"Zone trigger enter Mover", "Zone trigger exit Mover"}));
     // In the step of the first overlap and the first step clear of it, not a step late.
     EXPECT_FLOAT_EQ(watch.enteredAt, 3.75f);
     EXPECT_FLOAT_EQ(watch.exitedAt, 6.75f);
@@ -139,15 +142,21 @@ TEST(ContactEvents, DisablingOrDestroyingASideGivesExit) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"ball collider disabled", true, Action::DisableCollider,
+        {"ball collider disabled",
+         true,
+         Action::DisableCollider,
          {"Zone trigger exit Ball", "Ball trigger exit Zone"}},
         {"ball deactivated", true, Action::Deactivate, {"Zone trigger exit Ball"}},
         {"ball destroyed", true, Action::Destroy, {"Zone trigger exit Ball"}},
-        {"zone collider disabled", false, Action::DisableCollider,
+        {"zone collider disabled",
+         false,
+         Action::DisableCollider,
          {"Zone trigger exit Ball", "Ball trigger exit Zone"}},
         {"zone destroyed", false, Action::Destroy, {"Ball trigger exit Zone"}},
         // Without its rigidbody the pair has none: the contact ends at the next step.
-        {"ball rigidbody disabled", true, Action::DisableRigidbody,
+        {"ball rigidbody disabled",
+         true,
+         Action::DisableRigidbody,
          {"Zone trigger exit Ball", "Ball trigger exit Zone"}},
     };
     for (const Case& c : cases) {
@@ -164,10 +173,18 @@ TEST(ContactEvents, DisablingOrDestroyingASideGivesExit) {
 
         GameObject& target = c.actOnBall ? ball.gameObject() : zone.gameObject();
         switch (c.action) {
-            case Action::DisableCollider: target.getComponent<Collider>()->setEnabled(false); break;
-            case Action::Deactivate: target.setActive(false); break;
-            case Action::Destroy: Destroy(target); break;
-            case Action::DisableRigidbody: ball.setEnabled(false); break;
+            case Action::DisableCollider:
+                target.getComponent<Collider>()->setEnabled(false);
+                break;
+            case Action::Deactivate:
+                target.setActive(false);
+                break;
+            case Action::Destroy:
+                Destroy(target);
+                break;
+            case Action::DisableRigidbody:
+                ball.setEnabled(false);
+                break;
         }
         rig.steps(4);
         EXPECT_EQ(rig.log, c.expected);
@@ -183,7 +200,8 @@ TEST(ContactEvents, DestroyingTheGroundEndsTheBallsCollision) {
     ASSERT_EQ(rig.log, std::vector<std::string>{"Ball collision enter Ground"});
     Destroy(ground.gameObject());
     rig.steps(1);
-    EXPECT_EQ(rig.log, (std::vector<std::string>{"Ball collision enter Ground", "Ball collision exit Ground"}));
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"Ball collision enter Ground",
+                                                 "Ball collision exit Ground"}));
     rig.steps(20);
     EXPECT_LT(ball.transform().position().y, 0.0f);  // nothing under it any more
 }
@@ -191,13 +209,15 @@ TEST(ContactEvents, DestroyingTheGroundEndsTheBallsCollision) {
 // A callback that destroys the other side's collider mid-delivery: the later events that name
 // it are dropped, its exit arrives once.
 class DisableOnEnter final : public Behaviour {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     void OnTriggerEnter(Collider& other) override {
         log->push_back("enter " + other.gameObject().name);
         other.setEnabled(false);
     }
-    void OnTriggerExit(Collider& other) override { log->push_back("exit " + other.gameObject().name); }
+    void OnTriggerExit(Collider& other) override {
+        log->push_back("exit " + other.gameObject().name);
+    }
 };
 
 TEST(ContactEvents, ColliderDisabledByAnEnterCallbackIsNotToldLaterEvents) {
@@ -209,7 +229,8 @@ TEST(ContactEvents, ColliderDisabledByAnEnterCallbackIsNotToldLaterEvents) {
     rig.record(ball.gameObject());
     rig.steps(3);
     // The ball side's enter was pending when its collider left: it hears only the exit.
-    EXPECT_EQ(rig.log, (std::vector<std::string>{"enter Ball", "exit Ball", "Ball trigger exit Zone"}));
+    EXPECT_EQ(rig.log,
+              (std::vector<std::string>{"enter Ball", "exit Ball", "Ball trigger exit Zone"}));
 }
 
 // The other side's rigidbody in a report is the one its collider is attached to, wherever on
@@ -224,7 +245,8 @@ TEST(ContactEvents, CollisionNamesTheRigidbodyTheOtherColliderIsAttachedTo) {
         }
     };
     for (const bool disabledBody : {false, true}) {
-        SCOPED_TRACE(disabledBody ? "disabled body above a static collider" : "collider on a child of the body");
+        SCOPED_TRACE(disabledBody ? "disabled body above a static collider"
+                                  : "collider on a child of the body");
         PhysicsRig rig;
         Rigidbody* dropped = nullptr;
         Seen* seen = nullptr;
@@ -292,8 +314,9 @@ TEST(ContactEvents, ChildColliderReportsToItsRigidbodysObject) {
     rig.record(part);
     rig.record(zone.gameObject());
     rig.steps(2);
-    EXPECT_EQ(rig.log, (std::vector<std::string>{"Zone trigger enter Part", "Part trigger enter Zone",
-                                                 "Body trigger enter Zone"}));
+    EXPECT_EQ(rig.log,
+              (std::vector<std::string>{"Zone trigger enter Part", "Part trigger enter Zone",
+                                        "Body trigger enter Zone"}));
 }
 
 }  // namespace

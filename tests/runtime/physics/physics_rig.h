@@ -12,7 +12,7 @@
 namespace bl::test {
 
 class ContactRecorder final : public Behaviour {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     bool skipStays = true;
 
@@ -27,7 +27,7 @@ public:
     }
     void OnCollisionExit(Collision& c) override { add("collision exit", *c.gameObject); }
 
-private:
+  private:
     void add(const char* what, const GameObject& other) {
         if (log) log->push_back(gameObject().name + " " + what + " " + other.name);
     }

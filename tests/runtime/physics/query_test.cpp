@@ -74,7 +74,9 @@ TEST(Raycast, EachOfARunOfCastsSeesTheMovesAndSwitchesBeforeIt) {
     BoxCollider& wall = rig.box("Wall", {0, 0, 6}, {4, 4, 1});
     rig.steps(1);
     RaycastHit hit;
-    const auto distance = [&] { return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit) ? hit.distance : -1.0f; };
+    const auto distance = [&] {
+        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit) ? hit.distance : -1.0f;
+    };
     EXPECT_NEAR(distance(), 5.5f, 1e-4f);
     EXPECT_NEAR(distance(), 5.5f, 1e-4f);
     wall.transform().setPosition({10, 0, 6});
@@ -106,8 +108,10 @@ TEST(Raycast, DegenerateRaysHitNothing) {
 TEST(RaycastPath, FindsWhatOneCastPerSegmentFinds) {
     PhysicsRig rig;
     for (int i = 0; i < 40; ++i)
-        rig.box("Step" + std::to_string(i), {static_cast<float>(i % 3) - 1.0f, 0.3f * static_cast<float>(i % 4), 4.0f + 3.0f * i},
-                {3.0f, 0.6f, 0.2f});
+        rig.box(
+            "Step" + std::to_string(i),
+            {static_cast<float>(i % 3) - 1.0f, 0.3f * static_cast<float>(i % 4), 4.0f + 3.0f * i},
+            {3.0f, 0.6f, 0.2f});
     rig.box("Wall", {0, 2, 70}, {8, 4, 0.01f});
     rig.box("Gate", {0, 1, 20}, {2, 2, 0.5f}, true);
     rig.box("Ignored", {0, 1, 30}, {2, 2, 0.5f}).gameObject().layer = Physics::IgnoreRaycastLayer;
@@ -126,11 +130,18 @@ TEST(RaycastPath, FindsWhatOneCastPerSegmentFinds) {
         {"straight up and down", {-5, 1, 10}, {0, 10, 0}, 150, Physics::DefaultRaycastLayers},
         {"standing still", {0, 5, 5}, {0, 0, 0}, 5, Physics::DefaultRaycastLayers},
         {"no layers", {0, 1.2f, 0}, {0, 0, 150}, 40, 0},
-        {"only what the default skips", {0, 1, 25}, {0, 0, 50}, 20, 1 << Physics::IgnoreRaycastLayer},
+        {"only what the default skips",
+         {0, 1, 25},
+         {0, 0, 50},
+         20,
+         1 << Physics::IgnoreRaycastLayer},
     };
     for (int k = 0; k < 120; ++k)  // rising through the top faces at many heights and angles
-        arcs.push_back({"grazing", {-0.75f + 0.01f * k, 0.33f + 0.0005f * k, 0.3f * (k % 9)},
-                        {0.02f * k, 5.0f + 0.1f * (k % 7), 150}, 30, Physics::DefaultRaycastLayers});
+        arcs.push_back({"grazing",
+                        {-0.75f + 0.01f * k, 0.33f + 0.0005f * k, 0.3f * (k % 9)},
+                        {0.02f * k, 5.0f + 0.1f * (k % 7), 150},
+                        30,
+                        Physics::DefaultRaycastLayers});
 
     const Vector3 g = Physics::gravity();
     int hits = 0;
@@ -150,7 +161,8 @@ TEST(RaycastPath, FindsWhatOneCastPerSegmentFinds) {
                 expected = static_cast<int>(i);
         }
         RaycastHit got;
-        ASSERT_EQ(Physics::RaycastPath(path.data(), static_cast<int>(path.size()), got, a.mask), expected);
+        ASSERT_EQ(Physics::RaycastPath(path.data(), static_cast<int>(path.size()), got, a.mask),
+                  expected);
         if (expected < 0) continue;
         ++hits;
         EXPECT_EQ(got.collider, one.collider);

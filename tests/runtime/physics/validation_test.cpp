@@ -8,7 +8,7 @@ namespace bl::test {
 namespace {
 
 class PhysicsTypes : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { registerPhysicsTypes(); }
 
     // A component made the way the scene loader makes one, with one field set.
@@ -55,14 +55,18 @@ TEST_F(PhysicsTypes, RefusesUnsoundSizes) {
               "size must be positive and finite on every axis");
     EXPECT_EQ(validateWith("BoxCollider", "size", Vector3{1, NAN, 1}),
               "size must be positive and finite on every axis");
-    EXPECT_EQ(validateWith("BoxCollider", "center", Vector3{0, INFINITY, 0}), "center must be finite");
+    EXPECT_EQ(validateWith("BoxCollider", "center", Vector3{0, INFINITY, 0}),
+              "center must be finite");
     EXPECT_EQ(validateWith("BoxCollider", "size", Vector3{0.1f, 2, 3}), "");
-    EXPECT_EQ(validateWith("PhysicsSettings", "gravity", Vector3{0, NAN, 0}), "gravity must be finite");
+    EXPECT_EQ(validateWith("PhysicsSettings", "gravity", Vector3{0, NAN, 0}),
+              "gravity must be finite");
     EXPECT_EQ(validateWith("PhysicsSettings", "gravity", Vector3{0, -1.6f, 0}), "");
 }
 
 TEST_F(PhysicsTypes, ConstraintNamesFromSceneFiles) {
-    EXPECT_EQ(validateWith("Rigidbody", "constraints", std::vector<std::string>{"FreezeRotation", "FreezePositionY"}), "");
+    EXPECT_EQ(validateWith("Rigidbody", "constraints",
+                           std::vector<std::string>{"FreezeRotation", "FreezePositionY"}),
+              "");
     EXPECT_EQ(validateWith("Rigidbody", "constraints", std::vector<std::string>{"FreezeSideways"}),
               "constraints: unknown constraint \"FreezeSideways\"");
 
@@ -71,8 +75,8 @@ TEST_F(PhysicsTypes, ConstraintNamesFromSceneFiles) {
     GameObject& g = rig.world.createObject("Runner", nullptr, false);
     const TypeInfo* info = TypeRegistry::global().find("Rigidbody");
     Component& c = g.attach(info->create());
-    *static_cast<std::vector<std::string>*>(info->field("constraints")->at(c)) = {"FreezeRotation",
-                                                                                  "FreezePositionY"};
+    *static_cast<std::vector<std::string>*>(info->field("constraints")->at(c)) = {
+        "FreezeRotation", "FreezePositionY"};
     rig.world.bringToLife(g);
     EXPECT_EQ(static_cast<Rigidbody&>(c).constraints,
               RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);

@@ -17,11 +17,12 @@ const char* kSpark = R"({ "name": "Spark", "transform": { "position": [0, 5, 0] 
                   "components": [ { "type": "Probe", "label": "core" } ] } ] })";
 
 class Instantiation : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerTestTypes();
-        SceneSourceOpenResult opened = JsonSceneSource::fromFiles(testFiles(
-            "{}", {{"Spark", kSpark}, {"Broken", R"({"components": [{"type": "Probe", "count": 99}]})"}}));
+        SceneSourceOpenResult opened = JsonSceneSource::fromFiles(
+            testFiles("{}", {{"Spark", kSpark},
+                             {"Broken", R"({"components": [{"type": "Probe", "count": 99}]})"}}));
         ASSERT_TRUE(opened.source) << opened.error;
         source = std::move(opened.source);
         source->install(world);
@@ -45,7 +46,8 @@ TEST_F(Instantiation, BuildsALiveCopyWiredToItself) {
     Probe& pb = *b.getComponent<Probe>();
     Transform* coreA = a.transform().find("Core");
     ASSERT_NE(coreA, nullptr);
-    EXPECT_EQ(pa.other.get(), &coreA->gameObject()) << "a reference inside the prefab points into its copy";
+    EXPECT_EQ(pa.other.get(), &coreA->gameObject())
+        << "a reference inside the prefab points into its copy";
     EXPECT_EQ(pa.peer.get(), coreA->gameObject().getComponent<Probe>());
     EXPECT_EQ(pb.other.get(), &b.transform().find("Core")->gameObject());
     EXPECT_EQ(pa.otherAtAwake, "Core") << "Awake ran with the copy complete";
@@ -73,9 +75,10 @@ TEST_F(Instantiation, LoadGivesNullForAbsentOrRefusedPrefabs) {
     EXPECT_EQ(Resources::Load("Sparks"), nullptr);
     LogCapture log;
     EXPECT_EQ(Resources::Load("Broken"), nullptr);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                             "Resources.Load: prefabs/Broken.json: /components/0/count: integer out of range: "
-                             "expected 0..10, found 99"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "Resources.Load: prefabs/Broken.json: /components/0/count: integer out of range: "
+                  "expected 0..10, found 99"}));
     source->uninstall();
     EXPECT_EQ(Resources::Load("Spark"), nullptr) << "no source installed";
 }

@@ -45,12 +45,13 @@ const char* kCoin = R"({ "id": "body", "name": "Coin", "transform": { "position"
   "children": [ { "id": "shine", "name": "Shine", "components": [ { "type": "Probe" } ] } ] })";
 
 class SceneBuild : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerTestTypes();
         auto files = testFiles(kMain, {{"Coin", kCoin}});
         files["scenes/build.json"] = R"({"scenes": ["Main", "Broken"]})";
-        files["scenes/Broken.json"] = R"({"objects": [{"name": "Half"}, {"components": [{"type": "Nope"}]}]})";
+        files["scenes/Broken.json"] =
+            R"({"objects": [{"name": "Half"}, {"components": [{"type": "Nope"}]}]})";
         ASSERT_TRUE(loadJsonScene(world, files, "Main", source));
     }
     void TearDown() override { RenderSettings::setSkybox(nullptr); }
@@ -105,7 +106,8 @@ TEST_F(SceneBuild, ResolvesReferencesBeforeAnythingWakes) {
     EXPECT_EQ(p.peer.get(), named("Quiet").getComponent<Probe>());
     ASSERT_EQ(p.group.size(), 2u);
     EXPECT_EQ(p.group[0].get(), &named("Anchor"));
-    EXPECT_EQ(p.group[1].get(), &named("Shine")) << "instance/inner ids reach into a prefab instance";
+    EXPECT_EQ(p.group[1].get(), &named("Shine"))
+        << "instance/inner ids reach into a prefab instance";
 }
 
 TEST_F(SceneBuild, KeepsInactiveObjectsAndDisabledBehavioursAsleep) {
@@ -119,10 +121,12 @@ TEST_F(SceneBuild, KeepsInactiveObjectsAndDisabledBehavioursAsleep) {
 
 TEST_F(SceneBuild, AppliesPrefabInstanceOverrides) {
     GameObject& coin = named("GoldCoin");
-    EXPECT_EQ(coin.transform().localPosition(), Vector3(0, 0, 40)) << "the instance's position replaces the prefab's";
+    EXPECT_EQ(coin.transform().localPosition(), Vector3(0, 0, 40))
+        << "the instance's position replaces the prefab's";
     Probe& body = *coin.getComponent<Probe>();
     EXPECT_EQ(body.label, "gold");
-    EXPECT_EQ(body.other.get(), &named("Hub")) << "an override may point at the scene's own objects";
+    EXPECT_EQ(body.other.get(), &named("Hub"))
+        << "an override may point at the scene's own objects";
     Transform* shine = coin.transform().find("Shine");
     ASSERT_NE(shine, nullptr);
     EXPECT_FALSE(shine->gameObject().activeSelf());
@@ -157,7 +161,8 @@ TEST_F(SceneBuild, RefusedLoadChangesNothing) {
 
     SceneManager::LoadScene("Elsewhere");
     world.step(1.0f / 60.0f);
-    EXPECT_EQ(refused, "scene load: \"Elsewhere\" is not in the build's scene list (scenes/build.json)");
+    EXPECT_EQ(refused,
+              "scene load: \"Elsewhere\" is not in the build's scene list (scenes/build.json)");
 }
 
 TEST_F(SceneBuild, ReloadBuildsFreshObjects) {
@@ -178,7 +183,7 @@ namespace {
 
 // A type whose list starts with an entry of its own: a file's list replaces it, not extends it.
 class Preset final : public Behaviour {
-public:
+  public:
     BL_TYPE(Preset)
     std::vector<Ref<GameObject>> picks{Ref<GameObject>()};
     static void describe(Fields<Preset>& f) { f.field("picks", &Preset::picks); }

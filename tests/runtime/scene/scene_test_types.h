@@ -16,7 +16,7 @@
 namespace bl::test {
 
 class Probe final : public Behaviour {
-public:
+  public:
     BL_TYPE(Probe)
     bool flag = false;
     int count = 0;  // 0..10
@@ -66,7 +66,9 @@ public:
             .field("group", &Probe::group)
             .field("onFire", &Probe::onFire)
             .field("needsOther", &Probe::needsOther);
-        f.method("Hit", &Probe::Hit).method("Add", &Probe::Add).method("SetSpeed", &Probe::SetSpeed);
+        f.method("Hit", &Probe::Hit)
+            .method("Add", &Probe::Add)
+            .method("SetSpeed", &Probe::SetSpeed);
     }
     static std::string validate(const Probe& p) {
         return p.needsOther && !p.other ? "other is required when needsOther is set" : "";
@@ -79,15 +81,14 @@ inline void registerTestTypes() {
 }
 
 // An asset folder in memory: one scene "Main" (text given per test), a catalogue, and prefabs.
-inline std::map<std::string, std::string> testFiles(std::string mainScene,
-                                                    std::map<std::string, std::string> prefabs = {}) {
-    std::map<std::string, std::string> files{
-        {"catalogue.json",
-         R"({"textures": {"Tex": {"width": 4, "height": 4}},
+inline std::map<std::string, std::string> testFiles(
+    std::string mainScene, std::map<std::string, std::string> prefabs = {}) {
+    std::map<std::string, std::string> files{{"catalogue.json",
+                                              R"({"textures": {"Tex": {"width": 4, "height": 4}},
              "materials": {"Sky": {"color": [0.2, 0.4, 1]}, "Stone": {"mainTexture": "Tex"}},
              "audioClips": {"Beep": {"length": 0.5}}})"},
-        {"scenes/build.json", R"({"scenes": ["Main"]})"},
-        {"scenes/Main.json", std::move(mainScene)}};
+                                             {"scenes/build.json", R"({"scenes": ["Main"]})"},
+                                             {"scenes/Main.json", std::move(mainScene)}};
     for (auto& [name, text] : prefabs) files["prefabs/" + name + ".json"] = std::move(text);
     return files;
 }

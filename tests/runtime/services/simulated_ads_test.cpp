@@ -2,6 +2,8 @@
 // once, on the main thread, and never after its listener is gone. The simulated network answers
 // from its own worker after its latency, fills only some loads, fails some videos and rests
 // for a cooldown after a paid one. Run under ThreadSanitizer as well (scripts/ci/tsan).
+#include "runtime/services/simulated_ads.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,14 +17,13 @@
 #include "runtime/core/log.h"
 #include "runtime/core/world.h"
 #include "runtime/services/ad_network_settings.h"
-#include "runtime/services/simulated_ads.h"
 
 namespace bl {
 namespace {
 
 // A backend that answers nothing, so only the test's threads post events.
 class SilentAds final : public AdsBackend {
-public:
+  public:
     std::string advertiserId() override { return {}; }
     void validateIntegration() override {}
     void init(std::string_view) override {}
@@ -41,7 +42,9 @@ constexpr int kPosters = 4;
 constexpr int kEventsEach = 10000;
 
 // Every event carries its poster and sequence number in the placement's amount.
-AdPlacement tagged(int poster, int n) { return {"P", "R", poster * kEventsEach + n}; }
+AdPlacement tagged(int poster, int n) {
+    return {"P", "R", poster * kEventsEach + n};
+}
 
 TEST(AdEvents, FourThreadsPostingAreEachHandledOnceOnTheMainThread) {
     SilentAds backend;
@@ -63,8 +66,10 @@ TEST(AdEvents, FourThreadsPostingAreEachHandledOnceOnTheMainThread) {
     for (int t = 0; t < kPosters; ++t)
         posters.emplace_back([t, &running] {
             for (int n = 0; n < kEventsEach; ++n) {
-                if (n % 2) Ads::PostRewarded(tagged(t, n));
-                else Ads::PostClicked(tagged(t, n));
+                if (n % 2)
+                    Ads::PostRewarded(tagged(t, n));
+                else
+                    Ads::PostClicked(tagged(t, n));
             }
             --running;
         });
@@ -87,12 +92,14 @@ TEST(AdEvents, ShutdownWhilePostingDropsTheRestSafely) {
     SilentAds backend;
     Ads::install(&backend);
     std::atomic<int> handled{0};
-    Ads::Subscribe({[&](const AdPlacement&) { ++handled; }, [](const AdError&) {}, [](const AdPlacement&) {}});
+    Ads::Subscribe(
+        {[&](const AdPlacement&) { ++handled; }, [](const AdError&) {}, [](const AdPlacement&) {}});
     std::atomic<bool> go{true};
     std::vector<std::thread> posters;
     for (int t = 0; t < kPosters; ++t)
         posters.emplace_back([t, &go] {
-            for (int n = 0; go.load() || n < 100; ++n) Ads::PostRewarded(tagged(t, n % kEventsEach));
+            for (int n = 0; go.load() || n < 100; ++n)
+                Ads::PostRewarded(tagged(t, n % kEventsEach));
         });
     // Frames go on until the posters' events are arriving, then the game shuts down mid-stream.
     while (handled.load() == 0) Ads::DeliverPendingEvents();
@@ -110,11 +117,13 @@ TEST(AdEvents, ShutdownWhilePostingDropsTheRestSafely) {
 
 // A listener that belongs to a scene object, the way the game's ad controller does.
 class AdListener final : public Behaviour {
-public:
+  public:
     BL_TYPE(AdListener)
     void Awake() override {
         Ref<AdListener> self(this);
-        Ads::Subscribe({[self](const AdPlacement&) { if (self) ++self->got; },
+        Ads::Subscribe({[self](const AdPlacement&) {
+                            if (self) ++self->got;
+                        },
                         [](const AdError&) {}, [](const AdPlacement&) {}});
     }
     void OnDestroy() override { Ads::Unsubscribe(); }
@@ -144,7 +153,8 @@ TEST(SimulatedAdNetwork, AnswerThatComesAfterItsSceneIsGoneReachesNobody) {
         ASSERT_TRUE(Ads::IsRewardedVideoAvailable());
         Ads::ShowRewardedVideo();  // its reward is due a second later, after the world is gone
     }
-    Ads::Subscribe({[&](const AdPlacement&) { ++handledAfter; }, [](const AdError&) {}, [](const AdPlacement&) {}});
+    Ads::Subscribe({[&](const AdPlacement&) { ++handledAfter; }, [](const AdError&) {},
+                    [](const AdPlacement&) {}});
     Ads::Unsubscribe();  // the next scene has no listener yet
     ads.advanceTo(10.0);
     Ads::DeliverPendingEvents();
@@ -161,7 +171,8 @@ struct Outcome {
 
 // Drives a network for `seconds` at 0.1 s steps; `asks` are times at which a video is asked
 // for (when one is on offer). Returns what the listener heard.
-Outcome drive(SimulatedAdNetwork& ads, double seconds, std::vector<double> asks, std::string* offered = nullptr) {
+Outcome drive(SimulatedAdNetwork& ads, double seconds, std::vector<double> asks,
+              std::string* offered = nullptr) {
     Outcome out;
     Ads::install(&ads);
     Ads::Subscribe({[&](const AdPlacement&) { ++out.paid; },
@@ -233,7 +244,8 @@ TEST(SimulatedAdNetwork, FillFailuresAndAppKeyDecideWhatIsOffered) {
         Ads::install(nullptr);
         EXPECT_EQ(o.paid, c.paid) << c.what;
         EXPECT_EQ(o.failed, c.failed) << c.what;
-        for (const std::string& line : log.lines()) EXPECT_EQ(line.find(c.key), std::string::npos) << "key logged";
+        for (const std::string& line : log.lines())
+            EXPECT_EQ(line.find(c.key), std::string::npos) << "key logged";
     }
 }
 
@@ -290,8 +302,12 @@ TEST(AdNetworkSettingsText, ReadsOverridesOrSaysWhatIsWrong) {
     EXPECT_EQ(s.seed, 9u);
     EXPECT_EQ(s.cooldown, AdNetworkSettings{}.cooldown);
     const std::pair<const char*, const char*> bad[] = {
-        {"", "expected NAME=VALUE pairs joined by commas (latency, fill, failures, cooldown, seed), found \"\""},
-        {"fill=0.5,", "expected NAME=VALUE pairs joined by commas (latency, fill, failures, cooldown, seed), found \"\""},
+        {"",
+         "expected NAME=VALUE pairs joined by commas (latency, fill, failures, cooldown, seed), "
+         "found \"\""},
+        {"fill=0.5,",
+         "expected NAME=VALUE pairs joined by commas (latency, fill, failures, cooldown, seed), "
+         "found \"\""},
         {"fill=-0.1", "fill must be a number from 0 to 1, found \"-0.1\""},
         {"failures=nan", "failures must be a number from 0 to 1, found \"nan\""},
         {"cooldown=601", "cooldown must be a number of seconds from 0 to 600, found \"601\""},

@@ -1,5 +1,7 @@
 // Addresses the game may open, and hostile ones it must not: every address goes through
 // Application::OpenURL, which lets through only https addresses on the game's own hosts.
+#include "runtime/services/url_check.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "platform/app.h"
 #include "runtime/core/log.h"
 #include "runtime/services/headless_app.h"
-#include "runtime/services/url_check.h"
 
 namespace bl {
 namespace {
@@ -60,7 +61,8 @@ TEST(AddressCheck, RefusesHostileStrings) {
         {"https://play.google.com/a b", "a character outside the address-safe set"},
         {"https://play.google.com/a\tb", "a character outside the address-safe set"},
         {"https://play.google.com/a\nb", "a character outside the address-safe set"},
-        {std::string("https://play.google.com/a\0b", 27), "a character outside the address-safe set"},
+        {std::string("https://play.google.com/a\0b", 27),
+         "a character outside the address-safe set"},
         {"https://play.google.com/caf\xC3\xA9", "a character outside the address-safe set"},
         {"https://play.google.com/a\\b", "a character outside the address-safe set"},
         {"https://play.google.com/\"x\"", "a character outside the address-safe set"},
@@ -85,14 +87,16 @@ TEST(AddressCheck, OpenUrlRefusesBeforeTheBackendAndLogsOneLine) {
     Application::install(&app);
     LogCapture log;
     EXPECT_FALSE(Application::OpenURL("https://play.google.com/$(reboot)\n"));
-    EXPECT_TRUE(Application::OpenURL("https://play.google.com/store/apps/details?id=games.brainlane.app"));
+    EXPECT_TRUE(
+        Application::OpenURL("https://play.google.com/store/apps/details?id=games.brainlane.app"));
     Application::install(nullptr);
     EXPECT_EQ(app.openedUrls,
-              (std::vector<std::string>{"https://play.google.com/store/apps/details?id=games.brainlane.app"}));
+              (std::vector<std::string>{
+                  "https://play.google.com/store/apps/details?id=games.brainlane.app"}));
     EXPECT_TRUE(app.refusedUrls.empty());
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{"Application.OpenURL: refused an address: a character outside the "
-                                        "address-safe set"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "Application.OpenURL: refused an address: a character outside the "
+                               "address-safe set"}));
 }
 
 }  // namespace

@@ -36,7 +36,13 @@ TEST(BinarySerializer, WritesTheDocumentedLayout) {
     ASSERT_TRUE(BinarySerializer::write(path, kType, {1, -2}));
     // magic, version 1, type, count 2, fields 1 and -2, CRC-32 of the preceding 24 bytes.
     EXPECT_EQ(hex(readBytes(path)),
-              "424c5243" "01000000" "04030201" "02000000" "01000000" "feffffff" "1cb15a41");
+              "424c5243"
+              "01000000"
+              "04030201"
+              "02000000"
+              "01000000"
+              "feffffff"
+              "1cb15a41");
 }
 
 TEST(BinarySerializer, RoundTripsAndReplacesWithoutLeftovers) {
@@ -63,7 +69,9 @@ struct BadRecord {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const BadRecord& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadRecord& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Recomputes the trailing CRC-32, so a header change is caught by the header check itself.
 std::string resealed(std::string bytes) {

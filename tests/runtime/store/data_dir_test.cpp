@@ -1,10 +1,11 @@
 // Where the data folder comes from, that it is created when missing, and that a path that
 // cannot serve as the folder is one line naming it and its source.
+#include "runtime/store/data_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "runtime/store/data_dir.h"
 #include "tests/runtime/store/temp_dir.h"
 
 namespace bl {
@@ -19,7 +20,9 @@ struct Source {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const Source& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Source& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Source kSources[] = {
     {"CliWins", "@/cli/deep", "@/xdg", "@/home", "/cli/deep"},

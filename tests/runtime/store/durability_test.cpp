@@ -18,9 +18,13 @@ namespace {
 
 constexpr int kTrials = 50;
 
-std::string keyFor(int trial, int i) { return "trial_" + std::to_string(trial) + "_" + std::to_string(i); }
+std::string keyFor(int trial, int i) {
+    return "trial_" + std::to_string(trial) + "_" + std::to_string(i);
+}
 
-std::string twinFor(int trial, int i) { return keyFor(trial, i) + "_twin"; }
+std::string twinFor(int trial, int i) {
+    return keyFor(trial, i) + "_twin";
+}
 
 // Runs in the child: writes keys 1, 2, 3, ... of its trial, each with its twin in the same
 // commit, and reports each only after the commit returned true.
@@ -28,8 +32,8 @@ std::string twinFor(int trial, int i) { return keyFor(trial, i) + "_twin"; }
     StoreOpenResult opened = SqliteSettingsStore::open(path);
     if (!opened.store) _exit(3);
     for (int i = 1;; ++i) {
-        if (!opened.store->setInt(keyFor(trial, i), i) || !opened.store->setInt(twinFor(trial, i), -i) ||
-            !opened.store->commit()) {
+        if (!opened.store->setInt(keyFor(trial, i), i) ||
+            !opened.store->setInt(twinFor(trial, i), -i) || !opened.store->commit()) {
             _exit(4);
         }
         char line[16];
@@ -88,7 +92,8 @@ TEST(SqliteSettingsStoreDurability, AcknowledgedWritesSurviveSigkill) {
             EXPECT_GE(acked, 1) << "trial " << trial;
         }
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the writer stopped by itself (exit " << WEXITSTATUS(status) << ") in trial " << trial;
+            << "the writer stopped by itself (exit " << WEXITSTATUS(status) << ") in trial "
+            << trial;
 
         StoreOpenResult reopened = SqliteSettingsStore::open(path);
         ASSERT_NE(reopened.store, nullptr) << "trial " << trial << ": " << reopened.error;
@@ -99,7 +104,8 @@ TEST(SqliteSettingsStoreDurability, AcknowledgedWritesSurviveSigkill) {
         // The write under way when the kill came may or may not have committed, but never
         // one key without its twin.
         for (int i = 1; i <= acked + 1; ++i) {
-            ASSERT_EQ(reopened.store->getInt(twinFor(trial, i)), -reopened.store->getInt(keyFor(trial, i)))
+            ASSERT_EQ(reopened.store->getInt(twinFor(trial, i)),
+                      -reopened.store->getInt(keyFor(trial, i)))
                 << "trial " << trial << " split commit " << i;
         }
         // Nothing else may appear, and nothing earlier trials wrote may vanish.

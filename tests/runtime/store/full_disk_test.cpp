@@ -27,7 +27,9 @@ struct FullFile {
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
-FullFile* full(sqlite3_file* f) { return reinterpret_cast<FullFile*>(f); }
+FullFile* full(sqlite3_file* f) {
+    return reinterpret_cast<FullFile*>(f);
+}
 
 int fWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
     if (g_diskFull) return SQLITE_FULL;
@@ -37,23 +39,33 @@ int fWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) 
 int fTruncate(sqlite3_file* f, sqlite3_int64 size) {
     return full(f)->real()->pMethods->xTruncate(full(f)->real(), size);
 }
-int fClose(sqlite3_file* f) { return full(f)->real()->pMethods->xClose(full(f)->real()); }
+int fClose(sqlite3_file* f) {
+    return full(f)->real()->pMethods->xClose(full(f)->real());
+}
 int fRead(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
     return full(f)->real()->pMethods->xRead(full(f)->real(), data, amount, offset);
 }
-int fSync(sqlite3_file* f, int flags) { return full(f)->real()->pMethods->xSync(full(f)->real(), flags); }
+int fSync(sqlite3_file* f, int flags) {
+    return full(f)->real()->pMethods->xSync(full(f)->real(), flags);
+}
 int fFileSize(sqlite3_file* f, sqlite3_int64* size) {
     return full(f)->real()->pMethods->xFileSize(full(f)->real(), size);
 }
-int fLock(sqlite3_file* f, int level) { return full(f)->real()->pMethods->xLock(full(f)->real(), level); }
-int fUnlock(sqlite3_file* f, int level) { return full(f)->real()->pMethods->xUnlock(full(f)->real(), level); }
+int fLock(sqlite3_file* f, int level) {
+    return full(f)->real()->pMethods->xLock(full(f)->real(), level);
+}
+int fUnlock(sqlite3_file* f, int level) {
+    return full(f)->real()->pMethods->xUnlock(full(f)->real(), level);
+}
 int fCheckReservedLock(sqlite3_file* f, int* out) {
     return full(f)->real()->pMethods->xCheckReservedLock(full(f)->real(), out);
 }
 int fFileControl(sqlite3_file* f, int op, void* arg) {
     return full(f)->real()->pMethods->xFileControl(full(f)->real(), op, arg);
 }
-int fSectorSize(sqlite3_file* f) { return full(f)->real()->pMethods->xSectorSize(full(f)->real()); }
+int fSectorSize(sqlite3_file* f) {
+    return full(f)->real()->pMethods->xSectorSize(full(f)->real());
+}
 int fDeviceCharacteristics(sqlite3_file* f) {
     return full(f)->real()->pMethods->xDeviceCharacteristics(full(f)->real());
 }
@@ -63,15 +75,33 @@ int fShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out
 int fShmLock(sqlite3_file* f, int offset, int n, int flags) {
     return full(f)->real()->pMethods->xShmLock(full(f)->real(), offset, n, flags);
 }
-void fShmBarrier(sqlite3_file* f) { full(f)->real()->pMethods->xShmBarrier(full(f)->real()); }
+void fShmBarrier(sqlite3_file* f) {
+    full(f)->real()->pMethods->xShmBarrier(full(f)->real());
+}
 int fShmUnmap(sqlite3_file* f, int deleteFlag) {
     return full(f)->real()->pMethods->xShmUnmap(full(f)->real(), deleteFlag);
 }
 
 const sqlite3_io_methods kFullMethods = {
-    2,          fClose,      fRead,        fWrite,       fTruncate,         fSync,
-    fFileSize,  fLock,       fUnlock,      fCheckReservedLock, fFileControl, fSectorSize,
-    fDeviceCharacteristics, fShmMap, fShmLock, fShmBarrier, fShmUnmap, nullptr, nullptr,
+    2,
+    fClose,
+    fRead,
+    fWrite,
+    fTruncate,
+    fSync,
+    fFileSize,
+    fLock,
+    fUnlock,
+    fCheckReservedLock,
+    fFileControl,
+    fSectorSize,
+    fDeviceCharacteristics,
+    fShmMap,
+    fShmLock,
+    fShmBarrier,
+    fShmUnmap,
+    nullptr,
+    nullptr,
 };
 
 int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
@@ -97,7 +127,7 @@ sqlite3_vfs* fullDiskVfs() {
 }
 
 class FullDisk : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous_ = sqlite3_vfs_find(nullptr);
         ASSERT_EQ(sqlite3_vfs_register(fullDiskVfs(), 1), SQLITE_OK);
@@ -113,7 +143,7 @@ protected:
     test::TempDir dir;
     const std::string path = dir.file("settings.db");
 
-private:
+  private:
     sqlite3_vfs* previous_ = nullptr;
 };
 
@@ -133,8 +163,10 @@ TEST_F(FullDisk, TheGameIsToldOnceAndLosesNothingSaved) {
     const bool savedWhileFull[] = {Settings::Save(), Settings::Save()};
     const std::string told = testing::internal::GetCapturedStderr();
     for (bool saved : savedWhileFull) EXPECT_FALSE(saved);
-    EXPECT_EQ(told, "settings: could not save progress (" + path +
-                        ": database or disk is full); it is kept and saved as soon as the store takes it\n");
+    EXPECT_EQ(
+        told,
+        "settings: could not save progress (" + path +
+            ": database or disk is full); it is kept and saved as soon as the store takes it\n");
     EXPECT_EQ(Settings::GetInt("GAME_LEVEL"), 2) << "the game goes on with what it wrote";
     {
         StoreOpenResult disk = SqliteSettingsStore::open(path, StoreUse::Read);
@@ -196,8 +228,9 @@ TEST_F(FullDisk, PrefsReadsAndRefusesToClaimASetItCouldNotSave) {
     std::ostringstream setOut, setErr;
     EXPECT_EQ(prefsSet(*writing.store, "TOTAL_DIAMOND", "9", setOut, setErr), 1);
     EXPECT_EQ(setOut.str(), "");
-    EXPECT_EQ(setErr.str(), "prefs set TOTAL_DIAMOND: the settings store could not save the value (" + path +
-                                ": database or disk is full)\n");
+    EXPECT_EQ(setErr.str(),
+              "prefs set TOTAL_DIAMOND: the settings store could not save the value (" + path +
+                  ": database or disk is full)\n");
 }
 
 // Making a first store on a full disk is one line, and leaves nothing half-made.

@@ -31,7 +31,8 @@ TEST(OneWriter, ASecondCopyReadsThePlaysWithoutSavingAndThePrefsToolWaits) {
     StoreOpenResult second = SqliteSettingsStore::open(path);
     ASSERT_NE(second.store, nullptr) << second.error;
     EXPECT_TRUE(second.store->detached());
-    EXPECT_EQ(second.notice, path + ": another copy of the game is using it; this run plays without saving");
+    EXPECT_EQ(second.notice,
+              path + ": another copy of the game is using it; this run plays without saving");
     EXPECT_EQ(second.store->getInt("TOTAL_DIAMOND"), 777) << "the second copy reads what is saved";
     ASSERT_TRUE(second.store->setInt("TOTAL_DIAMOND", 5)) << "and plays on in memory";
     EXPECT_TRUE(second.store->commit());
@@ -41,15 +42,18 @@ TEST(OneWriter, ASecondCopyReadsThePlaysWithoutSavingAndThePrefsToolWaits) {
 
     StoreOpenResult prefs = SqliteSettingsStore::open(path, StoreUse::Write);
     EXPECT_EQ(prefs.store, nullptr);
-    EXPECT_EQ(prefs.error, path + ": another copy of the game is using it; try again once it has closed");
+    EXPECT_EQ(prefs.error,
+              path + ": another copy of the game is using it; try again once it has closed");
 
     first.store.reset();
-    EXPECT_EQ(listing(dir.path()), std::set<std::string>{"settings.db"}) << "the lock goes with its holder";
+    EXPECT_EQ(listing(dir.path()), std::set<std::string>{"settings.db"})
+        << "the lock goes with its holder";
     StoreOpenResult after = SqliteSettingsStore::open(path);
     ASSERT_NE(after.store, nullptr) << after.error;
     EXPECT_FALSE(after.store->detached());
     EXPECT_EQ(after.notice, "");
-    EXPECT_EQ(after.store->getInt("TOTAL_DIAMOND"), 777) << "the second copy's play was never saved";
+    EXPECT_EQ(after.store->getInt("TOTAL_DIAMOND"), 777)
+        << "the second copy's play was never saved";
 }
 
 TEST(OneWriter, AKilledHoldersLockDiesWithIt) {
@@ -97,13 +101,15 @@ void asUnprivilegedUser(const std::string& folder, Body body) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) _exit(100);
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+            _exit(100);
         _exit(body());
     }
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks in the unprivileged child (100: could not switch user)";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "failed checks in the unprivileged child (100: could not switch user)";
 }
 
 TEST(UnreadableStore, IsLeftInPlaceAndTheGamePlaysWithoutSaving) {
@@ -120,8 +126,10 @@ TEST(UnreadableStore, IsLeftInPlaceAndTheGamePlaysWithoutSaving) {
         int failed = 0;
         StoreOpenResult game = SqliteSettingsStore::open(path, StoreUse::Game);
         failed += !game.store || !game.store->detached();
-        failed += game.notice != path + ": cannot read settings store (Permission denied); left as it is, and this "
-                                        "run plays without saving";
+        failed += game.notice !=
+                  path +
+                      ": cannot read settings store (Permission denied); left as it is, and this "
+                      "run plays without saving";
         if (game.store) {
             failed += !game.store->setInt("TOTAL_DIAMOND", 515);
             failed += !game.store->unsaved();
@@ -134,7 +142,8 @@ TEST(UnreadableStore, IsLeftInPlaceAndTheGamePlaysWithoutSaving) {
         }
         return failed;
     });
-    EXPECT_EQ(listing(dir.path()), std::set<std::string>{"settings.db"}) << "nothing kept aside or made";
+    EXPECT_EQ(listing(dir.path()), std::set<std::string>{"settings.db"})
+        << "nothing kept aside or made";
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     EXPECT_EQ(readBytes(path), before);
 }
@@ -154,7 +163,8 @@ TEST(UnreadableStore, AReadOnlyStoreLeavesNothingBesideIt) {
         int failed = 0;
         for (StoreUse use : {StoreUse::Game, StoreUse::Read}) {
             StoreOpenResult opened = SqliteSettingsStore::open(path, use);
-            failed += !opened.store || opened.store->getInt("TOTAL_DIAMOND") != 777 || !opened.store->readOnly();
+            failed += !opened.store || opened.store->getInt("TOTAL_DIAMOND") != 777 ||
+                      !opened.store->readOnly();
         }
         return failed;
     });
@@ -183,7 +193,8 @@ TEST(LinkedStore, ALinkLeadingOutsideTheFolderIsRefused) {
     for (StoreUse use : {StoreUse::Game, StoreUse::Read, StoreUse::Write}) {
         StoreOpenResult opened = SqliteSettingsStore::open(path, use);
         EXPECT_EQ(opened.store, nullptr);
-        EXPECT_EQ(opened.error, path + ": a link to " + std::filesystem::canonical(outside).string() +
+        EXPECT_EQ(opened.error, path + ": a link to " +
+                                    std::filesystem::canonical(outside).string() +
                                     ", outside the data folder; refused");
     }
     EXPECT_EQ(test::readBytes(outside), before);

@@ -55,11 +55,13 @@ TEST(SafeWrite, NeverWritesThroughALinkAndRefusesWhatIsNotAPlainFile) {
         std::string path;
         std::string fault;
     } cases[] = {
-        {dir.file("linked.txt"), dir.file("linked.txt") + ": exists and is not a regular file; refused"},
+        {dir.file("linked.txt"),
+         dir.file("linked.txt") + ": exists and is not a regular file; refused"},
         {dir.file("folder"), dir.file("folder") + ": exists and is not a regular file; refused"},
         {"/dev/full", "/dev/full: exists and is not a regular file; refused"},
         {"/dev/null", "/dev/null: exists and is not a regular file; refused"},
-        {dir.file("missing/x.txt"), dir.file("missing/x.txt") + ": the folder for it does not exist"},
+        {dir.file("missing/x.txt"),
+         dir.file("missing/x.txt") + ": the folder for it does not exist"},
         {"", "the file name is empty"},
     };
     const std::set<std::string> before = listing(dir.path());
@@ -70,7 +72,8 @@ TEST(SafeWrite, NeverWritesThroughALinkAndRefusesWhatIsNotAPlainFile) {
     }
     EXPECT_EQ(readBytes(victim), "keep me");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("linked.txt")));
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "the device node is still a device";
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"))
+        << "the device node is still a device";
     EXPECT_EQ(listing(dir.path()), before);
 }
 

@@ -98,7 +98,8 @@ TEST(SqliteSettingsStore, AbsentKeysReadZero) {
 TEST(SqliteSettingsStore, EntriesAreSortedByKeyBytesAndCarryTheirKind) {
     TempDir dir;
     const std::string path = dir.file("settings.db");
-    const std::vector<std::string> scrambled = {"b", "\xC3\xA9t\xC3\xA9", "a_b", "B", "ab", "a", "A1"};
+    const std::vector<std::string> scrambled = {"b", "\xC3\xA9t\xC3\xA9", "a_b", "B", "ab", "a",
+                                                "A1"};
     {
         auto store = openOrFail(path);
         ASSERT_NE(store, nullptr);
@@ -112,8 +113,8 @@ TEST(SqliteSettingsStore, EntriesAreSortedByKeyBytesAndCarryTheirKind) {
     std::vector<std::string> keys;
     for (const auto& e : store->entries()) {
         keys.push_back(e.key);
-        auto index = static_cast<std::size_t>(
-            std::find(scrambled.begin(), scrambled.end(), e.key) - scrambled.begin());
+        auto index = static_cast<std::size_t>(std::find(scrambled.begin(), scrambled.end(), e.key) -
+                                              scrambled.begin());
         EXPECT_EQ(e.isFloat, index % 2 == 1) << e.key;
         if (e.isFloat) {
             EXPECT_EQ(e.floatValue, 0.5f + static_cast<float>(index)) << e.key;
@@ -121,7 +122,8 @@ TEST(SqliteSettingsStore, EntriesAreSortedByKeyBytesAndCarryTheirKind) {
             EXPECT_EQ(e.intValue, static_cast<int>(index)) << e.key;
         }
     }
-    const std::vector<std::string> expected = {"A1", "B", "a", "a_b", "ab", "b", "\xC3\xA9t\xC3\xA9"};
+    const std::vector<std::string> expected = {
+        "A1", "B", "a", "a_b", "ab", "b", "\xC3\xA9t\xC3\xA9"};
     EXPECT_EQ(keys, expected);
 }
 
@@ -175,7 +177,8 @@ TEST(SqliteSettingsStore, WritesReachTheDiskTogetherAtTheCommit) {
     EXPECT_EQ(onDisk(path, "item_owned"), 1);
     EXPECT_EQ(onDisk(path, "price_paid"), 2);
     ASSERT_TRUE(store->commit()) << "an empty commit is no transaction and is not told";
-    EXPECT_EQ(told, (std::vector<std::string>{"begin item_owned=1 price_paid=2", "done item_owned=1 price_paid=2"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"begin item_owned=1 price_paid=2",
+                                              "done item_owned=1 price_paid=2"}));
     // "Durable" holds only if each commit waits for the disk: with a weaker level a power cut
     // right after a told commit could still lose it.
     EXPECT_EQ(store->synchronousLevel(), 2) << "synchronous=FULL";
@@ -206,7 +209,8 @@ TEST(SqliteSettingsStore, APlantedTriggerDoesNotFireOnTheGamesWrites) {
 
     StoreOpenResult reopened = SqliteSettingsStore::open(path);
     ASSERT_NE(reopened.store, nullptr) << reopened.error;
-    EXPECT_NE(reopened.notice.find("not a settings store (damaged: foreign schema: trigger 'no_update'); kept as"),
+    EXPECT_NE(reopened.notice.find(
+                  "not a settings store (damaged: foreign schema: trigger 'no_update'); kept as"),
               std::string::npos)
         << reopened.notice;
     EXPECT_EQ(reopened.store->getInt("free"), 0) << "a fresh store";

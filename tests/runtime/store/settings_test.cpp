@@ -1,8 +1,9 @@
 // The Settings facade: it forwards to the installed store, reads 0 and drops writes without
 // one, and reports a write the store refused in one line naming the key.
+#include "platform/settings.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/settings.h"
 #include "runtime/store/sqlite_settings_store.h"
 
 namespace bl {
@@ -11,7 +12,7 @@ namespace {
 // A store whose disk is "full": every write is refused or, with `takeWrites`, taken and then
 // lost at the commit.
 class RefusingStore : public SettingsStore {
-public:
+  public:
     bool takeWrites = false;
     bool commitWorks = false;
     int commits = 0;
@@ -28,7 +29,7 @@ public:
 };
 
 class SettingsFacade : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Settings::install(nullptr); }
 };
 

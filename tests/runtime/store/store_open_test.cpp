@@ -2,15 +2,14 @@
 // sound store of ours is kept aside for the game (which then starts afresh) and refused to the
 // prefs tool, in one line naming the path, and never changed or deleted; a newer version's
 // store is left alone; a killed creator's temporary files are cleared.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <sys/file.h>
-
-#include <fcntl.h>
 #include <functional>
 
 #include "runtime/store/sqlite_settings_store.h"
@@ -44,7 +43,8 @@ void makeFullStore(const std::string& path) {
 
 std::uint32_t headerWord(const std::string& bytes, std::size_t offset) {
     std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    for (std::size_t i = 0; i < 4; ++i)
+        v = (v << 8) | static_cast<unsigned char>(bytes[offset + i]);
     return v;
 }
 
@@ -74,7 +74,9 @@ struct BadStoreCase {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const BadStoreCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadStoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string garbage(std::size_t size) {
     std::string bytes(size, '\0');
@@ -92,7 +94,9 @@ const BadStoreCase kBadStores[] = {
     {"EmptyFile", [](const TempDir&, const std::string& p) { writeBytes(p, ""); },
      "not a settings store (empty file)"},
     {"SqliteMagicOnly",
-     [](const TempDir&, const std::string& p) { writeBytes(p, std::string("SQLite format 3\0", 16)); },
+     [](const TempDir&, const std::string& p) {
+         writeBytes(p, std::string("SQLite format 3\0", 16));
+     },
      "not a settings store (not a SQLite database)"},
     {"TruncatedStore",
      [](const TempDir&, const std::string& p) {
@@ -110,7 +114,9 @@ const BadStoreCase kBadStores[] = {
      "not a settings store (damaged"},
     {"ForeignSqliteDb",
      [](const TempDir&, const std::string& p) {
-         makeSqlite(p, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 1);");
+         makeSqlite(
+             p,
+             "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 1);");
      },
      "not a settings store (a SQLite database of another program)"},
     {"ForeignTableNamedSettings",
@@ -127,7 +133,8 @@ const BadStoreCase kBadStores[] = {
     {"ForeignTrigger",
      [](const TempDir&, const std::string& p) {
          makeFullStore(p);
-         makeSqlite(p, "CREATE TRIGGER wipe AFTER UPDATE ON settings BEGIN DELETE FROM settings; END;");
+         makeSqlite(
+             p, "CREATE TRIGGER wipe AFTER UPDATE ON settings BEGIN DELETE FROM settings; END;");
      },
      "not a settings store (damaged: foreign schema: trigger 'wipe')"},
     {"ForeignView",
@@ -137,7 +144,9 @@ const BadStoreCase kBadStores[] = {
      },
      "not a settings store (damaged: foreign schema: view 'everything')"},
     {"DanglingLink",
-     [](const TempDir& d, const std::string& p) { std::filesystem::create_symlink(d.file("gone.db"), p); },
+     [](const TempDir& d, const std::string& p) {
+         std::filesystem::create_symlink(d.file("gone.db"), p);
+     },
      "not a settings store (a link to nothing)"},
     {"LinkedWal",
      [](const TempDir& d, const std::string& p) {
@@ -152,12 +161,14 @@ const BadStoreCase kBadStores[] = {
          makeSqlite(p, "UPDATE settings SET value = 'text' WHERE key = 'key_number_7';");
      },
      "not a settings store (damaged: bad row for key 'key_number_7')"},
-    {"Directory", [](const TempDir&, const std::string& p) { std::filesystem::create_directory(p); },
+    {"Directory",
+     [](const TempDir&, const std::string& p) { std::filesystem::create_directory(p); },
      "not a settings store (it is a directory)"},
 };
 
 // The one file in `dir` whose name starts with `prefix`, or empty.
-std::string onlyNameStarting(const TempDir& dir, const std::string& prefix, bool skipCompanions = false) {
+std::string onlyNameStarting(const TempDir& dir, const std::string& prefix,
+                             bool skipCompanions = false) {
     std::string found;
     for (const std::string& name : listing(dir.path())) {
         if (!name.starts_with(prefix) || (skipCompanions && name.ends_with("-wal"))) continue;
@@ -168,7 +179,7 @@ std::string onlyNameStarting(const TempDir& dir, const std::string& prefix, bool
 }
 
 class BadStoreFile : public ::testing::TestWithParam<BadStoreCase> {
-protected:
+  protected:
     void SetUp() override {
         GetParam().make(dir, path);
         isFile = std::filesystem::is_regular_file(path);
@@ -215,8 +226,9 @@ TEST_P(BadStoreFile, IsKeptAsideForTheGameWhichStartsAfresh) {
         ASSERT_FALSE(aside.empty()) << "the file was not kept aside under one new name";
         EXPECT_EQ(opened.notice, path + ": " + opened.notice.substr(path.size() + 2));
         EXPECT_NE(opened.notice.find(c.expectedFault), std::string::npos) << opened.notice;
-        EXPECT_NE(opened.notice.find("; kept as " + dir.file(aside) + ", and a fresh store started"),
-                  std::string::npos)
+        EXPECT_NE(
+            opened.notice.find("; kept as " + dir.file(aside) + ", and a fresh store started"),
+            std::string::npos)
             << opened.notice;
         EXPECT_EQ(opened.notice.find('\n'), std::string::npos);
         if (isFile) {
@@ -240,8 +252,7 @@ TEST(SqliteSettingsStoreOpen, UncreatablePathIsReportedAndNothingIsMade) {
     const std::string path = dir.file("missing-folder/settings.db");
     StoreOpenResult opened = SqliteSettingsStore::open(path);
     EXPECT_EQ(opened.store, nullptr);
-    EXPECT_EQ(opened.error,
-              path + ": cannot create settings store (No such file or directory)");
+    EXPECT_EQ(opened.error, path + ": cannot create settings store (No such file or directory)");
     EXPECT_TRUE(listing(dir.path()).empty());
 }
 
@@ -307,9 +318,10 @@ TEST(SqliteSettingsStoreOpen, ReadOnlyFolderStillReadsAClosedStore) {
 TEST(SqliteSettingsStoreOpen, AKilledCreatorsTemporaryFilesAreRemovedAtTheNextOpen) {
     TempDir dir;
     const std::string path = dir.file("settings.db");
-    for (const char* name : {"settings.db.new-a1B2c3", "settings.db.new-a1B2c3-wal", "settings.db.new-a1B2c3-shm",
-                             "settings.db.new-zz9zz9-journal", "settings.db.new-held00", "settings.db.new-notes.txt",
-                             "other.db.new-a1B2c3"})
+    for (const char* name :
+         {"settings.db.new-a1B2c3", "settings.db.new-a1B2c3-wal", "settings.db.new-a1B2c3-shm",
+          "settings.db.new-zz9zz9-journal", "settings.db.new-held00", "settings.db.new-notes.txt",
+          "other.db.new-a1B2c3"})
         writeBytes(dir.file(name), "x");
     int held = ::open(dir.file("settings.db.new-held00").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
@@ -319,8 +331,9 @@ TEST(SqliteSettingsStoreOpen, AKilledCreatorsTemporaryFilesAreRemovedAtTheNextOp
     ASSERT_NE(opened.store, nullptr) << opened.error;
     opened.store.reset();
     ::close(held);
-    EXPECT_EQ(listing(dir.path()), (std::set<std::string>{"settings.db", "settings.db.new-held00",
-                                                          "settings.db.new-notes.txt", "other.db.new-a1B2c3"}));
+    EXPECT_EQ(listing(dir.path()),
+              (std::set<std::string>{"settings.db", "settings.db.new-held00",
+                                     "settings.db.new-notes.txt", "other.db.new-a1B2c3"}));
 }
 
 // A -wal left from a store that was deleted would be read into a new store of the same name.
@@ -351,8 +364,11 @@ TEST(SqliteSettingsStoreOpen, ANewerVersionsStoreIsLeftAloneAndAStoreBesideItIsU
     makeSqlite(path, "PRAGMA user_version = 2;");
     const std::string newer = readBytes(path);
     const std::string beside = dir.file("settings-format1.db");
-    const std::string notice = path + ": written by a newer version of the game (format 2; this one reads up to 1); "
-                                      "left as it is, and this run uses " + beside;
+    const std::string notice =
+        path +
+        ": written by a newer version of the game (format 2; this one reads up to 1); "
+        "left as it is, and this run uses " +
+        beside;
     {
         StoreOpenResult opened = SqliteSettingsStore::open(path, StoreUse::Game);
         ASSERT_NE(opened.store, nullptr) << opened.error;
@@ -376,7 +392,8 @@ TEST(SqliteSettingsStoreOpen, ANewerVersionsStoreIsLeftAloneAndAStoreBesideItIsU
 TEST(SqliteSettingsStoreOpen, AStoreOfTheFirstFormatOpensAndTakesWrites) {
     TempDir dir;
     const std::string path = dir.file("settings.db");
-    std::filesystem::copy_file(std::string(BRAINLANE_TEST_DATA_DIR) + "/fixtures/settings-format1.db", path);
+    std::filesystem::copy_file(
+        std::string(BRAINLANE_TEST_DATA_DIR) + "/fixtures/settings-format1.db", path);
     {
         StoreOpenResult opened = SqliteSettingsStore::open(path);
         ASSERT_NE(opened.store, nullptr) << opened.error;
