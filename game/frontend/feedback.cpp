@@ -71,6 +71,17 @@ void Finish_Banner::describe(Fields<Finish_Banner>& f) {
     f.field("words", &Finish_Banner::words).field("showFor", &Finish_Banner::showFor);
 }
 
+void Hide_After_Finish::LateUpdate() {
+    if (!line_) line_ = FindObjectOfType<FinishLine>();
+    if (!line_ || !line_->gameFinished) return;
+    for (const Ref<GameObject>& o : Objects)
+        if (o && o->activeSelf()) o->setActive(false);
+}
+
+void Hide_After_Finish::describe(Fields<Hide_After_Finish>& f) {
+    f.field("Objects", &Hide_After_Finish::Objects);
+}
+
 long long countStep(long long from, long long target) {
     const long long gap = std::llabs(target - from);
     return std::max<long long>(1, (gap + 29) / 30);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/race/finish_line.h"
 #include "platform/core/game_object.h"
@@ -48,6 +49,21 @@ class Finish_Banner final : public Behaviour {
     float crossedAt_ = -1.0f;
     // Looked up once the level has one: a search of the scene every frame was most of a
     // headless frame's cost.
+    Ref<FinishLine> line_;
+};
+
+// On the HUD: once the race is decided at the finish line, the race's own widgets (the two
+// progress bars, their names, the sum to solve) go, so nothing covers the result board the
+// runner is heading for.
+class Hide_After_Finish final : public Behaviour {
+  public:
+    BL_TYPE(Hide_After_Finish)
+    std::vector<Ref<GameObject>> Objects;
+
+    void LateUpdate() override;
+    static void describe(Fields<Hide_After_Finish>& f);
+
+  private:
     Ref<FinishLine> line_;
 };
 
