@@ -9,6 +9,7 @@
 #include "game/race/finish_line.h"
 #include "platform/core/game_object.h"
 #include "platform/reflection.h"
+#include "platform/rendering.h"
 #include "platform/ui.h"
 
 namespace bl {
@@ -65,6 +66,18 @@ class Hide_After_Finish final : public Behaviour {
 
   private:
     Ref<FinishLine> line_;
+};
+
+// On a race bar (a Slider) and, optionally, its name: both wear the colour of the skin the
+// runner shows, which for the rival is drawn at random each level.
+class Runner_Colour_Bar final : public Behaviour {
+  public:
+    BL_TYPE(Runner_Colour_Bar)
+    Ref<GameObject> Skins;  // the runner's skins; the active one is what the player sees
+    Ref<Text> Name;
+
+    void LateUpdate() override;
+    static void describe(Fields<Runner_Colour_Bar>& f);
 };
 
 // On a Text: the diamond balance as the level shows it, counted up (or down) to a new figure
