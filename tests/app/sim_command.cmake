@@ -18,3 +18,8 @@ if(TARGET brainlane_commands)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/autopilot_seeds_test.cpp
     LIBS brainlane_commands)
 endif()
+if(TARGET brainlane_commands)
+  brainlane_add_test(test_run_setup
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/run_setup_test.cpp
+    LIBS brainlane_commands)
+endif()
