@@ -54,10 +54,11 @@ class RunSetup {
     // Installed for the length of the run; a front end may put its own over some of them.
     StandInServices services;
 
-    World& world() { return stage_->world; }
-    PhysicsPicker& picker() { return stage_->picker; }
+    // Until endWorld(); after it, and script() on a run with its own input, throw.
+    World& world() { return stage_.value().world; }
+    PhysicsPicker& picker() { return stage_.value().picker; }
     // The scripted hands of a headless run (the autopilot's and a replay's).
-    ScriptedInput& script() { return stage_->input->script; }
+    ScriptedInput& script() { return stage_.value().input.value().script; }
 
     // The game's log lines go to `sink` until restoreLog() or the end of the set-up.
     void sendLogTo(LogSink sink);
