@@ -1,6 +1,6 @@
 // The window front end's systems, shared by the desktop window and the browser page: they join
-// the world in frame order (physics on construction, input, widget presses, then the picture)
-// and leave before the world goes.
+// the world in frame order after the run set-up's physics (input, widget presses, then the
+// picture) and leave before the world goes.
 #pragma once
 
 #include "platform/camera.h"
@@ -13,21 +13,19 @@
 #include "runtime/input/input_system.h"
 #include "runtime/input/scripted_input.h"
 #include "runtime/physics/physics_picker.h"
-#include "runtime/physics/physics_world.h"
 
 namespace bl {
 
 struct DesktopSystems {
     World& world;
-    PhysicsWorld physics;
-    PhysicsPicker picker{physics};
     SdlInput input;
     ScriptedInput scripted;  // the autopilot's hands, when it plays
     InputSystem inputSystem;
     UiPointer uiPointer;
     DesktopView& view;
 
-    DesktopSystems(World& w, DesktopView& v, bool autopilot) : world(w), physics(w), view(v) {
+    DesktopSystems(World& w, PhysicsPicker& picker, DesktopView& v, bool autopilot)
+        : world(w), view(v) {
         if (autopilot)
             inputSystem.setBackend(&scripted);
         else

@@ -6,18 +6,13 @@
 
 #include "app/level_referee.h"
 #include "app/race_trace.h"
-#include "app/run_services.h"
+#include "app/run_setup.h"
 #include "game/arithmetic/math_door_glass.h"
 #include "game/common/keys.h"
 #include "game/level/play_area.h"
 #include "game/race/ui_manager.h"
 #include "platform/core/scene.h"
 #include "runtime/audio/null_audio.h"
-#include "runtime/core/log.h"
-#include "runtime/core/world.h"
-#include "runtime/input/headless_input.h"
-#include "runtime/physics/physics_picker.h"
-#include "runtime/physics/physics_world.h"
 #include "runtime/scene/json_scene_source.h"
 
 namespace bl {
@@ -69,15 +64,13 @@ std::uint64_t runnersHash(const std::vector<Ref<Transform>>& runners, std::uint6
 LevelRunOutcome runLevels(const LevelRunSetup& setup) {
     LevelRunOutcome outcome;
     NullAudio audio;
-    StandInServices services(audio, setup.dataDir, *setup.store);
+    RunSetup run({.assets = *setup.assets,
+                  .audio = audio,
+                  .dataDir = setup.dataDir,
+                  .store = *setup.store,
+                  .seed = setup.seed});
     audio.keepEvents(false);  // nothing here listens back
-    World world;
-    world.random().seed_(setup.seed);
-    world.setSceneSource(setup.assets);
-    setup.assets->install();
-    PhysicsWorld physics(world);
-    PhysicsPicker picker(physics);
-    HeadlessInput input(world, &picker);
+    World& world = run.world();
     AutopilotSettings pilotSettings = setup.pilot;
     pilotSettings.onlyReader = true;  // no window here: the autopilot is all that looks
     Autopilot pilot(pilotSettings);
@@ -95,24 +88,18 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
         if (setup.keepLevels) outcome.levels.push_back(result);
         if (setup.onLevel) setup.onLevel(result);
     };
-    world.onSceneLoaded = [&](const std::string& scene) {
+    SceneHooks hooks;
+    hooks.loaded = [&](const std::string& scene) {
         pilot.sceneChanged();
         LevelResult closed;
         if (level.sceneLoaded(scene, *setup.store, race, closed)) levelClosed(closed);
         runners = findRunners(world);
         race.sceneLoaded(world, scene, static_cast<double>(frame) * setup.frameSeconds);
     };
-    world.onLoadRefused = [&](const std::string& error) { refused = error; };
+    hooks.refused = [&](const std::string& error) { refused = error; };
 
-    LogSink previousSink = setLogSink([](std::string_view) {});
-    std::string error;
-    const bool started =
-        setup.assets->sceneCount() > 0 && world.loadSceneNow(setup.assets->sceneName(0), error);
-    if (!started) {
-        outcome.error = error.empty() ? "the build's scene list is empty" : error;
-        setLogSink(std::move(previousSink));
-        return outcome;
-    }
+    run.sendLogTo([](std::string_view) {});
+    if (!run.start(std::move(hooks), outcome.error)) return outcome;
 
     const long levelFrameLimit = std::lround(setup.levelTimeLimit / setup.frameSeconds);
     std::size_t nextReplay = 0;
@@ -130,7 +117,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
             outcome.error = refused;
             break;
         }
-        if (services.app.quitRequested) {
+        if (run.services.app.quitRequested) {
             outcome.quit = true;
             break;
         }
@@ -164,7 +151,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
         for (const PlayerAction& a : actions) {
             // A press that finds nothing is a player's miss, not a fault of the run.
             std::string missed;
-            performAction(world, input.script, a, missed);
+            performAction(world, run.script(), a, missed);
             if (setup.keepActions) outcome.actions.push_back({frame, a});
         }
     }
@@ -172,7 +159,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
     outcome.frames = frame;
     outcome.simSeconds = static_cast<double>(frame) * setup.frameSeconds;
     outcome.digest = storeHash(*setup.store, runnerState);
-    setLogSink(std::move(previousSink));
+    run.restoreLog();
     setup.assets->uninstall();
     return outcome;
 }

@@ -3,8 +3,6 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
-#include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -12,15 +10,12 @@
 
 #include "app/desktop_systems.h"
 #include "app/label_watch.h"
-#include "app/run_services.h"
+#include "app/run_setup.h"
 #include "app/sim_levels.h"
 #include "platform/android.h"
 #include "platform/app.h"
 #include "platform/camera.h"
-#include "platform/ui.h"
 #include "runtime/autopilot/autopilot.h"
-#include "runtime/core/log.h"
-#include "runtime/core/world.h"
 #include "runtime/desktop/app_focus.h"
 #include "runtime/desktop/desktop_view.h"
 #include "runtime/desktop/desktop_window.h"
@@ -34,22 +29,11 @@
 #include "runtime/desktop/window_services.h"
 #include "runtime/input/input_system.h"
 #include "runtime/input/scripted_input.h"
-#include "runtime/physics/physics_picker.h"
-#include "runtime/physics/physics_world.h"
 #include "runtime/services/app_pause.h"
 
 namespace bl {
 
 namespace {
-
-// The active button whose object sits at `path`, or null.
-Button* buttonAt(World& world, const std::string& path) {
-    for (const auto& o : world.objects()) {
-        if (!o->activeInHierarchy() || objectPath(o->transform()) != path) continue;
-        if (Button* b = o->getComponent<Button>()) return b;
-    }
-    return nullptr;
-}
 
 // A folder named for an output file that does not exist, as one line; empty when it does.
 std::string missingFolder(const std::string& file, const char* what) {
@@ -158,14 +142,21 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     }
     if (!audio->deviceOpen())
         err << "brainlane play: " << audio->deviceError() << " (playing silently)\n";
-    StandInServices services(*audio, run->dataDir, *run->store);
+    RunSetup setup({.assets = *run->assets,
+                    .audio = *audio,
+                    .dataDir = run->dataDir,
+                    .store = *run->store,
+                    .seed = options.seed,
+                    .assetDir = options.assetDir,
+                    .headlessInput = false});
+    StandInServices& services = setup.services;
     // Toasts, shares and addresses reach the window (the notice line, the clipboard, the browser).
     WindowApp windowApp(services.app, view->notice());
     WindowAndroid windowAndroid(services.android, view->notice());
     Application::install(&windowApp);
     Android::install(&windowAndroid);
     const bool verbose = options.verbose;
-    LogSink previousSink = setLogSink([&err, verbose](std::string_view line) {
+    setup.sendLogTo([&err, verbose](std::string_view line) {
         if (verbose) err << "log: " << line << '\n';
     });
 
@@ -173,29 +164,24 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     long frame = 0;
     std::string sceneAtEnd;
     {
-        World world;
-        world.random().seed_(options.seed);
-        world.setSceneSource(run->assets.get());
-        run->assets->install();
-        DesktopSystems systems(world, *view, options.autopilot.has_value());
+        World& world = setup.world();
+        DesktopSystems systems(world, setup.picker(), *view, options.autopilot.has_value());
         std::optional<Autopilot> pilot;
         if (options.autopilot) pilot.emplace(AutopilotSettings{*options.autopilot, options.seed});
         std::vector<PlayerAction> actions;
         fitScreen(*window, systems.input, *view);
 
-        world.onSceneLoaded = [&](const std::string& scene) {
+        SceneHooks hooks;
+        hooks.loaded = [&](const std::string& scene) {
             if (options.verbose) out << "scene " << scene << '\n';
             if (pilot) pilot->sceneChanged();
         };
-        world.onLoadRefused = [&](const std::string& e) {
+        hooks.refused = [&](const std::string& e) {
             err << "brainlane play: " << e << '\n';
             status = 1;
         };
-        if (run->assets->sceneCount() == 0 ||
-            !world.loadSceneNow(run->assets->sceneName(0), error)) {
-            err << "brainlane play: "
-                << (error.empty() ? options.assetDir + ": the build's scene list is empty" : error)
-                << '\n';
+        if (!setup.start(std::move(hooks), error)) {
+            err << "brainlane play: " << error << '\n';
             status = 1;
         }
 
@@ -203,10 +189,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         bool clickFailed = false;
         bool inBackground = false;
         FrameClock clock({options.fixedStep, options.fps, window->vsync()});
-        std::vector<SimClick> clicks = options.clicks;
-        std::stable_sort(clicks.begin(), clicks.end(),
-                         [](const SimClick& a, const SimClick& b) { return a.at < b.at; });
-        std::size_t nextClick = 0;
+        ClickQueue clicks(options.clicks);
         for (; status == 0 && !closed && !services.app.quitRequested &&
                (options.frames == 0 || frame < options.frames);
              ++frame) {
@@ -237,18 +220,12 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                     if (!performAction(world, systems.scripted, a, error))
                         err << "brainlane play: autopilot: " << error << '\n';
             }
-            // Within half a frame counts as reached, as in the headless run.
-            for (;
-                 nextClick < clicks.size() && clicks[nextClick].at <= world.unscaledTime() + dt / 2;
-                 ++nextClick) {
-                Button* button = buttonAt(world, clicks[nextClick].path);
-                if (!button || !button->click()) {
+            while (const SimClick* c = clicks.nextDue(world.unscaledTime(), dt))
+                if (!clickButtonAt(world, c->path)) {
                     err << "brainlane play: at frame " << frame + 1
-                        << " no active, interactable button at \"" << clicks[nextClick].path
-                        << "\"\n";
+                        << " no active, interactable button at \"" << c->path << "\"\n";
                     clickFailed = true;
                 }
-            }
             // Moments asked for along the way: the back buffer still holds this frame.
             for (const auto& s : options.screenshotsAt)
                 if (s.frame == frame + 1 &&
@@ -283,10 +260,12 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             }
         }
     }
+    // The world's last calls still log to the terminal, and come before the end line.
+    setup.endWorld();
     if (status == 0 && options.verbose)
         out << "end after " << frame << " frames in scene " << sceneAtEnd
             << (services.app.quitRequested ? " (the game quit)" : "") << '\n';
-    setLogSink(std::move(previousSink));
+    setup.restoreLog();
     Application::install(&services.app);
     Android::install(&services.android);
     Screen::setSize(headlessWidth, headlessHeight);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sim_command.h"
+#include "app/scripted_clicks.h"
 #include "runtime/autopilot/autopilot.h"
 
 namespace bl {

@@ -25,6 +25,10 @@ struct RunData {
     std::unique_ptr<JsonSceneSource> assets;
 };
 
+// Every type a scene file may name, the runtime's and the game's; once is enough, again is
+// harmless.
+void registerSceneTypes();
+
 // Resolves the data folder, opens its store, registers every scene type and reads the asset
 // folder. Nothing with `error` set ("<cause>", without the command's name) when one fails.
 std::optional<RunData> openRunData(const std::optional<std::string>& dataDir,

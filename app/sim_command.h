@@ -7,20 +7,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "app/scripted_clicks.h"
+
 namespace bl {
-
-// A button press the run makes for a player: the button's object path from its root
-// ("Canvas/Home_Screen/Play_Button") and the game time at which it is pressed.
-struct SimClick {
-    std::string path;
-    double at = 0.0;
-};
-
-// "PATH@SECONDS"; false with `error` set (one line) when the text is not of that form.
-bool parseSimClick(std::string_view text, SimClick& out, std::string& error);
 
 struct SimOptions {
     double seconds = 10.0;

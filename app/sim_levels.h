@@ -1,12 +1,15 @@
 // `brainlane sim --levels N --autopilot KIND`: levels played one after another by the
 // autopilot through the game's own flow, one line (or JSON object) per level and a summary;
-// with --seeds A-B many seeds side by side, one process per worker; and `brainlane replay`.
+// with --seeds A-B many seeds side by side, one process per worker (app/seed_range.h); and
+// `brainlane replay`, which plays back what --record wrote (app/replay_command.h).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "app/replay_command.h"
 
 namespace bl {
 
@@ -31,10 +34,5 @@ struct SimLevelsOptions {
 // was played; 1 with one line on `err` when the data, the assets or a scene were refused, a
 // level never ended, or a file could not be written.
 int runSimLevels(const SimLevelsOptions& options, std::ostream& out, std::ostream& err);
-
-// Plays a replay file again and checks it comes out the same: 0 when it does; 1 with one line
-// naming the file and the fault for a file refused, or where the runs part.
-int runReplay(const std::string& file, const std::string& assetDir, std::ostream& out,
-              std::ostream& err);
 
 }  // namespace bl

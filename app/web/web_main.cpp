@@ -16,11 +16,10 @@
 #include "app/desktop_systems.h"
 #include "app/level_referee.h"
 #include "app/race_trace.h"
-#include "app/run_services.h"
+#include "app/run_setup.h"
 #include "app/web/page_options.h"
 #include "game/common/keys.h"
 #include "runtime/autopilot/autopilot.h"
-#include "runtime/core/log.h"
 #include "runtime/desktop/app_focus.h"
 #include "runtime/desktop/frame_clock.h"
 #include "runtime/desktop/sdl_mixer_audio.h"
@@ -53,8 +52,7 @@ struct Page {
     std::unique_ptr<DesktopWindow> window;
     std::unique_ptr<DesktopView> view;
     std::unique_ptr<SdlMixerAudio> audio;
-    std::unique_ptr<StandInServices> services;
-    std::unique_ptr<World> world;
+    std::unique_ptr<RunSetup> setup;
     std::unique_ptr<DesktopSystems> systems;
     std::optional<Autopilot> pilot;
     std::vector<PlayerAction> actions;
@@ -65,6 +63,9 @@ struct Page {
     bool inBackground = false;
     bool finished = false;
     bool readyShown = false;
+
+    World& world() const { return setup->world(); }
+    bool quitRequested() const { return setup->services.app.quitRequested; }
 };
 
 Page* g_page = nullptr;
@@ -77,7 +78,7 @@ double wallSeconds() {
 // The race clock: frames times the fixed step when the step is fixed, as the headless run counts.
 double raceTime(const Page& p) {
     return p.options.fixedStep ? static_cast<double>(p.frame) * FrameClock::kFixedStepSeconds
-                               : p.world->unscaledTime();
+                               : p.world().unscaledTime();
 }
 
 void printLevel(const LevelResult& l) {
@@ -107,18 +108,18 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) 
 void step(Page& p, double dt) {
     // The video request as it stood before this frame: a reward that arrives in it answers it.
     const int request = p.run.store->getInt(keys::REWARD_ADS_CALL);
-    p.world->step(static_cast<float>(dt));
+    p.world().step(static_cast<float>(dt));
     if (p.pilot) {
         p.actions.clear();
-        p.pilot->decide(*p.world, p.actions);
+        p.pilot->decide(p.world(), p.actions);
         std::string error;
         for (const PlayerAction& a : p.actions)
-            if (!performAction(*p.world, p.systems->scripted, a, error))
+            if (!performAction(p.world(), p.systems->scripted, a, error))
                 std::cerr << "brainlane: autopilot: " << error << '\n';
     }
     ++p.frame;
     p.referee.frame(*p.run.store, request);
-    p.race.frame(*p.world, raceTime(p));
+    p.race.frame(p.world(), raceTime(p));
     if (p.options.levels > 0 && p.referee.played() >= p.options.levels) p.finished = true;
     if (p.options.frames > 0 && p.frame >= p.options.frames) p.finished = true;
 }
@@ -129,8 +130,8 @@ void finish(Page& p) {
     Settings::Save();
     p.run.store->checkpoint();
     web::flushStore();
-    std::cout << "end after " << p.frame << " frames in scene " << p.world->activeSceneName()
-              << (p.services->app.quitRequested ? " (the game quit)" : "") << std::endl;
+    std::cout << "end after " << p.frame << " frames in scene " << p.world().activeSceneName()
+              << (p.quitRequested() ? " (the game quit)" : "") << std::endl;
 }
 
 void tick(void* arg) {
@@ -149,7 +150,7 @@ void tick(void* arg) {
         int steps = p.options.framesPerTick;
         if (p.options.frames > 0)
             steps = static_cast<int>(std::min<long>(steps, p.options.frames - p.frame));
-        for (int i = 0; i < steps && !p.finished && !p.services->app.quitRequested; ++i) {
+        for (int i = 0; i < steps && !p.finished && !p.quitRequested(); ++i) {
             p.view->setDrawing(i + 1 == steps);
             step(p, FrameClock::kFixedStepSeconds);
         }
@@ -162,7 +163,7 @@ void tick(void* arg) {
         p.readyShown = true;
         web::pageReady();
     }
-    if (p.finished || p.services->app.quitRequested) finish(p);
+    if (p.finished || p.quitRequested()) finish(p);
 }
 
 int start() {
@@ -197,32 +198,29 @@ int start() {
     p->audio = std::make_unique<SdlMixerAudio>(kAssetDir);
     if (!p->audio->deviceOpen())
         std::cerr << "brainlane: " << p->audio->deviceError() << " (playing silently)\n";
-    p->services = std::make_unique<StandInServices>(*p->audio, p->run.dataDir, *p->run.store);
-    setLogSink([](std::string_view line) { std::cerr << "log: " << line << '\n'; });
-
-    p->world = std::make_unique<World>();
-    p->world->random().seed_(options.seed);
-    p->world->setSceneSource(p->run.assets.get());
-    p->run.assets->install();
-    p->systems =
-        std::make_unique<DesktopSystems>(*p->world, *p->view, options.autopilot.has_value());
+    p->setup = std::make_unique<RunSetup>(RunParts{.assets = *p->run.assets,
+                                                   .audio = *p->audio,
+                                                   .dataDir = p->run.dataDir,
+                                                   .store = *p->run.store,
+                                                   .seed = options.seed,
+                                                   .headlessInput = false});
+    p->setup->sendLogTo([](std::string_view line) { std::cerr << "log: " << line << '\n'; });
+    p->systems = std::make_unique<DesktopSystems>(p->world(), p->setup->picker(), *p->view,
+                                                  options.autopilot.has_value());
     if (options.autopilot) p->pilot.emplace(AutopilotSettings{*options.autopilot, options.seed});
     p->clock = FrameClock({options.fixedStep, 0, true});
     fitScreen(*p->window, p->systems->input, *p->view);
-    p->world->onSceneLoaded = [p](const std::string& scene) {
+    SceneHooks hooks;
+    hooks.loaded = [p](const std::string& scene) {
         std::cout << "scene " << scene << std::endl;
         if (p->pilot) p->pilot->sceneChanged();
         if (LevelResult closed; p->referee.sceneLoaded(scene, *p->run.store, p->race, closed))
             printLevel(closed);
-        p->race.sceneLoaded(*p->world, scene, raceTime(*p));
+        p->race.sceneLoaded(p->world(), scene, raceTime(*p));
     };
-    p->world->onLoadRefused = [](const std::string& e) {
-        web::showMessage("A scene did not load: " + e);
-    };
-    if (p->run.assets->sceneCount() == 0 ||
-        !p->world->loadSceneNow(p->run.assets->sceneName(0), error)) {
-        web::showMessage("The game cannot start: " +
-                         (error.empty() ? std::string("the scene list is empty") : error));
+    hooks.refused = [](const std::string& e) { web::showMessage("A scene did not load: " + e); };
+    if (!p->setup->start(std::move(hooks), error)) {
+        web::showMessage("The game cannot start: " + error);
         return 1;
     }
     g_page = p;
