@@ -13,6 +13,7 @@
 #include "app/desktop_systems.h"
 #include "app/label_watch.h"
 #include "app/run_services.h"
+#include "app/save_notice.h"
 #include "app/sim_levels.h"
 #include "platform/android.h"
 #include "platform/app.h"
@@ -164,6 +165,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     WindowAndroid windowAndroid(services.android, view->notice());
     Application::install(&windowApp);
     Android::install(&windowAndroid);
+    const SaveNotices saveNotices(*run->store, view->notice());
     const bool verbose = options.verbose;
     LogSink previousSink = setLogSink([&err, verbose](std::string_view line) {
         if (verbose) err << "log: " << line << '\n';

@@ -17,6 +17,7 @@
 #include "app/level_referee.h"
 #include "app/race_trace.h"
 #include "app/run_services.h"
+#include "app/save_notice.h"
 #include "app/web/page_options.h"
 #include "game/common/keys.h"
 #include "runtime/autopilot/autopilot.h"
@@ -54,6 +55,7 @@ struct Page {
     std::unique_ptr<DesktopView> view;
     std::unique_ptr<SdlMixerAudio> audio;
     std::unique_ptr<StandInServices> services;
+    std::unique_ptr<SaveNotices> saveNotices;
     std::unique_ptr<World> world;
     std::unique_ptr<DesktopSystems> systems;
     std::optional<Autopilot> pilot;
@@ -198,6 +200,7 @@ int start() {
     if (!p->audio->deviceOpen())
         std::cerr << "brainlane: " << p->audio->deviceError() << " (playing silently)\n";
     p->services = std::make_unique<StandInServices>(*p->audio, p->run.dataDir, *p->run.store);
+    p->saveNotices = std::make_unique<SaveNotices>(*p->run.store, p->view->notice());
     setLogSink([](std::string_view line) { std::cerr << "log: " << line << '\n'; });
 
     p->world = std::make_unique<World>();

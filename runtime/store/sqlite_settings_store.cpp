@@ -323,6 +323,7 @@ StoreOpenResult SqliteSettingsStore::open(const std::string& path, StoreUse use)
             StoreOpenResult shared = open(path, StoreUse::Read);
             if (!shared.store) return shared;
             shared.store->detached_ = true;
+            shared.store->heldElsewhere_ = true;
             shared.store->readOnly_ = false;
             shared.notice = oneLine(path + ": " + why + "; this run plays without saving" +
                                     (shared.notice.empty() ? "" : "; " + shared.notice));
@@ -410,14 +411,18 @@ StoreOpenResult SqliteSettingsStore::openUnlocked(const std::string& path, Store
         Values values;
         for (Row& r : c.rows)
             values.emplace(std::move(r.key), Value{r.isFloat, r.intValue, r.floatValue});
+        std::optional<NotSaving> writeRefused;
         if (!c.writeFault.empty()) {
-            const std::string why = diskIsFull(target) ? "the disk is full" : c.writeFault;
+            const bool full = diskIsFull(target);
+            writeRefused = full ? NotSaving::DiskFull : NotSaving::CannotWrite;
+            const std::string why = full ? "the disk is full" : c.writeFault;
             note(target + ": cannot open it for writing (" + why + "); nothing will be saved");
         } else if (c.readOnly && use != StoreUse::Read) {
             note(target + ": the file is read-only; nothing will be saved");
         }
         std::unique_ptr<SqliteSettingsStore> store(
             new SqliteSettingsStore(std::move(c.db), std::move(values), target, c.readOnly));
+        store->writeRefused_ = writeRefused;
         store->removeCompanions_ = c.madeCompanions;
         if (!c.readOnly) {
             store->upsert_ = sqlite::prepare(store->db_.get(), kUpsertSql, fault);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,15 @@ class SqliteSettingsStore final : public SettingsStore {
     // Playing on a copy in memory: the file could not be read or another copy of the game
     // holds it. Writes change the copy; nothing goes to disk.
     bool detached() const { return detached_; }
+    // Why nothing this run writes can reach the disk, from the moment the store opened.
+    // A store that opened but could not be written (a full disk, a read-only folder) is
+    // CannotWrite or DiskFull; one whose file is marked read-only is ReadOnly.
+    enum class NotSaving { No, ReadOnly, CannotWrite, DiskFull, Unreadable, HeldByAnotherCopy };
+    NotSaving notSaving() const {
+        if (detached_) return heldElsewhere_ ? NotSaving::HeldByAnotherCopy : NotSaving::Unreadable;
+        if (!readOnly_) return NotSaving::No;
+        return writeRefused_.value_or(NotSaving::ReadOnly);
+    }
     // Writes this run made that are not on disk: pending after a failed commit, refused by a
     // read-only store, or any write to a detached store.
     bool unsaved() const {
@@ -116,6 +126,9 @@ class SqliteSettingsStore final : public SettingsStore {
     std::string path_;
     bool readOnly_ = false;
     bool detached_ = false;
+    bool heldElsewhere_ = false;
+    // Why a store opened read-only though its file may be written; nothing when it may not.
+    std::optional<NotSaving> writeRefused_;
     bool detachedWrites_ = false;
     bool refusedWrites_ = false;
     bool removeCompanions_ = false;
