@@ -78,6 +78,12 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         err << "brainlane play: --width and --height must be positive\n";
         return 1;
     }
+    if (const std::string fault = pictureSizeFault(options.width, options.height, "window");
+        !fault.empty()) {
+        err << "brainlane play: --width " << options.width << " --height " << options.height << ": "
+            << fault << '\n';
+        return 1;
+    }
     if (options.fps < 0) {
         err << "brainlane play: --fps must be 0 (no cap) or more\n";
         return 1;
