@@ -136,7 +136,9 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                                            !std::getenv("SDL_VIDEODRIVER") && !options.hidden);
     // Without OpenGL 3.3 (or with shaders it refuses) there is no picture to show either.
     std::unique_ptr<DesktopView> view =
-        window && !noDisplay ? DesktopView::create(error, options.assetDir) : nullptr;
+        window && !noDisplay
+            ? DesktopView::create(error, options.assetDir, &run->assets->catalogue())
+            : nullptr;
     const bool noPicture = !noDisplay && (!window || !view);
     if (noDisplay || noPicture) {
         view.reset();

@@ -191,7 +191,7 @@ int start() {
 
     WindowOptions wo;  // the canvas follows the page's layout; SDL resizes it to match
     p->window = DesktopWindow::open(wo, error);
-    if (p->window) p->view = DesktopView::create(error, kAssetDir);
+    if (p->window) p->view = DesktopView::create(error, kAssetDir, &p->run.assets->catalogue());
     if (!p->window || !p->view) {
         web::showMessage("The game cannot draw here: " + error);
         return 1;
