@@ -272,6 +272,8 @@ std::string unsavedLine(const SqliteSettingsStore& store) {
     if (store.detached())
         return oneLine(store.path() +
                        ": this run's progress was not saved (the store was not ours to write)");
+    if (store.notSaving() == SqliteSettingsStore::NotSaving::DiskFull)
+        return oneLine(store.path() + ": this run's progress was not saved (the disk is full)");
     if (store.readOnly())
         return oneLine(store.path() +
                        ": this run's progress was not saved (the store is read-only)");
@@ -423,6 +425,8 @@ StoreOpenResult SqliteSettingsStore::openUnlocked(const std::string& path, Store
         std::unique_ptr<SqliteSettingsStore> store(
             new SqliteSettingsStore(std::move(c.db), std::move(values), target, c.readOnly));
         store->writeRefused_ = writeRefused;
+        // The game plays on what it writes, as on a store it could not read; none of it is saved.
+        store->playsInMemory_ = c.readOnly && use == StoreUse::Game;
         store->removeCompanions_ = c.madeCompanions;
         if (!c.readOnly) {
             store->upsert_ = sqlite::prepare(store->db_.get(), kUpsertSql, fault);
@@ -478,15 +482,16 @@ bool SqliteSettingsStore::write(std::string_view key, const Value& value) {
     if (readOnly_) {
         lastError_ = kReadOnlyFault;
         refusedWrites_ = true;
-        return false;
+        if (!playsInMemory_) return false;
     }
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {
         lastError_ = "the key is too long";
         return false;
     }
     if (detached_) detachedWrites_ = true;
+    const bool toDisk = !detached_ && !readOnly_;
     for (Values* map : {&values_, &pending_}) {
-        if (detached_ && map == &pending_) continue;
+        if (!toDisk && map == &pending_) continue;
         auto it = map->find(key);
         if (it != map->end()) {
             it->second = value;

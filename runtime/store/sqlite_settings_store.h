@@ -23,7 +23,8 @@ class SqliteSettingsStore;
 enum class StoreUse {
     // A missing store is created; a damaged, empty or foreign one is kept aside under a new
     // name and a fresh store started; a newer version's store is left alone and this build
-    // runs on a store of its own beside it; a read-only store opens read-only. A store that
+    // runs on a store of its own beside it; a read-only store opens read-only, and the game
+    // plays on with its writes in memory, never saved. A store that
     // cannot be read (permissions, I/O) or that another copy of the game holds is left as it
     // is, and the game plays on a copy in memory that is never saved.
     Game,
@@ -127,6 +128,8 @@ class SqliteSettingsStore final : public SettingsStore {
     bool readOnly_ = false;
     bool detached_ = false;
     bool heldElsewhere_ = false;
+    // A read-only store the game opened: writes change the copy in memory only.
+    bool playsInMemory_ = false;
     // Why a store opened read-only though its file may be written; nothing when it may not.
     std::optional<NotSaving> writeRefused_;
     bool detachedWrites_ = false;

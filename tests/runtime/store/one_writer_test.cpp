@@ -170,10 +170,20 @@ TEST(UnreadableStore, AReadOnlyStoreLeavesNothingBesideIt) {
             failed += !opened.store || opened.store->getInt("TOTAL_DIAMOND") != 777 ||
                       !opened.store->readOnly() ||
                       opened.store->notSaving() != SqliteSettingsStore::NotSaving::ReadOnly;
+            if (use == StoreUse::Game && opened.store) {
+                // The game plays on what it wins; the file never hears of it.
+                failed += !opened.store->setInt("TOTAL_DIAMOND", 800);
+                failed += !opened.store->commit() || !opened.store->checkpoint();
+                failed += opened.store->getInt("TOTAL_DIAMOND") != 800;
+                failed += !opened.store->unsaved();
+            }
         }
         return failed;
     });
     EXPECT_EQ(listing(dir.path()), std::set<std::string>{"settings.db"});
+    StoreOpenResult after = SqliteSettingsStore::open(path, StoreUse::Read);
+    ASSERT_NE(after.store, nullptr) << after.error;
+    EXPECT_EQ(after.store->getInt("TOTAL_DIAMOND"), 777);
 }
 
 }  // namespace
