@@ -11,6 +11,7 @@
 #include "app/desktop_systems.h"
 #include "app/label_watch.h"
 #include "app/run_setup.h"
+#include "app/save_notice.h"
 #include "app/sim_levels.h"
 #include "platform/android.h"
 #include "platform/app.h"
@@ -59,6 +60,12 @@ double wallSeconds() {
 int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     if (options.width <= 0 || options.height <= 0) {
         err << "brainlane play: --width and --height must be positive\n";
+        return 1;
+    }
+    if (const std::string fault = pictureSizeFault(options.width, options.height, "window");
+        !fault.empty()) {
+        err << "brainlane play: --width " << options.width << " --height " << options.height << ": "
+            << fault << '\n';
         return 1;
     }
     if (options.fps < 0) {
@@ -113,7 +120,9 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                                            !std::getenv("SDL_VIDEODRIVER") && !options.hidden);
     // Without OpenGL 3.3 (or with shaders it refuses) there is no picture to show either.
     std::unique_ptr<DesktopView> view =
-        window && !noDisplay ? DesktopView::create(error, options.assetDir) : nullptr;
+        window && !noDisplay
+            ? DesktopView::create(error, options.assetDir, &run->assets->catalogue())
+            : nullptr;
     const bool noPicture = !noDisplay && (!window || !view);
     if (noDisplay || noPicture) {
         view.reset();
@@ -155,6 +164,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     WindowAndroid windowAndroid(services.android, view->notice());
     Application::install(&windowApp);
     Android::install(&windowAndroid);
+    const SaveNotices saveNotices(*run->store, view->notice());
     const bool verbose = options.verbose;
     setup.sendLogTo([&err, verbose](std::string_view line) {
         if (verbose) err << "log: " << line << '\n';

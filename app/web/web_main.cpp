@@ -17,6 +17,7 @@
 #include "app/level_referee.h"
 #include "app/race_trace.h"
 #include "app/run_setup.h"
+#include "app/save_notice.h"
 #include "app/web/page_options.h"
 #include "game/common/keys.h"
 #include "runtime/autopilot/autopilot.h"
@@ -53,6 +54,7 @@ struct Page {
     std::unique_ptr<DesktopView> view;
     std::unique_ptr<SdlMixerAudio> audio;
     std::unique_ptr<RunSetup> setup;
+    std::unique_ptr<SaveNotices> saveNotices;
     std::unique_ptr<DesktopSystems> systems;
     std::optional<Autopilot> pilot;
     std::vector<PlayerAction> actions;
@@ -190,7 +192,7 @@ int start() {
 
     WindowOptions wo;  // the canvas follows the page's layout; SDL resizes it to match
     p->window = DesktopWindow::open(wo, error);
-    if (p->window) p->view = DesktopView::create(error, kAssetDir);
+    if (p->window) p->view = DesktopView::create(error, kAssetDir, &p->run.assets->catalogue());
     if (!p->window || !p->view) {
         web::showMessage("The game cannot draw here: " + error);
         return 1;
@@ -204,6 +206,7 @@ int start() {
                                                    .store = *p->run.store,
                                                    .seed = options.seed,
                                                    .headlessInput = false});
+    p->saveNotices = std::make_unique<SaveNotices>(*p->run.store, p->view->notice());
     p->setup->sendLogTo([](std::string_view line) { std::cerr << "log: " << line << '\n'; });
     p->systems = std::make_unique<DesktopSystems>(p->world(), p->setup->picker(), *p->view,
                                                   options.autopilot.has_value());

@@ -8,10 +8,11 @@
 
 namespace bl {
 
-std::unique_ptr<DesktopView> DesktopView::create(std::string& error, const std::string& assetDir) {
+std::unique_ptr<DesktopView> DesktopView::create(std::string& error, const std::string& assetDir,
+                                                 const AssetCatalogue* catalogue) {
     std::unique_ptr<DesktopView> v(new DesktopView());
-    v->textures_ =
-        std::make_unique<TextureCache>(assetDir.empty() ? std::string() : assetDir + "/textures");
+    v->textures_ = std::make_unique<TextureCache>(
+        assetDir.empty() ? std::string() : assetDir + "/textures", catalogue);
     v->scene_ = SceneRenderer::create(error, *v->textures_, assetDir);
     if (!v->scene_) return nullptr;
     v->ui_ = UiRenderer::create(error, *v->textures_);

@@ -12,6 +12,7 @@
 
 namespace bl {
 
+class AssetCatalogue;
 class SceneRenderer;
 class UiRenderer;
 class TextureCache;
@@ -19,9 +20,10 @@ class TextureCache;
 class DesktopView final : public WorldSystem {
   public:
     // Needs a current GL context; null with one line in `error` when a renderer cannot start.
-    // Pictures come from `<assetDir>/textures` (none when it is empty).
-    static std::unique_ptr<DesktopView> create(std::string& error,
-                                               const std::string& assetDir = "");
+    // Pictures come from `<assetDir>/textures` (none when it is empty), each no larger than
+    // the catalogue's size for it where one is given (it must outlive the view).
+    static std::unique_ptr<DesktopView> create(std::string& error, const std::string& assetDir = "",
+                                               const AssetCatalogue* catalogue = nullptr);
     ~DesktopView() override;
 
     void render() override;

@@ -1,11 +1,33 @@
 #include "runtime/desktop/desktop_window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace bl {
+
+namespace {
+
+// The GL driver (Mesa's `*_dri.so`) stays loaded until the process ends. SDL unloads it when
+// the video subsystem quits, and with it goes the driver's own record of what it allocated:
+// a leak checker at exit then finds the driver's blocks pointed to by nothing and blames them
+// on no library at all, so no suppression can name them. Kept loaded, they stay the driver's.
+void keepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& options,
                                                    std::string& error) {
@@ -43,6 +65,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& options,
         error = std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError();
         return nullptr;
     }
+    keepGlDriverLoaded();
     if (epoxy_gl_version() < 33) {
         error = "window: OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10) +

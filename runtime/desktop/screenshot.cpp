@@ -10,6 +10,13 @@
 
 namespace bl {
 
+std::string pictureSizeFault(int width, int height, const char* what) {
+    const long long pixels = static_cast<long long>(width) * height;
+    if (pixels <= kMaxPicturePixels) return {};
+    return "a " + std::string(what) + " of " + std::to_string(pixels) + " pixels, more than the " +
+           std::to_string(kMaxPicturePixels) + " (8192x8192) a " + what + " may have";
+}
+
 std::vector<std::uint8_t> readPixels(int width, int height) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(width) *
                                  static_cast<std::size_t>(height) * 4);
@@ -21,6 +28,10 @@ std::vector<std::uint8_t> readPixels(int width, int height) {
 bool writeScreenshot(const std::string& path, int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {
         error = path + ": nothing drawn to write";
+        return false;
+    }
+    if (std::string fault = pictureSizeFault(width, height, "screenshot"); !fault.empty()) {
+        error = path + ": " + fault;
         return false;
     }
     std::vector<std::uint8_t> px;

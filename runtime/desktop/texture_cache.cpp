@@ -3,14 +3,30 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/time.h"
 #include "runtime/core/asset_limits.h"
+#include "runtime/scene/asset_catalogue.h"
 
 namespace bl {
 
-TextureCache::TextureCache(std::string folder) : folder_(std::move(folder)) {}
+namespace {
+
+// The header's check: the catalogue's size where it names the texture, within the cap.
+std::string headerFault(const std::string& path, const AssetCatalogue* catalogue,
+                        const std::string& name) {
+    if (const Texture* named = catalogue ? catalogue->texture(name) : nullptr)
+        return pictureFault(path, std::min(named->width, kMaxPictureSide),
+                            std::min(named->height, kMaxPictureSide));
+    return pictureFault(path);
+}
+
+}  // namespace
+
+TextureCache::TextureCache(std::string folder, const AssetCatalogue* catalogue)
+    : folder_(std::move(folder)), catalogue_(catalogue) {}
 
 TextureCache::~TextureCache() {
     for (auto& [name, t] : loaded_)
@@ -27,7 +43,7 @@ const GlTexture& TextureCache::get(const std::string& name) {
         Debug::Log("textures: " + path + ": no such picture; drawn in its colour");
         return t;
     }
-    if (std::string fault = pictureFault(path); !fault.empty()) {
+    if (std::string fault = headerFault(path, catalogue_, name); !fault.empty()) {
         Debug::Log("textures: " + path + ": " + fault + "; drawn in its colour");
         return t;
     }

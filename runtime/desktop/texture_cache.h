@@ -1,12 +1,16 @@
 // The pictures the window draws, read from `<assets>/textures/<name>.png` with stb_image the
 // first time a texture of that name is drawn. A name with no file, or a file that is not a
-// readable picture, is named once in the log and then drawn in its colour alone.
+// readable picture, is named once in the log and then drawn in its colour alone. Before a file
+// is decoded its header is checked: at most 4096 pixels a side, and no larger than the size the
+// asset catalogue gives the texture where it names one.
 #pragma once
 
 #include <map>
 #include <string>
 
 namespace bl {
+
+class AssetCatalogue;
 
 struct GlTexture {
     unsigned id = 0;  // 0: no picture
@@ -15,8 +19,9 @@ struct GlTexture {
 
 class TextureCache {
   public:
-    // Needs a current GL context for its whole life. An empty folder reads no files.
-    explicit TextureCache(std::string folder);
+    // Needs a current GL context for its whole life. An empty folder reads no files. The
+    // catalogue, when given, must outlive the cache.
+    explicit TextureCache(std::string folder, const AssetCatalogue* catalogue = nullptr);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -26,6 +31,7 @@ class TextureCache {
 
   private:
     std::string folder_;
+    const AssetCatalogue* catalogue_ = nullptr;
     std::map<std::string, GlTexture, std::less<>> loaded_;
 };
 

@@ -16,9 +16,9 @@ namespace bl {
 class ScreenNotice {
   public:
     static constexpr int kFrames = 150;  // 2.5 s at 60 frames a second
-    void show(std::string text) {
+    void show(std::string text, int frames = kFrames) {
         text_ = std::move(text);
-        framesLeft_ = kFrames;
+        framesLeft_ = frames;
     }
     // Counts one drawn frame; empty once the notice has had its time.
     const std::string& frame() {

@@ -8,8 +8,10 @@
 #include <atomic>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "runtime/store/one_line.h"
+#include "runtime/store/save_status.h"
 
 namespace bl {
 namespace {
@@ -18,6 +20,11 @@ std::atomic<SettingsStore*> g_store{nullptr};
 // Main-thread state: the facade is called from game code and the frame loop only.
 bool g_refusedReported = false;
 bool g_commitFailing = false;
+SaveStatusListener g_listener;
+
+void tell(SaveStatus status) {
+    if (g_listener) g_listener(status);
+}
 
 void reportRefusedWrite(const SettingsStore& store, std::string_view key) {
     if (g_refusedReported) return;
@@ -55,12 +62,16 @@ bool Settings::Save() {
         if (!g_commitFailing) {
             std::cerr << "settings: could not save progress (" + oneLine(store->lastError()) +
                              "); it is kept and saved as soon as the store takes it\n";
+            g_commitFailing = true;
+            tell(SaveStatus::Stopped);
         }
-        g_commitFailing = true;
         return false;
     }
-    if (g_commitFailing) std::cerr << "settings: progress saved again\n";
-    g_commitFailing = false;
+    if (g_commitFailing) {
+        std::cerr << "settings: progress saved again\n";
+        g_commitFailing = false;
+        tell(SaveStatus::Resumed);
+    }
     return true;
 }
 
@@ -68,6 +79,10 @@ void Settings::install(SettingsStore* store) {
     g_store.store(store);
     g_refusedReported = false;
     g_commitFailing = false;
+}
+
+void setSaveStatusListener(SaveStatusListener listener) {
+    g_listener = std::move(listener);
 }
 
 SettingsStore* Settings::installed() {

@@ -272,6 +272,8 @@ std::string unsavedLine(const SqliteSettingsStore& store) {
     if (store.detached())
         return oneLine(store.path() +
                        ": this run's progress was not saved (the store was not ours to write)");
+    if (store.notSaving() == SqliteSettingsStore::NotSaving::DiskFull)
+        return oneLine(store.path() + ": this run's progress was not saved (the disk is full)");
     if (store.readOnly())
         return oneLine(store.path() +
                        ": this run's progress was not saved (the store is read-only)");
@@ -323,6 +325,7 @@ StoreOpenResult SqliteSettingsStore::open(const std::string& path, StoreUse use)
             StoreOpenResult shared = open(path, StoreUse::Read);
             if (!shared.store) return shared;
             shared.store->detached_ = true;
+            shared.store->heldElsewhere_ = true;
             shared.store->readOnly_ = false;
             shared.notice = oneLine(path + ": " + why + "; this run plays without saving" +
                                     (shared.notice.empty() ? "" : "; " + shared.notice));
@@ -410,14 +413,20 @@ StoreOpenResult SqliteSettingsStore::openUnlocked(const std::string& path, Store
         Values values;
         for (Row& r : c.rows)
             values.emplace(std::move(r.key), Value{r.isFloat, r.intValue, r.floatValue});
+        std::optional<NotSaving> writeRefused;
         if (!c.writeFault.empty()) {
-            const std::string why = diskIsFull(target) ? "the disk is full" : c.writeFault;
+            const bool full = diskIsFull(target);
+            writeRefused = full ? NotSaving::DiskFull : NotSaving::CannotWrite;
+            const std::string why = full ? "the disk is full" : c.writeFault;
             note(target + ": cannot open it for writing (" + why + "); nothing will be saved");
         } else if (c.readOnly && use != StoreUse::Read) {
             note(target + ": the file is read-only; nothing will be saved");
         }
         std::unique_ptr<SqliteSettingsStore> store(
             new SqliteSettingsStore(std::move(c.db), std::move(values), target, c.readOnly));
+        store->writeRefused_ = writeRefused;
+        // The game plays on what it writes, as on a store it could not read; none of it is saved.
+        store->playsInMemory_ = c.readOnly && use == StoreUse::Game;
         store->removeCompanions_ = c.madeCompanions;
         if (!c.readOnly) {
             store->upsert_ = sqlite::prepare(store->db_.get(), kUpsertSql, fault);
@@ -473,15 +482,16 @@ bool SqliteSettingsStore::write(std::string_view key, const Value& value) {
     if (readOnly_) {
         lastError_ = kReadOnlyFault;
         refusedWrites_ = true;
-        return false;
+        if (!playsInMemory_) return false;
     }
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {
         lastError_ = "the key is too long";
         return false;
     }
     if (detached_) detachedWrites_ = true;
+    const bool toDisk = !detached_ && !readOnly_;
     for (Values* map : {&values_, &pending_}) {
-        if (detached_ && map == &pending_) continue;
+        if (!toDisk && map == &pending_) continue;
         auto it = map->find(key);
         if (it != map->end()) {
             it->second = value;

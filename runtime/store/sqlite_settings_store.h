@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,8 @@ class SqliteSettingsStore;
 enum class StoreUse {
     // A missing store is created; a damaged, empty or foreign one is kept aside under a new
     // name and a fresh store started; a newer version's store is left alone and this build
-    // runs on a store of its own beside it; a read-only store opens read-only. A store that
+    // runs on a store of its own beside it; a read-only store opens read-only, and the game
+    // plays on with its writes in memory, never saved. A store that
     // cannot be read (permissions, I/O) or that another copy of the game holds is left as it
     // is, and the game plays on a copy in memory that is never saved.
     Game,
@@ -76,6 +78,15 @@ class SqliteSettingsStore final : public SettingsStore {
     // Playing on a copy in memory: the file could not be read or another copy of the game
     // holds it. Writes change the copy; nothing goes to disk.
     bool detached() const { return detached_; }
+    // Why nothing this run writes can reach the disk, from the moment the store opened.
+    // A store that opened but could not be written (a full disk, a read-only folder) is
+    // CannotWrite or DiskFull; one whose file is marked read-only is ReadOnly.
+    enum class NotSaving { No, ReadOnly, CannotWrite, DiskFull, Unreadable, HeldByAnotherCopy };
+    NotSaving notSaving() const {
+        if (detached_) return heldElsewhere_ ? NotSaving::HeldByAnotherCopy : NotSaving::Unreadable;
+        if (!readOnly_) return NotSaving::No;
+        return writeRefused_.value_or(NotSaving::ReadOnly);
+    }
     // Writes this run made that are not on disk: pending after a failed commit, refused by a
     // read-only store, or any write to a detached store.
     bool unsaved() const {
@@ -116,6 +127,11 @@ class SqliteSettingsStore final : public SettingsStore {
     std::string path_;
     bool readOnly_ = false;
     bool detached_ = false;
+    bool heldElsewhere_ = false;
+    // A read-only store the game opened: writes change the copy in memory only.
+    bool playsInMemory_ = false;
+    // Why a store opened read-only though its file may be written; nothing when it may not.
+    std::optional<NotSaving> writeRefused_;
     bool detachedWrites_ = false;
     bool refusedWrites_ = false;
     bool removeCompanions_ = false;

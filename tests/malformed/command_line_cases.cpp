@@ -145,6 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"play", "--height", "99999"},
             2,
             "brainlane: --height: Value 99999 not in range 1 to 16384 (see brainlane --help)"},
+        CommandCase{"a window and screenshot too large to keep in memory",
+                    {"play", "--width", "16384", "--height", "16384", "--screenshot", "F.png"},
+                    1,
+                    "brainlane play: --width 16384 --height 16384: a window of 268435456 pixels, "
+                    "more than the 67108864 (8192x8192) a window may have"},
         CommandCase{"negative frame count",
                     {"play", "--frames", "-5"},
                     2,

@@ -18,6 +18,7 @@
 #include "runtime/desktop/ui_layout.h"
 #include "runtime/desktop/ui_renderer.h"
 #include "runtime/physics/physics_types.h"
+#include "runtime/scene/asset_catalogue.h"
 #include "tests/runtime/desktop/gl_fixture.h"
 
 namespace bl::test {
@@ -381,6 +382,33 @@ TEST_F(PictureFileTest, PicturesLoadAndBadFilesAreNamedOnceAndDrawnInColour) {
                 EXPECT_TRUE(log.contains(c.says)) << c.name;
             }
         }
+    }
+    fs::remove_all(dir);
+}
+
+// The catalogue's size bounds the picture's file: a 256x256 file where the catalogue says
+// 128x128 is refused from its header, and the same file under a name the catalogue gives room
+// for (or does not name) loads.
+TEST_F(PictureFileTest, AFileLargerThanItsCatalogueSizeIsNotDecoded) {
+    const fs::path dir = fs::temp_directory_path() / ("bl_sized_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const char* name : {"Small", "Roomy", "Unnamed"})
+        fs::copy_file(fs::path(BRAINLANE_ASSET_DIR) / "textures" / "Track.png",
+                      dir / (std::string(name) + ".png"), fs::copy_options::overwrite_existing);
+    std::string error;
+    const auto catalogue = AssetCatalogue::fromText(
+        R"({"textures": {"Small": {"width": 128, "height": 128},
+                         "Roomy": {"width": 512, "height": 256}}})",
+        "catalogue.json", error);
+    ASSERT_NE(catalogue, nullptr) << error;
+    {
+        LogCapture log;
+        TextureCache cache(dir.string(), catalogue.get());
+        EXPECT_EQ(cache.get("Small").id, 0u);
+        EXPECT_TRUE(log.contains((dir / "Small.png").string() +
+                                 ": 256x256 pixels, more than the 128x128 it may have"));
+        EXPECT_EQ(cache.get("Roomy").width, 256);
+        EXPECT_EQ(cache.get("Unnamed").width, 256);
     }
     fs::remove_all(dir);
 }

@@ -31,6 +31,7 @@ TEST(OneWriter, ASecondCopyReadsThePlaysWithoutSavingAndThePrefsToolWaits) {
     StoreOpenResult second = SqliteSettingsStore::open(path);
     ASSERT_NE(second.store, nullptr) << second.error;
     EXPECT_TRUE(second.store->detached());
+    EXPECT_EQ(second.store->notSaving(), SqliteSettingsStore::NotSaving::HeldByAnotherCopy);
     EXPECT_EQ(second.notice,
               path + ": another copy of the game is using it; this run plays without saving");
     EXPECT_EQ(second.store->getInt("TOTAL_DIAMOND"), 777) << "the second copy reads what is saved";
@@ -51,6 +52,7 @@ TEST(OneWriter, ASecondCopyReadsThePlaysWithoutSavingAndThePrefsToolWaits) {
     StoreOpenResult after = SqliteSettingsStore::open(path);
     ASSERT_NE(after.store, nullptr) << after.error;
     EXPECT_FALSE(after.store->detached());
+    EXPECT_EQ(after.store->notSaving(), SqliteSettingsStore::NotSaving::No);
     EXPECT_EQ(after.notice, "");
     EXPECT_EQ(after.store->getInt("TOTAL_DIAMOND"), 777)
         << "the second copy's play was never saved";
@@ -126,6 +128,8 @@ TEST(UnreadableStore, IsLeftInPlaceAndTheGamePlaysWithoutSaving) {
         int failed = 0;
         StoreOpenResult game = SqliteSettingsStore::open(path, StoreUse::Game);
         failed += !game.store || !game.store->detached();
+        failed +=
+            game.store && game.store->notSaving() != SqliteSettingsStore::NotSaving::Unreadable;
         failed += game.notice !=
                   path +
                       ": cannot read settings store (Permission denied); left as it is, and this "
@@ -164,11 +168,22 @@ TEST(UnreadableStore, AReadOnlyStoreLeavesNothingBesideIt) {
         for (StoreUse use : {StoreUse::Game, StoreUse::Read}) {
             StoreOpenResult opened = SqliteSettingsStore::open(path, use);
             failed += !opened.store || opened.store->getInt("TOTAL_DIAMOND") != 777 ||
-                      !opened.store->readOnly();
+                      !opened.store->readOnly() ||
+                      opened.store->notSaving() != SqliteSettingsStore::NotSaving::ReadOnly;
+            if (use == StoreUse::Game && opened.store) {
+                // The game plays on what it wins; the file never hears of it.
+                failed += !opened.store->setInt("TOTAL_DIAMOND", 800);
+                failed += !opened.store->commit() || !opened.store->checkpoint();
+                failed += opened.store->getInt("TOTAL_DIAMOND") != 800;
+                failed += !opened.store->unsaved();
+            }
         }
         return failed;
     });
     EXPECT_EQ(listing(dir.path()), std::set<std::string>{"settings.db"});
+    StoreOpenResult after = SqliteSettingsStore::open(path, StoreUse::Read);
+    ASSERT_NE(after.store, nullptr) << after.error;
+    EXPECT_EQ(after.store->getInt("TOTAL_DIAMOND"), 777);
 }
 
 }  // namespace

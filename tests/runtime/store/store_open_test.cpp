@@ -275,14 +275,16 @@ TEST(SqliteSettingsStoreOpen, ReadOnlyStoreIsReadAndRefusesWrites) {
     makeFullStore(path);
     ::chmod(path.c_str(), 0444);
     const std::string before = readBytes(path);
+    // The game plays on with its writes in memory; the tools are refused them.
     struct Case {
         StoreUse use;
         std::string notice;
+        bool playsInMemory;
     };
     const Case cases[] = {
-        {StoreUse::Read, ""},
-        {StoreUse::Game, path + ": the file is read-only; nothing will be saved"},
-        {StoreUse::Write, path + ": the file is read-only; nothing will be saved"},
+        {StoreUse::Read, "", false},
+        {StoreUse::Game, path + ": the file is read-only; nothing will be saved", true},
+        {StoreUse::Write, path + ": the file is read-only; nothing will be saved", false},
     };
     for (const Case& c : cases) {
         StoreOpenResult opened = SqliteSettingsStore::open(path, c.use);
@@ -290,9 +292,11 @@ TEST(SqliteSettingsStoreOpen, ReadOnlyStoreIsReadAndRefusesWrites) {
         EXPECT_EQ(opened.notice, c.notice);
         EXPECT_TRUE(opened.store->readOnly());
         EXPECT_EQ(opened.store->getInt("key_number_42"), 42);
-        EXPECT_FALSE(opened.store->setInt("key_number_42", 1));
+        EXPECT_EQ(opened.store->setInt("key_number_42", 1), c.playsInMemory);
         EXPECT_EQ(opened.store->lastError(), "the settings store is read-only");
-        EXPECT_EQ(opened.store->getInt("key_number_42"), 42);
+        EXPECT_EQ(opened.store->getInt("key_number_42"), c.playsInMemory ? 1 : 42);
+        EXPECT_TRUE(opened.store->commit());
+        EXPECT_TRUE(opened.store->unsaved());
     }
     EXPECT_EQ(readBytes(path), before);
 }
