@@ -17,6 +17,11 @@
 
 namespace bl {
 
+void registerSceneTypes() {
+    registerRuntimeTypes();
+    registerGameTypes();
+}
+
 std::optional<RunData> openRunData(const std::optional<std::string>& dataDir,
                                    const std::string& assetDir, std::string& error) {
     DataDirResult dir = resolveDataDir(dataDir);
@@ -31,8 +36,7 @@ std::optional<RunData> openRunData(const std::optional<std::string>& dataDir,
     }
     // The game runs on; the player is told once what happened to the file.
     if (!opened.notice.empty()) std::cerr << "brainlane: " << opened.notice << '\n';
-    registerRuntimeTypes();
-    registerGameTypes();
+    registerSceneTypes();
     SceneSourceOpenResult assets = JsonSceneSource::open(assetDir);
     if (!assets.source) {
         error = assets.error;

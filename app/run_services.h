@@ -25,6 +25,10 @@ struct RunData {
     std::unique_ptr<JsonSceneSource> assets;
 };
 
+// Registers every type a scene can name, the runtime's and the game's, with the scene type
+// registry. The one place app/ reaches the game's own code; it may be called again.
+void registerSceneTypes();
+
 // Resolves the data folder, opens its store, registers every scene type and reads the asset
 // folder. Nothing with `error` set ("<cause>", without the command's name) when one fails.
 std::optional<RunData> openRunData(const std::optional<std::string>& dataDir,

@@ -18,13 +18,12 @@
 
 #include "app/balance_report.h"
 #include "app/heap_usage.h"
-#include "app/level_referee.h"
 #include "app/level_run.h"
 #include "app/memory_store.h"
 #include "app/replay_file.h"
-#include "game/register_types.h"
+#include "app/run_services.h"
+#include "pilot/level_referee.h"
 #include "runtime/scene/json_scene_source.h"
-#include "runtime/services/runtime_types.h"
 #include "runtime/store/data_dir.h"
 #include "runtime/store/safe_write.h"
 #include "runtime/store/sqlite_settings_store.h"
@@ -213,8 +212,7 @@ int runSeeds(const SimLevelsOptions& o, AutopilotKind kind, std::uint64_t first,
     int jobs =
         o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     jobs = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(jobs), count));
-    registerRuntimeTypes();
-    registerGameTypes();
+    registerSceneTypes();
     const std::unique_ptr<JsonSceneSource> assets = sharedAssets(o);
     out.flush();
     err.flush();
@@ -389,8 +387,7 @@ int runSimLevels(const SimLevelsOptions& o, std::ostream& out, std::ostream& err
     }
 
     const auto t0 = std::chrono::steady_clock::now();
-    registerRuntimeTypes();
-    registerGameTypes();
+    registerSceneTypes();
     // A run with a data folder plays on from its progress and keeps what it earns; without
     // one it starts from a fresh store and leaves no file.
     std::unique_ptr<SettingsStore> store;
@@ -504,8 +501,7 @@ int runReplay(const std::string& file, const std::string& assetDir, std::ostream
             << ", this program is build " << buildId() << '\n';
         return 1;
     }
-    registerRuntimeTypes();
-    registerGameTypes();
+    registerSceneTypes();
     SceneSourceOpenResult assets = JsonSceneSource::open(assetDir);
     if (!assets.source) {
         err << "brainlane replay: " << assets.error << '\n';

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "game/level/level_report.h"
 #include "platform/core/game_object.h"
 #include "platform/rendering.h"
 
 namespace bl {
 
 class World;
-class Player;
-class ObstacleSystem;
-class Target;
+
+// The runners of the scene: the root objects tagged as either runner, in scene order.
+std::vector<Ref<Transform>> findRunners(World& world);
 
 class RaceTrace {
   public:
@@ -39,7 +40,7 @@ class RaceTrace {
         bool player = false;
         std::string who;
         Ref<Transform> at;
-        Ref<Player> runner;
+        level_report::Runner runner;
         int lane = 0;
         float startZ = 0.0f;
         bool held = false;
@@ -55,7 +56,7 @@ class RaceTrace {
         bool finish = false;
     };
     struct System {
-        Ref<ObstacleSystem> system;
+        level_report::ObstacleSide system;
         std::vector<Vector3> targets;  // where they stood: a one-hit target is gone after its hit
         float z = 0.0f;
         std::string name;
