@@ -1,5 +1,5 @@
 // The account of each level that a run keeps: which slot and number it was, whether it was won,
-// what it paid and how many answer panes broke. Read off the game's own objects (the referee,
+// what it paid and how many answer panes broke. Read off the game's level report (the referee,
 // not the player), the same way for the headless run and the browser page.
 #pragma once
 

@@ -1,8 +1,10 @@
 // The race as a referee sees it, one line per event with the game time and the runner: lane
 // changes, holds at a red obstacle and the moves on, throws, target hits (whose ball, whose
 // side), deaths and revivals, and the finish line and multiplier zones crossed. It reads the
-// game's own objects once a frame (it is the referee, not the player). Without an output it
-// only keeps the race clock, so every level line can say when each runner crossed the line.
+// world and the game's level report once a frame (it is the referee, not the player): where
+// the runners stand, whether each is held, dead or stopped, which obstacle sides are red.
+// Without an output it only keeps the race clock, so every level line can say when each runner
+// crossed the line.
 #pragma once
 
 #include <optional>
