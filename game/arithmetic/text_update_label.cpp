@@ -1,7 +1,6 @@
 #include "game/arithmetic/text_update_label.h"
 
 #include <bit>
-#include <cstdio>
 
 #include "game/common/keys.h"
 #include "game/level/play_area.h"
@@ -9,15 +8,14 @@
 #include "game/race/level_manager.h"
 #include "game/runner/player.h"
 #include "platform/core/scene.h"
+#include "platform/number_text.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 
 namespace bl {
 
 std::string labelNumber(float value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    return buf;
+    return numberText(value);
 }
 
 namespace {
