@@ -89,10 +89,10 @@ bool TEXT_Update_Label::payoutLost(int& m) {
     if (runner && runner->isGameOver && !runner->isWin) return true;
     if (zones_.empty())
         for (Win_Reward_Check* z : zonesAlongTrack()) zones_.push_back(*z);
-    std::vector<Win_Reward_Check*> zones;
+    liveZones_.clear();
     for (const Ref<Win_Reward_Check>& z : zones_)
-        if (z) zones.push_back(z.get());
-    m = zoneMultiplierFor(zones, level.Cur_Brain_Power, level.Cur_Reward_Multiply);
+        if (z) liveZones_.push_back(z.get());
+    m = zoneMultiplierFor(liveZones_, level.Cur_Brain_Power, level.Cur_Reward_Multiply);
     return false;
 }
 
