@@ -7,12 +7,11 @@
 #include "app/asset_size_check.h"
 #include "app/finishable_check.h"
 #include "app/level_check.h"
-#include "game/register_types.h"
+#include "app/run_services.h"
 #include "runtime/animation/motion_file.h"
 #include "runtime/model/model_file.h"
 #include "runtime/model/theme_file.h"
 #include "runtime/scene/json_scene_source.h"
-#include "runtime/services/runtime_types.h"
 
 namespace bl {
 
@@ -51,8 +50,7 @@ void prefabThemeFaults(const JsonSceneSource& source, const std::filesystem::pat
 }  // namespace
 
 int runCheck(const std::string& assetDir, std::ostream& out, std::ostream& err) {
-    registerRuntimeTypes();
-    registerGameTypes();
+    registerSceneTypes();
     SceneSourceOpenResult opened = JsonSceneSource::open(assetDir);
     if (!opened.source) {
         err << "brainlane check: " << opened.error << '\n';

@@ -1,11 +1,10 @@
 // Design note. A level file is a prefab named Level_NN whose direct children that are prefab
-// instances are the track's pieces, in order along +z. The pieces' ground boxes come from a
-// built copy of the level (its children are built in file order, so child i is the file's
-// /children/i), which follows every prefab change without a table to keep in step.
+// instances are the track's pieces, in order along +z. The pieces are handed to the game's
+// rules as a built copy of the level (its children are built in file order, so child i is the
+// file's /children/i), which follows every prefab change without a table to keep in step.
+// This file reads the files; what makes a level sound is the game's (content_rules).
 #include "app/level_check.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,13 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "game/arithmetic/door_answer_manage.h"
-#include "game/arithmetic/win_math_q.h"
-#include "game/common/vocabulary.h"
-#include "game/track/door_reach.h"
-#include "game/track/footprint.h"
-#include "game/track/gate_paths.h"
-#include "game/track/level_invariants.h"
+#include "game/track/content_rules.h"
 #include "platform/core/scene.h"
 #include "runtime/core/world.h"
 #include "runtime/scene/json_scene_source.h"
@@ -42,74 +35,8 @@ Json readJson(const std::filesystem::path& p) {
     return Json::parse(readText(p), nullptr, false);
 }
 
-std::string number(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
-}
-
-// --- level files ---------------------------------------------------------------------------
-// Finish gates that cannot leave a good player with nothing: rows of gates at one depth, the
-// brain-power gate at the start value of 1 (a runner that gained nothing and lost nothing).
-void checkGatePaths(const std::string& file, const Json& children, GameObject& built,
-                    std::vector<std::string>& faults) {
-    constexpr float kRowDepth = 0.6f;
-    std::vector<std::vector<GateChoice>> rows;
-    float rowZ = 0.0f;
-    std::size_t firstIndex = 0;
-    float firstZ = 0.0f;
-    for (std::size_t i = 0; i < children.size() && i < built.transform().childCount(); ++i) {
-        const Json& child = children[i];
-        if (!child.is_object() || !child.contains("prefab") || !child["prefab"].is_string())
-            continue;
-        GameObject& piece = built.transform().child(i).gameObject();
-        const Win_Math_Q* gate = piece.getComponent<Win_Math_Q>();
-        if (!gate) continue;
-        const float z = piece.transform().position().z;
-        if (rows.empty() || z - rowZ > kRowDepth) {
-            if (rows.empty()) {
-                firstIndex = i;
-                firstZ = z;
-            }
-            rows.emplace_back();
-            rowZ = z;
-        }
-        GateChoice c;
-        if (gate->IS_OPERATOR) {
-            c.kind = GateChoice::Kind::Operator;
-            c.operators = gate->All_Operator;
-        } else if (gate->IS_MIND_NUM) {
-            c.kind = GateChoice::Kind::Brain;
-        }
-        rows.back().push_back(c);
-    }
-    if (const std::optional<int> best = worstDrawBestTotal(rows, 1))
-        faults.push_back(
-            file + ": /children/" + std::to_string(firstIndex) + ": the gates from z " +
-            number(firstZ) +
-            " can draw values for which every path pays below zero (the best folds to " +
-            std::to_string(*best) + "), so a win would pay nothing however the player chose");
-}
-
-// Door sets a runner can answer: on the side lanes until a centring trigger, on the centre
-// line after it.
-void checkDoorSets(const std::string& file, const Json& children, GameObject& built,
-                   std::vector<std::string>& faults) {
-    bool centred = false;
-    for (std::size_t i = 0; i < children.size() && i < built.transform().childCount(); ++i) {
-        const Json& child = children[i];
-        if (!child.is_object() || !child.contains("prefab") || !child["prefab"].is_string())
-            continue;
-        GameObject& piece = built.transform().child(i).gameObject();
-        if (piece.compareTag(tags::IS_CENTER)) centred = true;
-        if (!piece.getComponent<Door_Answer_Manage>()) continue;
-        for (const std::string& f : doorSetReachFaults(piece, reachableLanes(centred)))
-            faults.push_back(file + ": /children/" + std::to_string(i) + ": " +
-                             child["prefab"].get<std::string>() + " at z " +
-                             number(piece.transform().position().z) + ": " + f);
-    }
-}
-
+// The pieces of a level file: its direct children that are prefab instances, in file order,
+// each with its built copy.
 void checkLevelFile(const std::string& name, const std::string& assetDir,
                     std::vector<std::string>& faults) {
     const std::string file = "prefabs/" + name + ".json";
@@ -118,54 +45,20 @@ void checkLevelFile(const std::string& name, const std::string& assetDir,
     if (!prefab || !doc.is_object()) return;  // the loader reports those
     GameObject& built = Instantiate(*prefab);
     const Json& children = doc.contains("children") ? doc["children"] : Json::array();
-    struct Piece {
-        std::size_t index;
-        std::string kind;
-        float z;
-        Footprint ground;
-    };
-    std::vector<Piece> pieces;
+    std::vector<content_rules::LevelPiece> pieces;
     for (std::size_t i = 0; i < children.size() && i < built.transform().childCount(); ++i) {
         const Json& child = children[i];
         if (!child.is_object() || !child.contains("prefab") || !child["prefab"].is_string())
             continue;
-        const GameObject& piece = built.transform().child(i).gameObject();
-        pieces.push_back({i, child["prefab"].get<std::string>(), piece.transform().position().z,
-                          footprintOf(piece)});
+        pieces.push_back(
+            {i, child["prefab"].get<std::string>(), &built.transform().child(i).gameObject()});
     }
-    auto where = [&](const Piece& p) { return "/children/" + std::to_string(p.index); };
-    auto says = [&](const Piece& p) { return p.kind + " at z " + number(p.z); };
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-        const Piece& p = pieces[k];
-        if (k > 0 && p.z < pieces[k - 1].z) {
-            faults.push_back(file + ": " + where(p) + ": " + says(p) +
-                             " is out of order: it comes after " + says(pieces[k - 1]) + " (" +
-                             where(pieces[k - 1]) + ") but stands before it");
-            break;
-        }
-        bool overlapped = false;
-        for (std::size_t j = 0; j < k && !overlapped; ++j) {
-            if (p.ground.overlaps(pieces[j].ground)) {
-                faults.push_back(file + ": " + where(p) + ": " + says(p) + " overlaps " +
-                                 says(pieces[j]) + " (" + where(pieces[j]) + ")");
-                overlapped = true;
-            }
-        }
-        if (overlapped) break;
-    }
-    checkDoorSets(file, children, built, faults);
-    checkGatePaths(file, children, built, faults);
+    for (std::string& f : content_rules::levelFileFaults(file, pieces))
+        faults.push_back(std::move(f));
     Destroy(built);
 }
 
 // --- bindings whose target goes away -----------------------------------------------------
-// Behaviours that live for the whole run once published, and whose later copies destroy
-// their own objects as their scene loads.
-const std::set<std::string>& keepsFirstCopy() {
-    static const std::set<std::string> types = {"Sound_Manager", "AdsController"};
-    return types;
-}
-
 struct Files {
     std::string dir;
     std::map<std::string, Json> prefabs;
@@ -242,7 +135,8 @@ void bindingsIn(const Json& objects, const std::string& pointer, const Json& sce
                             !bind["component"].is_string())
                             continue;
                         const std::string type = bind["component"].get<std::string>();
-                        if (!keepsFirstCopy().count(type) || !keptEarlier.count(type)) continue;
+                        if (!content_rules::keepsFirstCopy(type) || !keptEarlier.count(type))
+                            continue;
                         const std::string target = bind["target"].get<std::string>();
                         if (!byId(sceneObjects, target, files)) continue;
                         faults.push_back(file + ": " + at + "/components/" + std::to_string(c) +
@@ -279,14 +173,14 @@ std::vector<std::string> gameContentFaults(JsonSceneSource& source, const std::s
         std::set<std::string> here;
         anyOfType(doc["objects"], files, here);
         for (const std::string& t : here)
-            if (keepsFirstCopy().count(t)) keptEarlier.insert(t);
+            if (content_rules::keepsFirstCopy(t)) keptEarlier.insert(t);
     }
 
     // The level scene as built: its invariants.
     for (int i = 0; i < source.sceneCount(); ++i) {
         std::string error;
         if (!world.loadSceneNow(source.sceneName(i), error)) continue;
-        for (const std::string& f : levelSceneFaults())
+        for (const std::string& f : content_rules::levelSceneFaults())
             faults.push_back("scenes/" + source.sceneName(i) + ".json: " + f);
         for (const auto& o : world.objects()) Destroy(*o);
         world.step(0.0f);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/level_referee.h"
+#include "pilot/level_referee.h"
 
 namespace bl {
 

@@ -4,13 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/level_referee.h"
-#include "app/race_trace.h"
+#include "app/run_services.h"
 #include "app/run_setup.h"
-#include "game/arithmetic/math_door_glass.h"
-#include "game/common/keys.h"
-#include "game/level/play_area.h"
-#include "game/race/ui_manager.h"
+#include "pilot/level_referee.h"
+#include "pilot/race_trace.h"
 #include "platform/core/scene.h"
 #include "runtime/audio/null_audio.h"
 #include "runtime/scene/json_scene_source.h"
@@ -30,23 +27,7 @@ std::uint64_t storeHash(const SettingsStore& store, std::uint64_t h) {
     return h;
 }
 
-void startAtSlot(SettingsStore& store, int slot) {
-    store.setInt(keys::GAME_LEVEL, slot);
-    store.setInt(keys::DISPLAY_LVL_NUMBER, slot);
-    // Past the first-run reset to slot 1, which would undo the slot asked for.
-    store.setInt(keys::GAME_LEVEL_Direct1, keys::kOneTimeDone);
-}
-
 namespace {
-
-// The runners of the scene: the root objects tagged as either runner, in scene order.
-std::vector<Ref<Transform>> findRunners(World& world) {
-    std::vector<Ref<Transform>> out;
-    for (const auto& o : world.objects())
-        if (!o->transform().parent() && (o->compareTag("Player") || o->compareTag("Enemy")))
-            out.push_back(&o->transform());
-    return out;
-}
 
 // The runners' state as the run sees it: where each stands.
 std::uint64_t runnersHash(const std::vector<Ref<Transform>>& runners, std::uint64_t h) {
@@ -109,8 +90,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
         return outcome.played >= setup.levels;
     };
     while (!done()) {
-        // The video request as it stood before this frame: a reward that arrives in it answers it.
-        const int request = setup.store->getInt(keys::REWARD_ADS_CALL);
+        level.beforeFrame(*setup.store);
         world.step(static_cast<float>(setup.frameSeconds));
         ++frame;
         if (!refused.empty()) {
@@ -122,7 +102,7 @@ LevelRunOutcome runLevels(const LevelRunSetup& setup) {
             break;
         }
         if (level.open()) {
-            const long levelFrames = level.frame(*setup.store, request);
+            const long levelFrames = level.frame(*setup.store);
             runnerState = runnersHash(runners, 0xcbf29ce484222325ull);
             if (levelFrames > levelFrameLimit) {
                 char buf[96];

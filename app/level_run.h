@@ -11,37 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "pilot/autopilot.h"
+#include "pilot/level_referee.h"
 #include "platform/settings.h"
-#include "runtime/autopilot/autopilot.h"
 
 namespace bl {
 
 class JsonSceneSource;
-
-struct LevelResult {
-    int level = 0;  // 1, 2, ... within the run
-    int slot = 0;   // the saved level slot it was played at
-    int shown = 0;  // the level number on screen
-    bool won = false;
-    // The balance change, split: the level's payout (0 on a loss), what a video bonus added to
-    // it, free diamonds from a video, and what the shop took. The balance after the level is
-    // the balance before it plus reward + video + freeDiamonds - spent.
-    int reward = 0;
-    int video = 0;
-    int freeDiamonds = 0;
-    int spent = 0;
-    int diamonds = 0;          // the balance after it
-    int brain = 0;             // brain power when the race ended
-    int right = 0, wrong = 0;  // answer panes broken
-    long frames = 0;           // frames of the level scene
-    // Seconds from the start of the race to each runner's crossing of the finish line.
-    std::optional<double> finish, opponentFinish;
-    // Seconds the player crossed ahead of the opponent, when both crossed.
-    std::optional<double> lead() const {
-        if (!finish || !opponentFinish) return std::nullopt;
-        return *opponentFinish - *finish;
-    }
-};
 
 struct TimedAction {
     std::uint64_t frame = 0;  // performed after this many frames of the run
@@ -85,10 +61,6 @@ struct LevelRunOutcome {
 };
 
 LevelRunOutcome runLevels(const LevelRunSetup& setup);
-
-// Puts a store at a level slot (1..10) and shows that level number, as a player who had got
-// there would have it.
-void startAtSlot(SettingsStore& store, int slot);
 
 // 64-bit FNV-1a, the hash of checks, digests and replay files.
 std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t h = 0xcbf29ce484222325ull);

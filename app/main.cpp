@@ -18,6 +18,7 @@
 #include "app/command_help.h"
 #include "app/play_command.h"
 #include "app/prefs_command.h"
+#include "app/run_services.h"
 #include "app/sim_command.h"
 #include "app/sim_levels.h"
 #include "app/window_launcher.h"
@@ -298,6 +299,8 @@ int main(int argc, char** argv) {
         return bl::startWindowFrontEnd(BRAINLANE_WINDOW_FROM_EXE, argv, std::cerr);
 #endif
 
+    // The game's key kinds, which `prefs set` keeps to.
+    bl::registerSceneTypes();
     auto store = openStore(prefsDir, setCmd->parsed() ? bl::StoreUse::Write : bl::StoreUse::Read);
     if (!store) return 1;
     if (listCmd->parsed()) return bl::prefsList(*store, std::cout);

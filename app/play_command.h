@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/scripted_clicks.h"
-#include "runtime/autopilot/autopilot.h"
+#include "pilot/autopilot.h"
 
 namespace bl {
 

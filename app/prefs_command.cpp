@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "game/common/keys.h"
+#include "platform/store_keys.h"
 
 namespace bl {
 namespace {
@@ -111,42 +111,13 @@ std::optional<SettingsStore::Entry> parseValue(std::string_view text, bool keyIs
 
 enum class KeyType { Int, Float, Either };
 
-// The type the game reads each of its keys as: a value of the other type would read as 0 in
-// the game and be overwritten by its next write. Keys the game does not know take either.
+// The type the game reads a key as (declared when its types are registered): a value of the
+// other type would read as 0 in the game and be overwritten by its next write. Keys the game
+// does not know take either.
 KeyType gameType(std::string_view key) {
-    if (key == keys::MUSIC_VOLUME || key == keys::SOUND_VOLUME) return KeyType::Float;
-    static constexpr std::string_view kIntKeys[] = {
-        keys::GAME_LEVEL,
-        keys::DISPLAY_LVL_NUMBER,
-        keys::GAME_LEVEL_Direct1,
-        keys::TOTAL_DIAMOND,
-        keys::REWARD_ADS_CALL,
-        keys::RATE_Dialog_Open,
-        keys::SHOW_RATEUS_DIALOG,
-        keys::RATE_CLICK,
-        keys::RATE_CLICK_YES,
-        keys::RATE_CLICK_NO,
-        keys::NEW_BTN_CHK,
-        keys::NEW_BTN_Open,
-        keys::MusicOnOff,
-        keys::SoundOnOff,
-        keys::VibrateOnOff,
-        keys::NEW_UPDATE_OneTIME_Value_SET,
-        keys::SOUND,
-        keys::FirstTime_SHOP_DEFAULT_Value_NEW,
-        keys::PLAYER_SELECTED_BAT,
-        keys::PLAYER_SELECTED_BALL,
-        keys::PLAYER_SELECTED_SKIN,
-        keys::BAT_BUY_SLOT,
-        keys::BALL_BUY_SLOT,
-        keys::SKIN_BUY_SLOT,
-    };
-    for (std::string_view k : kIntKeys)
-        if (key == k) return KeyType::Int;
-    for (keys::ItemKind kind : {keys::ItemKind::Bat, keys::ItemKind::Ball, keys::ItemKind::Skin})
-        for (int n = 1; n <= keys::kItemsPerKind; ++n)
-            if (key == keys::itemBuyKey(kind, n)) return KeyType::Int;
-    return KeyType::Either;
+    const std::optional<KeyKind> kind = StoreKeys::kindOf(key);
+    if (!kind) return KeyType::Either;
+    return *kind == KeyKind::Float ? KeyType::Float : KeyType::Int;
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ int prefsGet(const SettingsStore& store, std::string_view key, std::ostream& out
 
 // Text with '.' or an exponent is a float (finite only); otherwise a decimal int32 with no
 // sign other than '-' and nothing around it. A key that already holds a float keeps its kind:
-// integer text is stored as a float there. On success prints the stored "KEY = VALUE".
+// integer text is stored as a float there. A key the game declared (platform/store_keys.h)
+// takes only its kind. On success prints the stored "KEY = VALUE".
 int prefsSet(SettingsStore& store, std::string_view key, std::string_view valueText,
              std::ostream& out, std::ostream& err);
 

@@ -25,8 +25,8 @@ struct RunData {
     std::unique_ptr<JsonSceneSource> assets;
 };
 
-// Every type a scene file may name, the runtime's and the game's; once is enough, again is
-// harmless.
+// Registers every type a scene can name, the runtime's and the game's, with the scene type
+// registry. The one place app/ reaches the game's own code; it may be called again.
 void registerSceneTypes();
 
 // Resolves the data folder, opens its store, registers every scene type and reads the asset

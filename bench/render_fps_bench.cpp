@@ -26,10 +26,10 @@
 
 #include "app/level_run.h"
 #include "app/run_services.h"
+#include "pilot/autopilot.h"
 #include "platform/camera.h"
 #include "platform/core/scene.h"
 #include "runtime/audio/null_audio.h"
-#include "runtime/autopilot/autopilot.h"
 #include "runtime/core/world.h"
 #include "runtime/desktop/desktop_view.h"
 #include "runtime/desktop/desktop_window.h"

@@ -5,6 +5,7 @@
 #include "game/arithmetic/register_questions.h"
 #include "game/audio/click_sound.h"
 #include "game/audio/sound_manager.h"
+#include "game/common/keys.h"
 #include "game/decor/register_decor.h"
 #include "game/frontend/captions.h"
 #include "game/frontend/feedback.h"
@@ -27,6 +28,7 @@
 namespace bl {
 
 void registerGameTypes() {
+    keys::declareKinds();
     registerType<Sound_Manager>("Sound_Manager");
     registerType<Click_Sound>("Click_Sound");
     registerType<playArea>("playArea");

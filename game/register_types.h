@@ -1,4 +1,5 @@
-// Registers every behaviour type of the game with the scene type registry.
+// Registers every behaviour type of the game with the scene type registry, and declares the
+// kinds of its settings-store keys (platform/store_keys.h).
 #pragma once
 
 namespace bl {

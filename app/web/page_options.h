@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/autopilot/autopilot.h"
+#include "pilot/autopilot.h"
 
 namespace bl {
 

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "app/desktop_systems.h"
-#include "app/level_referee.h"
-#include "app/race_trace.h"
 #include "app/run_setup.h"
 #include "app/save_notice.h"
 #include "app/web/page_options.h"
-#include "game/common/keys.h"
-#include "runtime/autopilot/autopilot.h"
+#include "pilot/autopilot.h"
+#include "pilot/level_referee.h"
+#include "pilot/race_trace.h"
+#include "runtime/core/log.h"
 #include "runtime/desktop/app_focus.h"
 #include "runtime/desktop/frame_clock.h"
 #include "runtime/desktop/sdl_mixer_audio.h"
@@ -108,8 +108,7 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) 
 
 // One world step with everything a frame of the window does around it.
 void step(Page& p, double dt) {
-    // The video request as it stood before this frame: a reward that arrives in it answers it.
-    const int request = p.run.store->getInt(keys::REWARD_ADS_CALL);
+    p.referee.beforeFrame(*p.run.store);
     p.world().step(static_cast<float>(dt));
     if (p.pilot) {
         p.actions.clear();
@@ -120,7 +119,7 @@ void step(Page& p, double dt) {
                 std::cerr << "brainlane: autopilot: " << error << '\n';
     }
     ++p.frame;
-    p.referee.frame(*p.run.store, request);
+    p.referee.frame(*p.run.store);
     p.race.frame(p.world(), raceTime(p));
     if (p.options.levels > 0 && p.referee.played() >= p.options.levels) p.finished = true;
     if (p.options.frames > 0 && p.frame >= p.options.frames) p.finished = true;

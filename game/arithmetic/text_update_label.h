@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/arithmetic/win_reward_check.h"
+#include "game/common/vocabulary.h"
 #include "game/race/level_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/reflection.h"
@@ -21,7 +22,7 @@ class TEXT_Update_Label final : public Behaviour {
     BL_TYPE(TEXT_Update_Label)
     static constexpr std::string_view kTotalCoin = "Total_Coin_TXT";
     static constexpr std::string_view kWinAnsTotal = "WIN_ANS_TOTAL_TXT";
-    static constexpr std::string_view kBrainTotal = "BRAIN_TOTAL_TXT";
+    static constexpr std::string_view kBrainTotal = labels::BrainTotal;
     static constexpr std::string_view kTrophyTotal = "LVL_TROPHY_TOTAL_TXT";
 
     void Update() override;

@@ -66,4 +66,8 @@ inline std::string itemBuyKey(ItemKind kind, int number) {
     return std::string(prefix) + std::to_string(number) + "_BUY";
 }
 
+// Declares every key above with the kind of value the game reads it as (platform/store_keys.h);
+// part of registering the game's types.
+void declareKinds();
+
 }  // namespace bl::keys

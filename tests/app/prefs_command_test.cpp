@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "platform/store_keys.h"
 #include "runtime/store/sqlite_settings_store.h"
 
 namespace bl {
@@ -60,6 +61,24 @@ const GoodValue kGood[] = {
     {"3", true, "3.0"},
     {"3000000000", true, "3e+09"},
 };
+
+// A declared key takes only its kind: a whole number is stored as a float for a float key, and
+// a decimal is refused for an int key, with nothing stored.
+TEST(PrefsSet, KeepsToTheKindsTheGameDeclared) {
+    StoreKeys::declare("prefs_test_int", KeyKind::Int);
+    StoreKeys::declare("prefs_test_float", KeyKind::Float);
+    auto s = freshStore();
+    Outcome r = set(*s, "prefs_test_float", "2");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "prefs_test_float = 2.0\n");
+    r = set(*s, "prefs_test_int", "2.5");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err,
+              "prefs set prefs_test_int: '2.5' is not a whole number, and the game reads "
+              "prefs_test_int as one\n");
+    EXPECT_EQ(s->entries().size(), 1u);
+    EXPECT_EQ(set(*s, "prefs_test_int", "7").out, "prefs_test_int = 7\n");
+}
 
 TEST(PrefsSet, AcceptsStrictIntsAndFiniteFloats) {
     for (const GoodValue& g : kGood) {

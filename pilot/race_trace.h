@@ -1,8 +1,10 @@
 // The race as a referee sees it, one line per event with the game time and the runner: lane
 // changes, holds at a red obstacle and the moves on, throws, target hits (whose ball, whose
 // side), deaths and revivals, and the finish line and multiplier zones crossed. It reads the
-// game's own objects once a frame (it is the referee, not the player). Without an output it
-// only keeps the race clock, so every level line can say when each runner crossed the line.
+// world and the game's level report once a frame (it is the referee, not the player): where
+// the runners stand, whether each is held, dead or stopped, which obstacle sides are red.
+// Without an output it only keeps the race clock, so every level line can say when each runner
+// crossed the line.
 #pragma once
 
 #include <optional>
@@ -10,15 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "game/level/level_report.h"
 #include "platform/core/game_object.h"
 #include "platform/rendering.h"
 
 namespace bl {
 
 class World;
-class Player;
-class ObstacleSystem;
-class Target;
+
+// The runners of the scene: the root objects tagged as either runner, in scene order.
+std::vector<Ref<Transform>> findRunners(World& world);
 
 class RaceTrace {
   public:
@@ -39,7 +42,7 @@ class RaceTrace {
         bool player = false;
         std::string who;
         Ref<Transform> at;
-        Ref<Player> runner;
+        level_report::Runner runner;
         int lane = 0;
         float startZ = 0.0f;
         bool held = false;
@@ -55,7 +58,7 @@ class RaceTrace {
         bool finish = false;
     };
     struct System {
-        Ref<ObstacleSystem> system;
+        level_report::ObstacleSide system;
         std::vector<Vector3> targets;  // where they stood: a one-hit target is gone after its hit
         float z = 0.0f;
         std::string name;

@@ -1,12 +1,13 @@
-#include "runtime/autopilot/autopilot.h"
+#include "pilot/autopilot.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "game/common/vocabulary.h"
+#include "pilot/gate_planner.h"
+#include "pilot/question_solver.h"
 #include "platform/camera.h"
-#include "runtime/autopilot/gate_planner.h"
-#include "runtime/autopilot/question_solver.h"
 #include "runtime/core/world.h"
 
 namespace bl {
@@ -140,8 +141,8 @@ bool Autopilot::pressWhenSettled(std::string_view name, std::vector<PlayerAction
 
 void Autopilot::idle(World&, std::vector<PlayerAction>& out) {
     if (frame_ % kScreenEvery != 0) return;
-    if (pressWhenSettled("Play_Button", out)) return;
-    pressWhenSettled("Restart_Button", out);
+    if (pressWhenSettled(buttons::Play, out)) return;
+    pressWhenSettled(buttons::Restart, out);
 }
 
 bool Autopilot::chance(float p) {
@@ -167,10 +168,10 @@ bool Autopilot::mistaken(float rowZ) {
 // decides waits its reaction time (sometimes longer) before the swipe or the tap is made.
 void Autopilot::casual(World& world, std::vector<PlayerAction>& out) {
     if (frame_ % kScreenEvery == 0) {
-        if (pressWhenSettled("Rate_No_Button", out, style_.pressAfterFrames)) return;
-        if (pressWhenSettled("Play_Button", out, style_.pressAfterFrames)) return;
-        if (pressWhenSettled("Collect_Button", out, style_.pressAfterFrames)) return;
-        if (pressWhenSettled("Restart_Button", out, style_.pressAfterFrames)) return;
+        if (pressWhenSettled(buttons::RateNo, out, style_.pressAfterFrames)) return;
+        if (pressWhenSettled(buttons::Play, out, style_.pressAfterFrames)) return;
+        if (pressWhenSettled(buttons::Collect, out, style_.pressAfterFrames)) return;
+        if (pressWhenSettled(buttons::Restart, out, style_.pressAfterFrames)) return;
     }
     if (pending_.swipe != 0 && frame_ >= pending_.swipeAt) {
         swipe(pending_.swipe, out);
@@ -179,7 +180,7 @@ void Autopilot::casual(World& world, std::vector<PlayerAction>& out) {
     }
     if (pending_.shot && frame_ >= pending_.shotAt) {
         pending_.shot = false;
-        if (const SceneView::ButtonSpot* fire = view_.view.pressable("Fire_Button")) {
+        if (const SceneView::ButtonSpot* fire = view_.view.pressable(buttons::Fire)) {
             out.push_back(PlayerAction::click(fire->path));
             lastShot_ = frame_;
         }
@@ -195,16 +196,16 @@ void Autopilot::skilled(World& world, std::vector<PlayerAction>& out) {
 }
 
 bool Autopilot::screens(std::vector<PlayerAction>& out) {
-    if (pressWhenSettled("Rate_No_Button", out)) return true;
-    if (pressWhenSettled("Play_Button", out)) return true;
-    if (settings_.videoBonus && !videoAsked_ && pressWhenSettled("Video_2X_Button", out)) {
+    if (pressWhenSettled(buttons::RateNo, out)) return true;
+    if (pressWhenSettled(buttons::Play, out)) return true;
+    if (settings_.videoBonus && !videoAsked_ && pressWhenSettled(buttons::Video2X, out)) {
         videoAsked_ = true;
         return true;
     }
     // With the video asked for, its reward collects; the plain button is the way out only
     // when no video came.
-    if (pressWhenSettled("Collect_Button", out, videoAsked_ ? 180 : kPressAfter)) return true;
-    return pressWhenSettled("Restart_Button", out);
+    if (pressWhenSettled(buttons::Collect, out, videoAsked_ ? 180 : kPressAfter)) return true;
+    return pressWhenSettled(buttons::Restart, out);
 }
 
 void Autopilot::random(World&, std::vector<PlayerAction>& out) {
@@ -224,7 +225,7 @@ void Autopilot::random(World&, std::vector<PlayerAction>& out) {
     std::vector<const SceneView::ButtonSpot*> choices;
     for (const SceneView::ButtonSpot& b : view_.view.buttons) {
         // Confirming the quit would end the run, not play it.
-        if (b.name == "Quit_Yes_Button") continue;
+        if (b.name == buttons::QuitYes) continue;
         if (const SceneView::ButtonSpot* p = view_.view.pressable(b.name); p == &b)
             choices.push_back(&b);
     }
@@ -484,7 +485,7 @@ float Autopilot::nearestRedAhead(float z) const {
 void Autopilot::shoot(std::vector<PlayerAction>& out) {
     const SceneView& v = view_.view;
     if (!v.runner || frame_ - lastShot_ < kShotEvery) return;
-    const SceneView::ButtonSpot* fire = v.pressable("Fire_Button");
+    const SceneView::ButtonSpot* fire = v.pressable(buttons::Fire);
     if (!fire || !v.aimMarker || !v.aimMarker->gameObject().activeInHierarchy()) return;
     const float z = v.runner->position().z;
     if (nearestRedAhead(z) > 1e8f) return;

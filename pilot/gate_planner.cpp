@@ -1,4 +1,4 @@
-#include "runtime/autopilot/gate_planner.h"
+#include "pilot/gate_planner.h"
 
 #include <cmath>
 #include <limits>

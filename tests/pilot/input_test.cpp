@@ -1,7 +1,7 @@
 // The autopilot's input beside a window's: both reach the game, the window's events first.
 #include <gtest/gtest.h>
 
-#include "runtime/autopilot/player_action.h"
+#include "pilot/player_action.h"
 
 namespace bl {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/autopilot/question_solver.h"
+#include "pilot/question_solver.h"
 
 #include <charconv>
 #include <cmath>

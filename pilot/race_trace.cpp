@@ -1,13 +1,11 @@
-#include "app/race_trace.h"
+#include "pilot/race_trace.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
-#include "game/obstacles/obstacle_system.h"
-#include "game/obstacles/target.h"
-#include "game/runner/player.h"
+#include "game/common/vocabulary.h"
 #include "platform/ui.h"
 #include "runtime/core/world.h"
 
@@ -34,6 +32,14 @@ constexpr float kHitReach = 2.5f;
 
 }  // namespace
 
+std::vector<Ref<Transform>> findRunners(World& world) {
+    std::vector<Ref<Transform>> out;
+    for (const auto& o : world.objects())
+        if (!o->transform().parent() && (o->compareTag(tags::Player) || o->compareTag(tags::Enemy)))
+            out.push_back(&o->transform());
+    return out;
+}
+
 void RaceTrace::line(double now, const std::string& who, const std::string& what) {
     if (!out_) return;
     char t[32];
@@ -53,45 +59,42 @@ void RaceTrace::sceneLoaded(World& world, const std::string& scene, double) {
     systems_.clear();
     balls_.clear();
     raceStart_.reset();
-    active_ = scene == "PlayArea";
+    active_ = scene == scenes::PlayArea;
     if (!active_) return;
-    std::vector<Target*> targets;
+    std::vector<level_report::TargetLinks> targets;
     for (const auto& up : world.objects()) {
         GameObject& o = *up;
-        if (!o.transform().parent() && (o.compareTag("Player") || o.compareTag("Enemy"))) {
+        if (!o.transform().parent() && (o.compareTag(tags::Player) || o.compareTag(tags::Enemy))) {
             Runner r;
-            r.player = o.compareTag("Player");
+            r.player = o.compareTag(tags::Player);
             r.who = r.player ? "player" : "opponent";
             r.at = &o.transform();
-            r.runner = o.getComponent<Player>();
+            r.runner = level_report::Runner(o);
             r.lane = laneOf(o.transform().position().x);
             r.startZ = o.transform().position().z;
             runners_.push_back(r);
         }
-        if (o.name == "Finish_Line")
+        if (o.name == labels::FinishLine)
             marks_.push_back({"crosses the finish line", o.transform().position().z, &o, true});
-        if (o.name == "Zone_TXT")
+        if (o.name == labels::Zone)
             if (TextMesh* t = o.getComponent<TextMesh>())
                 marks_.push_back(
                     {"crosses the " + t->text + " zone", o.transform().position().z, &o, false});
-        for (ObstacleSystem* s : o.getComponents<ObstacleSystem>()) {
-            System sys;
-            sys.system = s;
+        for (const level_report::ObstacleSide& s : level_report::obstacleSidesOn(o)) {
+            System sys{s, {}, 0.0f, {}, false};
             sys.z = o.transform().position().z;
             // "Player_Side of Door_Obstacle_System": which runner's side, of which group.
             sys.name = o.name;
             if (const Transform* group = o.transform().parent())
                 sys.name += " of " + group->gameObject().name;
-            sys.red = s->GetIsCurrentlyRed();
+            sys.red = s.red();
             systems_.push_back(sys);
         }
-        for (Target* t : o.getComponents<Target>()) targets.push_back(t);
+        for (const level_report::TargetLinks& t : level_report::targetsOn(o)) targets.push_back(t);
     }
-    for (Target* t : targets)
+    for (const level_report::TargetLinks& t : targets)
         for (System& s : systems_)
-            if (s.system.get() == t->obstacleSystem.get() ||
-                s.system.get() == t->obstacleSystem_2.get())
-                s.targets.push_back(t->transform().position());
+            if (s.system.is(t.first) || s.system.is(t.second)) s.targets.push_back(t.at);
     std::stable_sort(marks_.begin(), marks_.end(),
                      [](const Mark& a, const Mark& b) { return a.z < b.z; });
     for (Runner& r : runners_) r.crossed.assign(marks_.size(), false);
@@ -103,7 +106,7 @@ std::string RaceTrace::hitBy(World& world, const System& s) const {
     std::string who;
     for (const auto& up : world.objects()) {
         const GameObject& o = *up;
-        const bool mine = o.compareTag("Ball"), theirs = o.compareTag("EnemyBall");
+        const bool mine = o.compareTag(tags::Ball), theirs = o.compareTag(tags::EnemyBall);
         if (!(mine || theirs) || !o.activeInHierarchy() || o.transform().parent()) continue;
         for (const Vector3& t : s.targets) {
             const float d = (t - o.transform().position()).magnitude();
@@ -124,13 +127,12 @@ void RaceTrace::crossed(Runner& winner, float finishZ, double now) {
     if (!raceStart_ || winner.finish) return;
     winner.finish = now - *raceStart_;
     for (Runner& r : runners_) {
-        if (&r == &winner || r.finish || !r.at || !r.runner) continue;
-        const Player& p = *r.runner;
+        if (&r == &winner || r.finish || !r.at || !r.runner.present()) continue;
         // Stopped by this crossing in this very frame: the rest of its way at its own pace, as if
         // a hold let it go at once (so a held runner's time is the earliest it could have had).
         // One that had stopped before (a hazard, a wrong answer at no brain power) never gets
         // there.
-        const float pace = p.speed + p.incrementOfSpeed;
+        const float pace = r.runner.state().pace;
         if (!(pace > 0.0f) || r.stoppedBefore) continue;
         const float left = std::max(0.0f, finishZ - kFinishReach - r.at->position().z);
         r.finish = *winner.finish + static_cast<double>(left / pace);
@@ -150,19 +152,17 @@ void RaceTrace::frame(World& world, double now) {
             line(now, r.who, "lane " + std::to_string(r.lane) + " -> " + std::to_string(lane));
             r.lane = lane;
         }
-        if (Player* runner = r.runner.get()) {
-            const bool dead = runner->IS_DEAD_ANIM;
+        if (r.runner.present()) {
+            const level_report::RunnerState state = r.runner.state();
+            const bool dead = state.dead;
             if (dead && !r.dead) line(now, r.who, "dies at z " + at(p.z));
             if (!dead && r.dead) line(now, r.who, "revives at z " + at(p.z));
             r.dead = dead;
-            // Held is the runner's own rule: a recorded system that is red puts it back each frame.
             // A runner stopped for good neither is held nor moves on any more.
-            const bool held =
-                runner->currentObstacleSysem && runner->currentObstacleSysem->GetIsCurrentlyRed();
-            if (!runner->isGameOver && held && !r.held) line(now, r.who, "held at z " + at(p.z));
-            if (!runner->isGameOver && !held && r.held)
-                line(now, r.who, "moves on from z " + at(p.z));
-            if (runner->isGameOver && !r.stoppedBefore)
+            const bool held = state.held;
+            if (!state.stopped && held && !r.held) line(now, r.who, "held at z " + at(p.z));
+            if (!state.stopped && !held && r.held) line(now, r.who, "moves on from z " + at(p.z));
+            if (state.stopped && !r.stoppedBefore)
                 line(now, r.who, "stops for good at z " + at(p.z));
             r.held = held;
         }
@@ -174,13 +174,13 @@ void RaceTrace::frame(World& world, double now) {
                 line(now, r.who, marks_[i].what);
             }
     }
-    for (Runner& r : runners_) r.stoppedBefore = r.runner && r.runner->isGameOver;
+    for (Runner& r : runners_) r.stoppedBefore = r.runner.state().stopped;
     for (System& s : systems_) {
-        if (!s.system) continue;
-        const bool red = s.system->GetIsCurrentlyRed();
+        if (!s.system.present()) continue;
+        const bool red = s.system.red();
         if (red == s.red) continue;
         s.red = red;
-        if (!out_ || !s.system->isActiveAndEnabled()) continue;
+        if (!out_ || !s.system.shown()) continue;
         const std::string side = s.name + " at z " + at(s.z) + " turns " + (red ? "red" : "green");
         const std::string who = hitBy(world, s);
         if (who.empty())
@@ -193,7 +193,7 @@ void RaceTrace::frame(World& world, double now) {
     std::erase_if(balls_, [](const Ref<GameObject>& b) { return !b; });
     for (const auto& up : world.objects()) {
         GameObject& o = *up;
-        const bool mine = o.compareTag("Ball"), theirs = o.compareTag("EnemyBall");
+        const bool mine = o.compareTag(tags::Ball), theirs = o.compareTag(tags::EnemyBall);
         if (!(mine || theirs) || !o.activeInHierarchy() || o.transform().parent()) continue;
         if (std::any_of(balls_.begin(), balls_.end(),
                         [&](const Ref<GameObject>& b) { return b.get() == &o; }))

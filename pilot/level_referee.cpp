@@ -1,22 +1,15 @@
-#include "app/level_referee.h"
+#include "pilot/level_referee.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 
-#include "app/race_trace.h"
-#include "game/arithmetic/math_door_glass.h"
-#include "game/common/keys.h"
-#include "game/level/play_area.h"
-#include "game/race/ui_manager.h"
-#include "platform/core/scene.h"
+#include "game/common/vocabulary.h"
+#include "pilot/race_trace.h"
 
 namespace bl {
 
 namespace {
-constexpr const char* kLevelScene = "PlayArea";
-
 std::string seconds(const std::optional<double>& t, const char* none) {
     if (!t) return none;
     char buf[32];
@@ -28,24 +21,25 @@ std::string seconds(const std::optional<double>& t, const char* none) {
 bool LevelReferee::close(const SettingsStore& store, const RaceTrace& race, LevelResult& closed) {
     if (!open_) return false;
     open_ = false;
-    result_.diamonds = store.getInt(keys::TOTAL_DIAMOND);
+    result_.diamonds = level_report::balance(store);
     result_.finish = race.playerFinish();
     result_.opponentFinish = race.opponentFinish();
     ++played_;
     closed = result_;
-    panes_.clear();
+    answers_.clear();
     return true;
 }
 
 bool LevelReferee::sceneLoaded(const std::string& scene, const SettingsStore& store,
                                const RaceTrace& race, LevelResult& closed) {
     const bool wasOpen = close(store, race, closed);
-    if (scene != kLevelScene) return wasOpen;
+    if (scene != scenes::PlayArea) return wasOpen;
     open_ = true;
     settled_ = decided_ = false;
     balanceBefore_ = balanceSeen_ = 0;
     result_ = LevelResult{};
     result_.level = played_ + 1;
+    answers_.clear();
     return wasOpen;
 }
 
@@ -58,10 +52,12 @@ void LevelReferee::account(int balance, int request) {
     LevelResult& r = result_;
     if (change < 0) {
         r.spent -= change;
-    } else if (request == keys::kRewardFreeDiamonds) {
+    } else if (level_report::videoPays(request) == level_report::VideoPays::FreeDiamonds) {
         r.freeDiamonds += change;
-    } else if (request == keys::kRewardDoubleLevelReward && playArea::instance) {
-        const int plain = std::clamp(playArea::instance->Final_Collect_RWD_Value, 0, change);
+    } else if (const std::optional<int> offered = level_report::plainReward();
+               level_report::videoPays(request) == level_report::VideoPays::DoubleReward &&
+               offered) {
+        const int plain = std::clamp(*offered, 0, change);
         r.reward += plain;
         r.video += change - plain;
     } else if (decided_ && r.won) {
@@ -71,37 +67,27 @@ void LevelReferee::account(int balance, int request) {
     }
 }
 
-long LevelReferee::frame(const SettingsStore& store, int request) {
+long LevelReferee::frame(const SettingsStore& store) {
     if (!open_) return 0;
     ++result_.frames;
     // The level's set-up settles the slot and the first-run balance in its first frames.
     if (!settled_ && result_.frames >= 2) {
         settled_ = true;
-        result_.slot = store.getInt(keys::GAME_LEVEL);
-        result_.shown = store.getInt(keys::DISPLAY_LVL_NUMBER);
-        balanceBefore_ = store.getInt(keys::TOTAL_DIAMOND);
+        result_.slot = level_report::slot(store);
+        result_.shown = level_report::shown(store);
+        balanceBefore_ = level_report::balance(store);
         balanceSeen_ = balanceBefore_;
-        for (Math_Door_Glass* g : FindObjectsOfType<Math_Door_Glass>())
-            panes_.push_back({g, g->IS_answer});
+        answers_.watch();
     }
-    for (auto it = panes_.begin(); it != panes_.end();) {
-        if (!it->first) {
-            (it->second ? result_.right : result_.wrong) += 1;
-            it = panes_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (settled_) account(store.getInt(keys::TOTAL_DIAMOND), request);
-    if (!decided_ && UIManager::instance) {
-        const UIManager& ui = *UIManager::instance;
-        const bool won = ui.LevelWin_Obj && ui.LevelWin_Obj->activeSelf();
-        const bool lost = ui.restartButton && ui.restartButton->activeSelf();
-        if (won || lost) {
+    answers_.update();
+    result_.right = answers_.right();
+    result_.wrong = answers_.wrong();
+    if (settled_) account(level_report::balance(store), request_);
+    if (!decided_) {
+        if (const level_report::Outcome o = level_report::outcome(); o.decided()) {
             decided_ = true;
-            result_.won = won;
-            if (playArea::instance)
-                result_.brain = static_cast<int>(std::lround(playArea::instance->Cur_Brain_Power));
+            result_.won = o.won;
+            if (const std::optional<int> brain = level_report::brainPower()) result_.brain = *brain;
         }
     }
     return result_.frames;

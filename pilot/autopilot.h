@@ -30,9 +30,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/autopilot/gate_planner.h"
-#include "runtime/autopilot/player_action.h"
-#include "runtime/autopilot/scene_view.h"
+#include "pilot/gate_planner.h"
+#include "pilot/player_action.h"
+#include "pilot/scene_view.h"
 
 namespace bl {
 

@@ -1,4 +1,4 @@
-#include "runtime/autopilot/player_action.h"
+#include "pilot/player_action.h"
 
 #include "platform/ui.h"
 #include "runtime/core/world.h"

@@ -1,47 +1,36 @@
-#include "runtime/autopilot/scene_view.h"
+#include "pilot/scene_view.h"
 
 #include <algorithm>
 
+#include "game/common/vocabulary.h"
 #include "runtime/core/world.h"
 
 namespace bl {
 
 namespace {
 
-// The looks, by material name, as the asset catalogue names them.
-constexpr const char* kGlass = "Glass";
-constexpr const char* kSpike = "Hazard";
-constexpr const char* kSmasher = "Smasher_Metal";
-constexpr const char* kFallingBall = "Falling_Ball";
-constexpr const char* kRed = "Obstacle_Red";
-constexpr const char* kGreen = "Obstacle_Green";
-constexpr const char* kTarget = "Target_Board";
-constexpr const char* kAimMarker = "Aim_Marker";
-constexpr const char* kGateLooks[] = {"Gate_Number", "Gate_Operator", "Gate_Brain", "Gate_Taken"};
-constexpr const char* kTakenGate = "Gate_Taken";
+constexpr std::string_view kGateLooks[] = {looks::GateNumber, looks::GateOperator, looks::GateBrain,
+                                           looks::GateTaken};
 // Brain-power pickups, green and red; effects that happen to share the colour play as
 // particles and are passed over.
-constexpr const char* kPickupGives[] = {"Pickup_Plus", "Effect_Green"};
-constexpr const char* kPickupTakes[] = {"Pickup_Minus", "Effect_Red"};
-constexpr const char* kRunnerTag = "Player";
-constexpr const char* kBrainLabel = "BRAIN_TOTAL_TXT";
-constexpr const char* kQuestionLabel = "Question_TXT";
+constexpr std::string_view kPickupGives[] = {looks::PickupPlus, looks::EffectGreen};
+constexpr std::string_view kPickupTakes[] = {looks::PickupMinus, looks::EffectRed};
 
-bool looks(const Renderer& r, const char* name) {
+bool wears(const Renderer& r, std::string_view name) {
     const Material* m = r.material();
     return m && m->name == name;
 }
 
 bool isGateLook(const Renderer& r) {
-    for (const char* g : kGateLooks)
-        if (looks(r, g)) return true;
+    for (std::string_view g : kGateLooks)
+        if (wears(r, g)) return true;
     return false;
 }
 
 template <std::size_t N>
-bool anyLook(const Renderer& r, const char* const (&names)[N]) {
-    for (const char* n : names)
-        if (looks(r, n)) return true;
+bool anyLook(const Renderer& r, const std::string_view (&names)[N]) {
+    for (std::string_view n : names)
+        if (wears(r, n)) return true;
     return false;
 }
 
@@ -65,13 +54,13 @@ std::string pathOf(const Transform& t) {
 }
 
 bool SceneView::isRed(const Renderer& r) {
-    return looks(r, kRed);
+    return wears(r, looks::ObstacleRed);
 }
 bool SceneView::isGreen(const Renderer& r) {
-    return looks(r, kGreen);
+    return wears(r, looks::ObstacleGreen);
 }
 bool SceneView::isTakenGate(const Renderer& r) {
-    return looks(r, kTakenGate);
+    return wears(r, looks::GateTaken);
 }
 
 void SceneView::scan(World& world) {
@@ -82,11 +71,12 @@ void SceneView::scan(World& world) {
     anchor_ = objects.front().get();
     for (const auto& up : objects) {
         GameObject& o = *up;
-        if (!runner && o.compareTag(kRunnerTag) && !o.transform().parent()) runner = &o.transform();
+        if (!runner && o.compareTag(tags::Player) && !o.transform().parent())
+            runner = &o.transform();
         for (const auto& c : o.components()) {
             if (auto* text = dynamic_cast<Text*>(c.get())) {
-                if (o.name == kQuestionLabel && !question) question = text;
-                if (o.name == kBrainLabel && !brain) brain = text;
+                if (o.name == labels::Question && !question) question = text;
+                if (o.name == labels::BrainTotal && !brain) brain = text;
             } else if (auto* b = dynamic_cast<Button*>(c.get())) {
                 buttons.push_back({o.name, pathOf(o.transform()), b});
             } else if (auto* tp = dynamic_cast<TrajectoryPredictor*>(c.get())) {
@@ -95,17 +85,17 @@ void SceneView::scan(World& world) {
                 if (!o.activeInHierarchy()) continue;
                 const Vector3 at = o.transform().position();
                 const float z = at.z;
-                if (looks(*r, kGlass)) {
+                if (wears(*r, looks::Glass)) {
                     if (TextMesh* t = labelBelow(o)) panes.push_back({t, z});
-                } else if (looks(*r, kSpike)) {
+                } else if (wears(*r, looks::Hazard)) {
                     spots.push_back({&o.transform(), true});
-                } else if (looks(*r, kSmasher) || looks(*r, kFallingBall)) {
+                } else if (wears(*r, looks::SmasherMetal) || wears(*r, looks::FallingBall)) {
                     spots.push_back({&o.transform(), false});
-                } else if (looks(*r, kRed) || looks(*r, kGreen)) {
+                } else if (wears(*r, looks::ObstacleRed) || wears(*r, looks::ObstacleGreen)) {
                     obstacleParts.push_back({r, at});
-                } else if (looks(*r, kTarget)) {
+                } else if (wears(*r, looks::TargetBoard)) {
                     targets.push_back({&o.transform(), at, o.transform().lossyScale()});
-                } else if (looks(*r, kAimMarker)) {
+                } else if (wears(*r, looks::AimMarker)) {
                     aimMarker = &o.transform();
                 } else if (anyLook(*r, kPickupGives) || anyLook(*r, kPickupTakes)) {
                     if (!o.getComponent<ParticleSystem>())

@@ -2,8 +2,8 @@
 // result of a path through the finish gates, and which lanes a swipe can reach.
 #include <gtest/gtest.h>
 
-#include "runtime/autopilot/gate_planner.h"
-#include "runtime/autopilot/question_solver.h"
+#include "pilot/gate_planner.h"
+#include "pilot/question_solver.h"
 
 namespace bl {
 namespace {
