@@ -19,11 +19,11 @@
 #include "app/run_services.h"
 #include "app/web/page_options.h"
 #include "game/common/keys.h"
+#include "runtime/audio/sdl/sdl_mixer_audio.h"
 #include "runtime/autopilot/autopilot.h"
+#include "runtime/core/frame_clock.h"
 #include "runtime/core/log.h"
 #include "runtime/desktop/app_focus.h"
-#include "runtime/desktop/frame_clock.h"
-#include "runtime/desktop/sdl_mixer_audio.h"
 #include "runtime/services/app_pause.h"
 #include "runtime/web/web_page.h"
 

@@ -11,7 +11,7 @@
 #include "platform/haptics.h"
 #include "platform/rendering.h"
 #include "platform/settings.h"
-#include "runtime/audio/null_audio.h"
+#include "runtime/audio/null/null_audio.h"
 #include "runtime/core/world.h"
 #include "runtime/services/headless_app.h"
 #include "runtime/services/null_haptics.h"

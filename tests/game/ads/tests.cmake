@@ -6,4 +6,4 @@ brainlane_add_test(test_ads
     ${CMAKE_CURRENT_LIST_DIR}/sdk_start_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shipped_ads_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/simulated_network_test.cpp
-  LIBS brainlane_game brainlane_store brainlane_input brainlane_physics brainlane_scene)
+  LIBS brainlane_game brainlane_store brainlane_input_scripted brainlane_audio_null brainlane_physics brainlane_scene)

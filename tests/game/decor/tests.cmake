@@ -4,4 +4,4 @@ brainlane_add_test(test_decor
     ${CMAKE_CURRENT_LIST_DIR}/effects_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/movers_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/spinners_test.cpp
-  LIBS brainlane_game brainlane_store brainlane_input brainlane_physics brainlane_scene)
+  LIBS brainlane_game brainlane_store brainlane_input_scripted brainlane_audio_null brainlane_physics brainlane_scene)

@@ -4,4 +4,4 @@ brainlane_add_test(test_home
     ${CMAKE_CURRENT_LIST_DIR}/home_screen_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rate_us_share_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shipped_panel_test.cpp
-  LIBS brainlane_game brainlane_store brainlane_input brainlane_physics brainlane_scene)
+  LIBS brainlane_game brainlane_store brainlane_input_scripted brainlane_audio_null brainlane_physics brainlane_scene)

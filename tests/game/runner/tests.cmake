@@ -8,4 +8,4 @@ brainlane_add_test(test_runner
     ${CMAKE_CURRENT_LIST_DIR}/runner_movement_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runner_race_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/swipe_test.cpp
-  LIBS brainlane_game brainlane_store brainlane_input brainlane_physics brainlane_scene)
+  LIBS brainlane_game brainlane_store brainlane_input_scripted brainlane_audio_null brainlane_physics brainlane_scene)

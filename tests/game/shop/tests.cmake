@@ -5,4 +5,4 @@ brainlane_add_test(test_shop
     ${CMAKE_CURRENT_LIST_DIR}/selected_apply_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shop_prefab_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shop_test.cpp
-  LIBS brainlane_game brainlane_store brainlane_input brainlane_physics brainlane_scene)
+  LIBS brainlane_game brainlane_store brainlane_input_scripted brainlane_audio_null brainlane_physics brainlane_scene)

@@ -3,4 +3,4 @@ brainlane_add_test(test_track
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/door_layouts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shipped_levels_test.cpp
-  LIBS brainlane_game brainlane_store brainlane_input brainlane_physics brainlane_scene)
+  LIBS brainlane_game brainlane_store brainlane_input_scripted brainlane_audio_null brainlane_physics brainlane_scene)
