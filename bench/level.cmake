@@ -1,8 +1,0 @@
-if(TARGET brainlane_commands)
-  add_executable(bench_level level_bench.cpp)
-  target_link_libraries(bench_level PRIVATE brainlane_commands)
-  target_compile_definitions(bench_level PRIVATE BRAINLANE_ASSET_DIR="${BRAINLANE_ASSET_DIR}")
-  add_executable(bench_game game_bench.cpp)
-  target_link_libraries(bench_game PRIVATE brainlane_commands)
-  target_compile_definitions(bench_game PRIVATE BRAINLANE_ASSET_DIR="${BRAINLANE_ASSET_DIR}")
-endif()

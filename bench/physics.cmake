@@ -1,2 +1,0 @@
-add_executable(bench_physics physics_step_bench.cpp)
-target_link_libraries(bench_physics PRIVATE brainlane_physics)
