@@ -116,18 +116,27 @@ bool figureLevel(bl::JsonSceneSource& assets, int level) {
     }
     std::vector<double> micros;
     micros.reserve(kMostLevelFrames);
+    const bool traceWanted = std::getenv("BENCH_ALLOC_TRACE") != nullptr;
+    constexpr long kFirstSecond = 60;
     std::vector<bl::PlayerAction> actions;
-    long allocations = 0, frames = 0;
+    long allocations = 0, frames = 0, lateAllocations = 0, lateFrames = 0;
     int shown = 0;
     bool decided = false;
     for (long f = 0; f < kMostLevelFrames * (level + 1) && !decided; ++f) {
         const bool timed = inLevel && levelsSeen == level;
+        // BENCH_ALLOC_TRACE=1: the call stack of every allocation after the level's first second.
+        bl::bench::g_traceAllocations = timed && frames >= kFirstSecond && traceWanted;
         const long before = bl::bench::g_allocations.load();
         const Clock::time_point t0 = Clock::now();
         rig.world.step(kFrame);
+        bl::bench::g_traceAllocations = false;
         if (timed && inLevel && levelsSeen == level) {
             micros.push_back(microsSince(t0));
             allocations += bl::bench::g_allocations.load() - before;
+            if (frames >= kFirstSecond) {
+                lateAllocations += bl::bench::g_allocations.load() - before;
+                ++lateFrames;
+            }
             if (++frames == 2)
                 shown = store.getInt(bl::keys::DISPLAY_LVL_NUMBER);  // settled by then
             const bl::UIManager* ui = bl::UIManager::instance.get();
@@ -147,10 +156,12 @@ bool figureLevel(bl::JsonSceneSource& assets, int level) {
     }
     std::printf(
         "FIGURE level %d (shown as %d) frame, skilled autopilot: median %.1f us, p95 %.1f us, %.2f "
-        "heap "
-        "allocations a frame over %ld frames\n",
+        "heap allocations a frame over %ld frames, %.3f after its first second (%ld in %ld "
+        "frames)\n",
         level, shown, at(micros, 0.5), at(micros, 0.95),
-        static_cast<double>(allocations) / static_cast<double>(frames), frames);
+        static_cast<double>(allocations) / static_cast<double>(frames), frames,
+        lateFrames ? static_cast<double>(lateAllocations) / static_cast<double>(lateFrames) : 0.0,
+        lateAllocations, lateFrames);
     return true;
 }
 

@@ -1,11 +1,12 @@
 // Frames per second of the window's in-run view, and the window's memory over a long run.
 //
-//   bench_render_fps [WIDTH HEIGHT FRAMES]   (default 1280 720 600)
-//     The shipped level in a hidden window, played by the skilled autopilot at 1/60 s frames
-//     until the race is well under way, then FRAMES frames timed two ways: the picture alone
-//     (drawn and presented again over that moment), then whole frames from there (the game's
-//     step, the picture and presenting it). Run it on the software renderer with
-//     SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=4 to compare with other engines there.
+//   bench_render_fps [WIDTH HEIGHT FRAMES [SLOT]]   (default 1280 720 600, slot 1)
+//     The shipped level at that level slot (1 to 10, each with its own scenery) in a hidden window,
+//     played by the skilled autopilot at 1/60 s frames until the race is well under way, then
+//     FRAMES frames timed two ways: the picture alone (drawn and presented again over that moment),
+//     then whole frames from there (the game's step, the picture and presenting it). Run it on the
+//     software renderer with SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=4 to compare with other
+//     engines there.
 //
 //   bench_render_fps --memory [SHORT LONG]   (default 3000 20000)
 //     Peak resident memory of `brainlane play --fixed-step --fps 0 --autopilot skilled` after
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/level_run.h"
 #include "app/run_services.h"
 #include "platform/camera.h"
 #include "platform/core/scene.h"
@@ -89,7 +91,7 @@ int memory(long shortRun, long longRun) {
     return 0;
 }
 
-int fps(int width, int height, int frames) {
+int fps(int width, int height, int frames, int slot) {
     char folder[] = "/tmp/brainlane-bench-render-XXXXXX";
     if (!::mkdtemp(folder)) {
         std::fprintf(stderr, "bench_render_fps: cannot make a data folder under /tmp\n");
@@ -112,6 +114,7 @@ int fps(int width, int height, int frames) {
             std::filesystem::remove_all(folder);
             return 1;
         }
+        if (slot > 1) bl::startAtSlot(*run->store, slot);
         bl::Screen::setSize(window->drawableWidth(), window->drawableHeight());
         bl::NullAudio audio;
         bl::StandInServices services(audio, run->dataDir, *run->store);
@@ -148,9 +151,9 @@ int fps(int width, int height, int frames) {
             const auto t2 = Clock::now();
             const char* threads = std::getenv("LP_NUM_THREADS");
             std::printf(
-                "in-run view %dx%d, %zu objects, LP_NUM_THREADS=%s: %.1f frames/s whole frames, "
-                "%.1f frames/s picture alone, over %d frames\n",
-                width, height, world.objects().size(), threads ? threads : "unset",
+                "in-run view %dx%d, slot %d, %zu objects, LP_NUM_THREADS=%s: %.1f frames/s whole "
+                "frames, %.1f frames/s picture alone, over %d frames\n",
+                width, height, slot, world.objects().size(), threads ? threads : "unset",
                 frames / seconds(t1, t2), frames / seconds(t0, t1), frames);
         }
         world.removeSystem(view.get());
@@ -178,11 +181,12 @@ int main(int argc, char** argv) {
     }
     const int w = argc > 2 ? std::atoi(argv[1]) : 1280, h = argc > 2 ? std::atoi(argv[2]) : 720;
     const int frames = argc > 3 ? std::atoi(argv[3]) : 600;
-    if (w <= 0 || h <= 0 || frames <= 0 || w > 16384 || h > 16384) {
+    const int slot = argc > 4 ? std::atoi(argv[4]) : 1;
+    if (w <= 0 || h <= 0 || frames <= 0 || w > 16384 || h > 16384 || slot < 1 || slot > 10) {
         std::fprintf(stderr,
-                     "bench_render_fps: usage: bench_render_fps [WIDTH HEIGHT FRAMES] | --memory "
-                     "[SHORT LONG]\n");
+                     "bench_render_fps: usage: bench_render_fps [WIDTH HEIGHT FRAMES [SLOT 1-10]] "
+                     "| --memory [SHORT LONG]\n");
         return 2;
     }
-    return fps(w, h, frames);
+    return fps(w, h, frames, slot);
 }

@@ -76,7 +76,9 @@ class Ads {
     // Events that arrive with nobody subscribed are dropped.
     static void DeliverPendingEvents();
 
+    // Null removes it. ScopedInstall (platform/scoped_install.h) pairs the two for a scope.
     static void install(AdsBackend* backend);
+    static AdsBackend* installed();
 };
 
 }  // namespace bl

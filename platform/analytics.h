@@ -22,7 +22,9 @@ class Analytics {
     // Without a backend nobody is asked and no answer ever comes.
     static void RequestTrackingAuthorization(std::function<void(TrackingAuthorization)> answer);
 
+    // Null removes it. ScopedInstall (platform/scoped_install.h) pairs the two for a scope.
     static void install(AnalyticsBackend* backend);
+    static AnalyticsBackend* installed();
 };
 
 }  // namespace bl

@@ -29,7 +29,9 @@ class Android {
     static void ShowToast(std::string_view message, ToastLength length);
     static void ShareText(std::string_view text);
 
+    // Null removes it. ScopedInstall (platform/scoped_install.h) pairs the two for a scope.
     static void install(AndroidBackend* backend);
+    static AndroidBackend* installed();
 };
 
 }  // namespace bl

@@ -38,7 +38,9 @@ class Application {
     static void setTargetFrameRate(int fps);
     static bool OpenURL(std::string_view url);
 
+    // Null removes it. ScopedInstall (platform/scoped_install.h) pairs the two for a scope.
     static void install(AppBackend* backend);
+    static AppBackend* installed();
 };
 
 }  // namespace bl

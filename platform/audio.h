@@ -65,8 +65,9 @@ class AudioListener {
 
 class Audio {
   public:
+    // Null removes it. ScopedInstall (platform/scoped_install.h) pairs the two for a scope.
     static void install(AudioBackend* backend);
-    static AudioBackend* backend();
+    static AudioBackend* installed();
 };
 
 }  // namespace bl

@@ -25,7 +25,9 @@ class HapticManager final : public Behaviour {
     void PlaySuccess();
     static void describe(Fields<HapticManager>&) {}
 
+    // Null removes it. ScopedInstall (platform/scoped_install.h) pairs the two for a scope.
     static void install(HapticsBackend* backend);
+    static HapticsBackend* installed();
 };
 
 }  // namespace bl

@@ -48,6 +48,7 @@ class Settings {
     static bool Save();
 
     // Front ends and tests install the store; null means none, which reads 0 and drops writes.
+    // ScopedInstall (platform/scoped_install.h) pairs the two for a scope.
     static void install(SettingsStore* store);
     static SettingsStore* installed();
 };

@@ -20,7 +20,9 @@ class Social {
     static bool IsInitialized();
     static void ActivateApp();
 
+    // Null removes it. ScopedInstall (platform/scoped_install.h) pairs the two for a scope.
     static void install(SocialBackend* backend);
+    static SocialBackend* installed();
 };
 
 }  // namespace bl

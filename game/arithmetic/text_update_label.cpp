@@ -1,7 +1,6 @@
 #include "game/arithmetic/text_update_label.h"
 
 #include <bit>
-#include <cstdio>
 
 #include "game/common/keys.h"
 #include "game/level/play_area.h"
@@ -9,15 +8,14 @@
 #include "game/race/level_manager.h"
 #include "game/runner/player.h"
 #include "platform/core/scene.h"
+#include "platform/number_text.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 
 namespace bl {
 
 std::string labelNumber(float value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    return buf;
+    return numberText(value);
 }
 
 namespace {
@@ -91,10 +89,10 @@ bool TEXT_Update_Label::payoutLost(int& m) {
     if (runner && runner->isGameOver && !runner->isWin) return true;
     if (zones_.empty())
         for (Win_Reward_Check* z : zonesAlongTrack()) zones_.push_back(*z);
-    std::vector<Win_Reward_Check*> zones;
+    liveZones_.clear();
     for (const Ref<Win_Reward_Check>& z : zones_)
-        if (z) zones.push_back(z.get());
-    m = zoneMultiplierFor(zones, level.Cur_Brain_Power, level.Cur_Reward_Multiply);
+        if (z) liveZones_.push_back(z.get());
+    m = zoneMultiplierFor(liveZones_, level.Cur_Brain_Power, level.Cur_Reward_Multiply);
     return false;
 }
 

@@ -41,6 +41,7 @@ class TEXT_Update_Label final : public Behaviour {
     std::string& textFor(std::uint32_t a, std::uint32_t b, std::uint32_t c, bool& stale);
     // The zones, looked up until found: they stand in the same track as the board.
     std::vector<Ref<Win_Reward_Check>> zones_;
+    std::vector<Win_Reward_Check*> liveZones_;  // kept between frames: refilled, not reallocated
     Ref<LevelManager> match_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration.h"
@@ -10,6 +9,7 @@
 #include "game/common/vocabulary.h"
 #include "game/level/play_area.h"
 #include "platform/core/time.h"
+#include "platform/number_text.h"
 
 namespace bl {
 
@@ -23,9 +23,7 @@ constexpr int kDigitMaxExclusive = 10;
 std::string brainPowerText(float power) {
     if (std::isfinite(power) && power == std::trunc(power) && std::fabs(power) < 1e15f)
         return std::to_string(static_cast<long long>(power));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(power));
-    return buf;
+    return numberText(power);
 }
 
 void Win_Math_Q::show(const std::string& text) {

@@ -1,8 +1,7 @@
 #include "game/frontend/fill_circle.h"
 
-#include <charconv>
-
 #include "game/race/ui_manager.h"
+#include "platform/number_text.h"
 
 namespace bl {
 
@@ -35,11 +34,7 @@ Sequence Fill_Circle::Wait_For_FillBar() {
 
 void Fill_Circle::Update() {
     if (Heart_IMG) Heart_IMG->setFillAmount(TMP_Fill / 180.0f);
-    if (Count_TXT) {
-        char buf[32];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, Count_Val);
-        if (ec == std::errc{}) Count_TXT->text.assign(buf, end);
-    }
+    if (Count_TXT) Count_TXT->text = numberText(Count_Val);
 }
 
 void Fill_Circle::describe(Fields<Fill_Circle>& f) {

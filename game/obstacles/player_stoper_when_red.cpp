@@ -1,25 +1,18 @@
 #include "game/obstacles/player_stoper_when_red.h"
 
-#include <cstdio>
-
 #include "game/audio/sound_manager.h"
 #include "game/common/vocabulary.h"
 #include "game/race/level_manager.h"
 #include "game/runner/player.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/number_text.h"
 
 namespace bl {
 
 namespace {
 bool isRunner(const GameObject& o) {
     return o.compareTag(tags::Player) || o.compareTag(tags::Enemy);
-}
-
-std::string asNumber(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(v));
-    return buf;
 }
 }  // namespace
 
@@ -65,7 +58,7 @@ void PlayerStoperWhenRed::OnTriggerExit(Collider& other) {
     if (!isRunner(other.gameObject()) || !currentChar) return;
     currentChar->SetCurrentObstacleSystemAndZPos(nullptr, 0.0f);
     currentChar.reset();
-    Debug::Log("...Exit...." + asNumber(TEMP));
+    Debug::Log("...Exit...." + numberText(TEMP));
 }
 
 void PlayerStoperWhenRed::describe(Fields<PlayerStoperWhenRed>& f) {

@@ -1,6 +1,5 @@
 // What the runner's contacts do: obstacles that kill it for a moment, the hill that pushes it
 // up, the win markers at the end of the track and the centring trigger.
-#include <cstdio>
 #include <string>
 
 #include "game/audio/sound_manager.h"
@@ -12,17 +11,9 @@
 #include "game/runner/player.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/number_text.h"
 
 namespace bl {
-
-namespace {
-// A float as the log writes numbers: general format, up to seven significant digits.
-std::string asNumber(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(v));
-    return buf;
-}
-}  // namespace
 
 void Player::OnCollisionEnter(Collision& collision) {
     if (!collision.gameObject) return;
@@ -39,7 +30,7 @@ void Player::OnCollisionEnter(Collision& collision) {
     } else if (other.compareTag(tags::Ball)) {
         DieAndSetCurrentPosition(transform().position().z);
         vibrateIfAllowed(HapticKind::Success);
-        Debug::Log("Start Position..." + asNumber(transform().position().z));
+        Debug::Log("Start Position..." + numberText(transform().position().z));
     } else if (other.compareTag(tags::LevelEndCubes)) {
         WinContact();
     }

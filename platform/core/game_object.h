@@ -196,6 +196,9 @@ class Transform final : public Component {
     }
     // The stamp of the latest change to any transform: unchanged means nothing has moved.
     static std::uint32_t latestStamp();
+    // The same for changes that reach a watched transform (one watched at or below the one
+    // changed): unchanged means no mirror has anything to re-read, however much else moved.
+    static std::uint32_t watchedChangeStamp();
     // Bumped by every change of parent anywhere: unchanged means every hierarchy is as it was.
     static std::uint32_t hierarchyStamp();
 

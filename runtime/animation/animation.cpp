@@ -137,12 +137,15 @@ void Animation::bindMotion() {
     motionTargets_.clear();
     if (motion.empty() || !MotionLibrary::installed()) return;
     motionSet_ = MotionLibrary::find(motion);
-    const std::string who =
-        "animation: object \"" + gameObject().name + "\": motion \"" + motion + "\"";
+    // Built only for a fault: binding runs whenever a copy first plays, mid-level.
+    auto who = [&] {
+        return "animation: object \"" + gameObject().name + "\": motion \"" + motion + "\"";
+    };
     if (!motionSet_) {
-        Debug::Log(who + ": no such set in animations/; its clips move nothing");
+        Debug::Log(who() + ": no such set in animations/; its clips move nothing");
         return;
     }
+    motionTargets_.reserve(motionSet_->channels.size());
     for (const MotionChannel& c : motionSet_->channels) {
         Transform* t = c.path.empty() ? &transform() : transform().find(c.path);
         if (!t) {
@@ -151,7 +154,7 @@ void Animation::bindMotion() {
             for (std::size_t i = 0; i < motionTargets_.size(); ++i)
                 said =
                     said || (!motionTargets_[i].target && motionSet_->channels[i].path == c.path);
-            if (!said) Debug::Log(who + ": no child \"" + c.path + "\"; its keys are skipped");
+            if (!said) Debug::Log(who() + ": no child \"" + c.path + "\"; its keys are skipped");
             motionTargets_.push_back({});
             continue;
         }

@@ -19,7 +19,7 @@ float clampVolume(float v) {
 void Audio::install(AudioBackend* backend) {
     g_backend = backend;
 }
-AudioBackend* Audio::backend() {
+AudioBackend* Audio::installed() {
     return g_backend;
 }
 

@@ -9,6 +9,7 @@ namespace bl {
 namespace {
 std::uint32_t g_stampCounter = 0;
 std::uint32_t g_hierarchyCounter = 0;
+std::uint32_t g_watchedChanges = 0;
 }  // namespace
 
 // A transform with something watched at or below it holds its true stamp (the latest change to
@@ -19,6 +20,7 @@ void Transform::touched() {
     // Past four billion changes the count wraps; it never gives the mark of a value not worked out.
     if (++g_stampCounter == kNotWorkedOut) g_stampCounter = 1;
     stamp_ = g_stampCounter;
+    if (watchedBelow_) ++g_watchedChanges;
     stampWatchedBelow(stamp_);
 }
 
@@ -42,6 +44,9 @@ std::uint32_t Transform::stampFromAncestors() const {
 
 std::uint32_t Transform::latestStamp() {
     return g_stampCounter;
+}
+std::uint32_t Transform::watchedChangeStamp() {
+    return g_watchedChanges;
 }
 std::uint32_t Transform::hierarchyStamp() {
     return g_hierarchyCounter;

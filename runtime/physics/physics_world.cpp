@@ -347,13 +347,13 @@ void PhysicsWorld::syncAll() {
     syncColliders();
     syncBodies();
     syncTransforms();
-    syncedStamp_ = Transform::latestStamp();
+    syncedStamp_ = Transform::watchedChangeStamp();
     syncedHierarchy_ = Transform::hierarchyStamp();
     structureChanged_ = false;
 }
 
 void PhysicsWorld::syncForQuery() {
-    if (structureChanged_ || Transform::latestStamp() != syncedStamp_) syncAll();
+    if (structureChanged_ || Transform::watchedChangeStamp() != syncedStamp_) syncAll();
 }
 
 void PhysicsWorld::applyForces() {

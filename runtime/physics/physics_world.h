@@ -74,9 +74,9 @@ class PhysicsWorld final : public WorldSystem {
     void prepareImmediate(RigidbodyState& rs);
     // Fields, colliders and transforms changed since the last step, into Bullet.
     void syncAll();
-    // Before a query: the same, but only when a transform anywhere has moved or a collider or
-    // body has come or gone since the last sync, so a run of casts does not walk every
-    // collider each time.
+    // Before a query: the same, but only when a watched transform (a collider's or a body's,
+    // or one above them) has moved or a collider or body has come or gone since the last
+    // sync, so a run of casts, or a marker moved between them, does not walk every collider.
     void syncForQuery();
 
   private:
@@ -110,7 +110,7 @@ class PhysicsWorld final : public WorldSystem {
     std::unique_ptr<btEmptyShape> emptyShape_;
     Vector3 appliedGravity_;
     float lastDt_ = 0.02f;
-    std::uint32_t syncedStamp_ = 0;      // Transform::latestStamp() at the last sync
+    std::uint32_t syncedStamp_ = 0;      // Transform::watchedChangeStamp() at the last sync
     std::uint32_t syncedHierarchy_ = 0;  // Transform::hierarchyStamp() at the last sync
     bool structureChanged_ = true;       // a collider or body came or went since the last sync
 

@@ -30,15 +30,16 @@ std::string prefabFile(std::string_view name) {
 
 class PreparedJsonScene final : public PreparedScene {
   public:
-    explicit PreparedJsonScene(scene::ScenePlan plan) : plan_(std::move(plan)) {}
+    explicit PreparedJsonScene(std::shared_ptr<const scene::ScenePlan> plan)
+        : plan_(std::move(plan)) {}
     void build(World& world) override {
-        const scene::BuiltPlan built = scene::buildDormant(world, plan_, nullptr);
-        RenderSettings::setSkybox(plan_.skybox);
+        const scene::BuiltPlan built = scene::buildDormant(world, *plan_, nullptr);
+        RenderSettings::setSkybox(plan_->skybox);
         scene::bringToLife(world, built);
     }
 
   private:
-    scene::ScenePlan plan_;
+    std::shared_ptr<const scene::ScenePlan> plan_;  // shared with the source's kept plans
 };
 }  // namespace
 
@@ -419,6 +420,9 @@ std::unique_ptr<PreparedScene> JsonSceneSource::prepare(const std::string& name,
             "scene load: \"" + name + "\" is not in the build's scene list (" + kBuildList + ")";
         return nullptr;
     }
+    // A level is loaded again and again; its plan is read and checked once.
+    if (auto kept = preparedScenes_.find(name); kept != preparedScenes_.end())
+        return std::make_unique<PreparedJsonScene>(kept->second);
     const std::string file = "scenes/" + name + ".json";
     auto doc = readDocument(file, error);
     if (!doc) return nullptr;
@@ -436,7 +440,9 @@ std::unique_ptr<PreparedScene> JsonSceneSource::prepare(const std::string& name,
     }
     error = scene::validatePlan(*plan);
     if (!error.empty()) return nullptr;
-    return std::make_unique<PreparedJsonScene>(std::move(*plan));
+    auto shared = std::make_shared<const scene::ScenePlan>(std::move(*plan));
+    preparedScenes_.emplace(name, shared);
+    return std::make_unique<PreparedJsonScene>(std::move(shared));
 }
 
 std::vector<std::string> JsonSceneSource::checkAll() {

@@ -4,7 +4,8 @@
 //   scenes/<Name>.json    one scene
 //   prefabs/<Name>.json   one named template
 // A scene is read, resolved and validated completely in prepare(); a refused file builds
-// nothing. Prefabs are read the first time something names them and kept for the source's life.
+// nothing; an accepted scene's plan is kept, so loading it again builds without reading it.
+// Prefabs are read the first time something names them and kept for the source's life.
 #pragma once
 
 #include <filesystem>
@@ -99,6 +100,7 @@ class JsonSceneSource final : public SceneSource {
     std::unique_ptr<AssetCatalogue> catalogue_;
     std::vector<std::string> scenes_;
     std::map<std::string, PrefabEntry, std::less<>> prefabs_;
+    std::map<std::string, std::shared_ptr<const scene::ScenePlan>, std::less<>> preparedScenes_;
     std::vector<std::string> readingStack_;  // prefabs being read, outermost first
     std::vector<std::string> pendingLoads_;  // named by fields of prefabs read meanwhile
     int loading_ = 0;

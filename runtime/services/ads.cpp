@@ -41,6 +41,9 @@ void Ads::install(AdsBackend* backend) {
     std::lock_guard lock(g_queueLock);
     g_queue.clear();  // events of a previous backend belong to nobody now
 }
+AdsBackend* Ads::installed() {
+    return g_ads;
+}
 
 std::string Ads::GetAdvertiserId() {
     return g_ads ? g_ads->advertiserId() : std::string();

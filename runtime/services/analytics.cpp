@@ -15,6 +15,9 @@ SocialBackend* g_social = nullptr;
 void Analytics::install(AnalyticsBackend* backend) {
     g_analytics = backend;
 }
+AnalyticsBackend* Analytics::installed() {
+    return g_analytics;
+}
 void Analytics::Initialize() {
     if (g_analytics) g_analytics->initialize();
 }
@@ -24,6 +27,9 @@ void Analytics::RequestTrackingAuthorization(std::function<void(TrackingAuthoriz
 
 void Social::install(SocialBackend* backend) {
     g_social = backend;
+}
+SocialBackend* Social::installed() {
+    return g_social;
 }
 void Social::Init(std::function<void()> done) {
     if (g_social) g_social->init(std::move(done));

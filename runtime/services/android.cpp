@@ -12,6 +12,9 @@ AndroidBackend* g_android = nullptr;
 void Android::install(AndroidBackend* backend) {
     g_android = backend;
 }
+AndroidBackend* Android::installed() {
+    return g_android;
+}
 bool Android::HasCurrentActivity() {
     return g_android && g_android->hasCurrentActivity();
 }

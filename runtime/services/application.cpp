@@ -15,6 +15,9 @@ AppBackend* g_app = nullptr;
 void Application::install(AppBackend* backend) {
     g_app = backend;
 }
+AppBackend* Application::installed() {
+    return g_app;
+}
 
 void Application::Quit() {
     if (g_app) g_app->quit();

@@ -10,6 +10,9 @@ HapticsBackend* g_haptics = nullptr;
 void HapticManager::install(HapticsBackend* backend) {
     g_haptics = backend;
 }
+HapticsBackend* HapticManager::installed() {
+    return g_haptics;
+}
 
 void HapticManager::Awake() {
     if (!instance) instance = this;

@@ -1,6 +1,6 @@
 // A headless world for game tests: null audio and haptics that record, a headless app, an
-// in-memory settings store and every type registered. Installed on construction, removed on
-// destruction, so each test starts from a fresh install.
+// in-memory settings store and every type registered. Installed on construction; destruction
+// puts back what was there before, so each test starts from a fresh install.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/haptics.h"
 #include "platform/rendering.h"
+#include "platform/scoped_install.h"
 #include "platform/settings.h"
 #include "runtime/audio/null/null_audio.h"
 #include "runtime/core/world.h"
@@ -26,23 +27,20 @@ struct GameWorld {
     NullHaptics haptics;
     HeadlessApp app;
     std::unique_ptr<SqliteSettingsStore> store = SqliteSettingsStore::openInMemory();
+    // After the backends, so they go before the backends do and the world is left without.
+    ScopedInstall<Audio> installedAudio{&audio};
+    ScopedInstall<HapticManager> installedHaptics{&haptics};
+    ScopedInstall<Application> installedApp{&app};
+    ScopedInstall<Settings> installedSettings{store.get()};
 
     GameWorld() {
         registerRuntimeTypes();
         registerGameTypes();
-        Audio::install(&audio);
-        HapticManager::install(&haptics);
-        Application::install(&app);
-        Settings::install(store.get());
         AudioListener::setVolume(1.0f);
         RenderSettings::setSkybox(nullptr);
     }
     ~GameWorld() {
         RenderSettings::setSkybox(nullptr);  // the test's materials die with it
-        Settings::install(nullptr);
-        Application::install(nullptr);
-        HapticManager::install(nullptr);
-        Audio::install(nullptr);
     }
     void frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) world.step(dt);

@@ -10,6 +10,7 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/android.h"
+#include "platform/scoped_install.h"
 #include "platform/social.h"
 #include "runtime/services/null_ads.h"
 #include "runtime/services/null_analytics.h"
@@ -24,19 +25,10 @@ struct AdsRig {
     NullAndroid android;
     NullAnalytics analytics;
     NullSocial social;
-
-    AdsRig() {
-        Ads::install(&ads);
-        Android::install(&android);
-        Analytics::install(&analytics);
-        Social::install(&social);
-    }
-    ~AdsRig() {
-        Social::install(nullptr);
-        Analytics::install(nullptr);
-        Android::install(nullptr);
-        Ads::install(nullptr);
-    }
+    ScopedInstall<Ads> installedAds{&ads};
+    ScopedInstall<Android> installedAndroid{&android};
+    ScopedInstall<Analytics> installedAnalytics{&analytics};
+    ScopedInstall<Social> installedSocial{&social};
 
     // The controller as a scene would hold it, after its first frame, with the record cleared.
     AdsController& controller(const std::string& appKey = "scene-app-key") {

@@ -9,6 +9,7 @@
 #include "game/common/keys.h"
 #include "game/level/play_area.h"
 #include "platform/android.h"
+#include "platform/scoped_install.h"
 #include "platform/settings.h"
 #include "runtime/core/log.h"
 #include "runtime/services/null_android.h"
@@ -22,20 +23,16 @@ struct NetworkRig {
     test::GameWorld g;
     SimulatedAdNetwork ads;
     NullAndroid android;
+    ScopedInstall<Ads> installedAds{&ads};
+    ScopedInstall<Android> installedAndroid{&android};
     AdsController* controller = nullptr;
 
     explicit NetworkRig(const AdNetworkSettings& s) : ads(s) {
-        Ads::install(&ads);
-        Android::install(&android);
         GameObject& o = g.world.createObject("Ads");
         controller = &o.addComponent<AdsController>();
         controller->appKey = "85ba1f3d";
         g.world.createObject("Level").addComponent<playArea>();
         g.frames(1);
-    }
-    ~NetworkRig() {
-        Android::install(nullptr);
-        Ads::install(nullptr);
     }
     void freeDiamondPress() {
         Settings::SetInt(keys::REWARD_ADS_CALL, keys::kRewardFreeDiamonds);

@@ -81,7 +81,7 @@ TEST(BoundLabels, NumbersAreWrittenWithUpToSevenSignificantDigits) {
         {2.5f, "2.5"},
         {1234567.0f, "1234567"},
         {9999999.0f, "9999999"},
-        {10000000.0f, "1e+07"},
+        {10000000.0f, "1E+07"},
         {0.1f, "0.1"},
     };
     for (const Case& c : cases) EXPECT_EQ(labelNumber(c.value), c.want) << c.want;

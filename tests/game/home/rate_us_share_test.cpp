@@ -10,6 +10,7 @@
 #include "game/common/keys.h"
 #include "platform/android.h"
 #include "platform/app.h"
+#include "platform/scoped_install.h"
 #include "platform/settings.h"
 #include "runtime/services/null_android.h"
 #include "tests/support/game_world.h"
@@ -20,13 +21,12 @@ namespace {
 struct Buttons {
     test::GameWorld g;
     NullAndroid android;
+    ScopedInstall<Android> installedAndroid{&android};
     RateUS_Share* rate = nullptr;
     Buttons() {
-        Android::install(&android);
         rate = &g.world.createObject("Rate").addComponent<RateUS_Share>();
         g.frames(1);
     }
-    ~Buttons() { Android::install(nullptr); }
     std::string counters() const {
         return std::to_string(Settings::GetInt(keys::RATE_CLICK_YES)) + "/" +
                std::to_string(Settings::GetInt(keys::RATE_CLICK_NO)) + "/" +

@@ -8,6 +8,7 @@
 #include "game/ads/ads_controller.h"
 #include "game/level/play_area.h"
 #include "platform/core/time.h"
+#include "platform/scoped_install.h"
 #include "runtime/services/null_ads.h"
 #include "runtime/services/null_android.h"
 #include "tests/game/shop/shop_fixture.h"
@@ -187,8 +188,7 @@ TEST(ShopVideos, TheVideoButtonsStoreWhatTheRewardShouldPay) {
 // The network stand-in outlives the shop's world, which may still talk to it while it closes.
 struct InstalledAds {
     NullAds ads;
-    InstalledAds() { Ads::install(&ads); }
-    ~InstalledAds() { Ads::install(nullptr); }
+    ScopedInstall<Ads> installed{&ads};
 };
 
 TEST(ShopVideos, AWatchedFreeDiamondVideoPaysFiveHundredThroughTheLevelsFlyIn) {
@@ -216,7 +216,7 @@ TEST(ShopVideos, AFreeItemComesWithAWatchedVideoAndOnlyThen) {
         InstalledAds net;
         net.ads.videoAvailable = videoOnOffer;
         NullAndroid android;
-        Android::install(&android);
+        const ScopedInstall<Android> installedAndroid(&android);
         {
             ShopRig r;
             r.g.world.createObject("Ads").addComponent<AdsController>().appKey = "shop-test-key";
@@ -241,7 +241,6 @@ TEST(ShopVideos, AFreeItemComesWithAWatchedVideoAndOnlyThen) {
             for (const auto& t : android.toasts) toasts += t.message;
             EXPECT_EQ(toasts, videoOnOffer ? "" : "Video Ad Not Available");
         }
-        Android::install(nullptr);
     }
 }
 

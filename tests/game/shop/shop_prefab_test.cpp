@@ -11,6 +11,7 @@
 #include "game/runner/player.h"
 #include "game/shop/purchase_script.h"
 #include "platform/animation.h"
+#include "platform/scoped_install.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "runtime/services/null_ads.h"
@@ -27,8 +28,7 @@ constexpr const char* kScene = R"({"objects": [
 // The network stand-in outlives the scene, which may still talk to it while it closes.
 struct InstalledAds {
     NullAds ads;
-    InstalledAds() { Ads::install(&ads); }
-    ~InstalledAds() { Ads::install(nullptr); }
+    ScopedInstall<Ads> installed{&ads};
 };
 
 TEST(ShopPrefab, ItsButtonsBrowseBuyAndDressThePreviewCharacter) {

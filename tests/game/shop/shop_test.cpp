@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scoped_install.h"
 #include "runtime/store/sqlite_settings_store.h"
 #include "tests/game/shop/shop_fixture.h"
 
@@ -236,11 +237,10 @@ TEST(ShopBuySkin, APurchaseSurvivesReopeningTheStore) {
         ShopRig r;
         StoreOpenResult opened = SqliteSettingsStore::open(path);
         ASSERT_TRUE(opened.store) << opened.error;
-        Settings::install(opened.store.get());
+        const ScopedInstall<Settings> onDisk(opened.store.get());
         r.open();
         r.shop->BT_NEXT_CHAR();
         r.shop->BT_Unlock_Random();  // skin 2 for 120
-        Settings::install(r.g.store.get());
     }
     StoreOpenResult reopened = SqliteSettingsStore::open(path);
     ASSERT_TRUE(reopened.store) << reopened.error;

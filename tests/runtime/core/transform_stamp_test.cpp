@@ -132,6 +132,48 @@ TEST(TransformStamps, ChangeOfParentIsCountedAndMovesNothingElse) {
     EXPECT_NE(Transform::hierarchyStamp(), h);
 }
 
+// Mirrors skip their walk while this stamp stands still, so it must move with every change
+// that reaches a watched transform and with no other.
+TEST(TransformStamps, WatchedChangeStampMovesOnlyWhenAWatchedTransformMoves) {
+    const Vector3 p{1, 2, 3};
+    const StampCase cases[] = {
+        {"root moves, a leaf watched",
+         [](Tree& x) { x.t["c"]->watch(); },
+         [&](Tree& x) { x.t["root"]->setPosition(p); },
+         {"yes"}},
+        {"the watched leaf itself moves",
+         [](Tree& x) { x.t["c"]->watch(); },
+         [&](Tree& x) { x.t["c"]->setLocalScale(p); },
+         {"yes"}},
+        {"a branch with nothing watched moves",
+         [](Tree& x) { x.t["c"]->watch(); },
+         [&](Tree& x) { x.t["e"]->setPosition(p); },
+         {}},
+        {"an unwatched leaf changes parent",
+         [](Tree& x) { x.t["c"]->watch(); },
+         [](Tree& x) { x.t["e"]->setParent(x.t["a"]); },
+         {}},
+        {"a watched subtree changes parent",
+         [](Tree& x) { x.t["c"]->watch(); },
+         [](Tree& x) { x.t["b"]->setParent(x.t["d"]); },
+         {"yes"}},
+        {"watched no longer, then moved",
+         [](Tree& x) {
+             x.t["c"]->watch();
+             x.t["c"]->unwatch();
+         },
+         [&](Tree& x) { x.t["root"]->setPosition(p); },
+         {}},
+    };
+    for (const StampCase& k : cases) {
+        Tree x;
+        k.before(x);
+        const std::uint32_t before = Transform::watchedChangeStamp();
+        k.change(x);
+        EXPECT_EQ(Transform::watchedChangeStamp() != before, !k.moved.empty()) << k.what;
+    }
+}
+
 // World values are kept between reads; after every kind of change each read must give,
 // bit for bit, what the walk up the hierarchy gives, whether or not anything is watched.
 TEST(TransformWorldValues, ReadsAfterEachChangeMatchTheWalkUpTheHierarchy) {

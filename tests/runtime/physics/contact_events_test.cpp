@@ -301,6 +301,50 @@ TEST(ContactEvents, CollisionCarriesOtherSideAndNormalTowardsReceiver) {
     EXPECT_GT(onBall.last.relativeVelocity.y, 1.0f);
 }
 
+// The solver leaves a resting body a hair above the ground from one step to the next; Bullet
+// still reports the pair, with its deepest point a few millimetres apart. Such a body keeps
+// its contact (one enter, no exit) until it is lifted clear. The crate floats (no gravity) so
+// the test sets each step's gap itself: 5 mm every other step, between the distance that
+// starts a contact and the one that keeps it.
+class GapRecorder final : public Behaviour {
+  public:
+    float widestStay = 0.0f;
+    void OnCollisionStay(Collision& c) override {
+        float deepest = c.contacts.empty() ? 1.0f : c.contacts[0].separation;
+        for (const ContactPoint& p : c.contacts) deepest = std::min(deepest, p.separation);
+        widestStay = std::max(widestStay, deepest);
+    }
+};
+
+TEST(ContactEvents, ABodyRestingAHairAboveTheGroundDoesNotFlicker) {
+    PhysicsRig rig;
+    rig.box("Ground", {0, 0, 0}, {10, 1, 10});  // top face at y = 0.5
+    BoxCollider& crate = rig.box("Crate", {0, 1, 0}, {1, 1, 1});
+    auto& body = crate.gameObject().addComponent<Rigidbody>();
+    body.useGravity = false;
+    rig.record(crate.gameObject());
+    auto& gaps = crate.gameObject().addComponent<GapRecorder>();
+    rig.steps(2);
+    ASSERT_EQ(rig.log, (std::vector<std::string>{"Crate collision enter Ground"}));
+
+    constexpr float kGap = 0.005f;
+    static_assert(kGap > 0.001f && kGap < 0.01f, "between the enter and the stay distances");
+    for (int step = 0; step < 20; ++step) {
+        crate.transform().setPosition({0, 1.0f + (step % 2 ? kGap : 0.0f), 0});
+        body.setVelocity({});
+        rig.steps(1);
+    }
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"Crate collision enter Ground"}))
+        << "no exit and enter again while it rests";
+    EXPECT_GT(gaps.widestStay, 0.004f) << "the gap was seen";
+
+    crate.transform().setPosition({0, 1.1f, 0});  // lifted clear
+    body.setVelocity({});
+    rig.steps(2);
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"Crate collision enter Ground",
+                                                 "Crate collision exit Ground"}));
+}
+
 // Events reach the behaviours of the rigidbody's object too when the collider is on a child.
 TEST(ContactEvents, ChildColliderReportsToItsRigidbodysObject) {
     PhysicsRig rig;

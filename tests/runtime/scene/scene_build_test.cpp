@@ -165,14 +165,26 @@ TEST_F(SceneBuild, RefusedLoadChangesNothing) {
               "scene load: \"Elsewhere\" is not in the build's scene list (scenes/build.json)");
 }
 
+// A reload builds from the plan kept at the first load: each copy must be as the file says,
+// its references wired into itself, whatever the copies before it went through.
 TEST_F(SceneBuild, ReloadBuildsFreshObjects) {
-    named("Hub").getComponent<Probe>()->label = "changed";
-    SceneManager::LoadScene(0);
-    world.step(1.0f / 60.0f);
-    EXPECT_EQ(named("Hub").getComponent<Probe>()->label, "hello");
-    int hubs = 0;
-    for (const auto& o : world.objects()) hubs += o->name == "Hub";
-    EXPECT_EQ(hubs, 1);
+    for (int reload = 1; reload <= 2; ++reload) {
+        named("Hub").getComponent<Probe>()->label = "changed";
+        named("GoldCoin").getComponent<Probe>()->label = "changed";
+        named("Anchor").transform().setLocalPosition({5, 5, 5});
+        SceneManager::LoadScene(0);
+        world.step(1.0f / 60.0f);
+        Probe& p = *named("Hub").getComponent<Probe>();
+        EXPECT_EQ(p.label, "hello") << "reload " << reload;
+        EXPECT_EQ(named("GoldCoin").getComponent<Probe>()->label, "gold") << "reload " << reload;
+        EXPECT_EQ(named("Anchor").transform().localPosition(), Vector3(0, 1, 0));
+        EXPECT_EQ(p.other.get(), &named("Label")) << "reload " << reload;
+        ASSERT_EQ(p.group.size(), 2u);
+        EXPECT_EQ(p.group[1].get(), &named("Shine")) << "reload " << reload;
+        int hubs = 0;
+        for (const auto& o : world.objects()) hubs += o->name == "Hub";
+        EXPECT_EQ(hubs, 1);
+    }
 }
 
 }  // namespace

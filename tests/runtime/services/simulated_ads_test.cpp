@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/ads.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/scoped_install.h"
 #include "runtime/core/log.h"
 #include "runtime/core/world.h"
 #include "runtime/services/ad_network_settings.h"
@@ -48,7 +50,7 @@ AdPlacement tagged(int poster, int n) {
 
 TEST(AdEvents, FourThreadsPostingAreEachHandledOnceOnTheMainThread) {
     SilentAds backend;
-    Ads::install(&backend);
+    const ScopedInstall<Ads> installed(&backend);
     const std::thread::id mainThread = std::this_thread::get_id();
     std::vector<int> seen(kPosters * kEventsEach, 0);
     std::vector<int> lastOf(kPosters, -1);
@@ -77,7 +79,6 @@ TEST(AdEvents, FourThreadsPostingAreEachHandledOnceOnTheMainThread) {
     for (auto& p : posters) p.join();
     Ads::DeliverPendingEvents();
     Ads::Unsubscribe();
-    Ads::install(nullptr);
 
     int once = 0;
     for (int s : seen) once += s == 1;
@@ -90,7 +91,7 @@ TEST(AdEvents, FourThreadsPostingAreEachHandledOnceOnTheMainThread) {
 // crashes, and nothing posted after the listener left ever reaches it.
 TEST(AdEvents, ShutdownWhilePostingDropsTheRestSafely) {
     SilentAds backend;
-    Ads::install(&backend);
+    std::optional<ScopedInstall<Ads>> installed(std::in_place, &backend);
     std::atomic<int> handled{0};
     Ads::Subscribe(
         {[&](const AdPlacement&) { ++handled; }, [](const AdError&) {}, [](const AdPlacement&) {}});
@@ -106,7 +107,7 @@ TEST(AdEvents, ShutdownWhilePostingDropsTheRestSafely) {
     for (int frame = 0; frame < 50; ++frame) Ads::DeliverPendingEvents();
     Ads::Unsubscribe();
     const int atShutdown = handled.load();
-    Ads::install(nullptr);
+    installed.reset();
     for (int frame = 0; frame < 50; ++frame) Ads::DeliverPendingEvents();
     go = false;
     for (auto& p : posters) p.join();
@@ -141,7 +142,7 @@ AdNetworkSettings network(float latency, float fill, float failures, float coold
 
 TEST(SimulatedAdNetwork, AnswerThatComesAfterItsSceneIsGoneReachesNobody) {
     SimulatedAdNetwork ads(network(1.0f, 1.0f, 0.0f, 30.0f));
-    Ads::install(&ads);
+    const ScopedInstall<Ads> installed(&ads);
     int handledAfter = 0;
     {
         World world;
@@ -160,7 +161,6 @@ TEST(SimulatedAdNetwork, AnswerThatComesAfterItsSceneIsGoneReachesNobody) {
     Ads::DeliverPendingEvents();
     EXPECT_EQ(handledAfter, 0);
     EXPECT_EQ(ads.record().rewardedPaid, 1) << "the network did answer";
-    Ads::install(nullptr);
 }
 
 struct Outcome {
@@ -174,7 +174,7 @@ struct Outcome {
 Outcome drive(SimulatedAdNetwork& ads, double seconds, std::vector<double> asks,
               std::string* offered = nullptr) {
     Outcome out;
-    Ads::install(&ads);
+    const ScopedInstall<Ads> installed(&ads);
     Ads::Subscribe({[&](const AdPlacement&) { ++out.paid; },
                     [&](const AdError& e) {
                         ++out.failed;
@@ -194,7 +194,6 @@ Outcome drive(SimulatedAdNetwork& ads, double seconds, std::vector<double> asks,
         }
     }
     Ads::Unsubscribe();
-    Ads::install(nullptr);
     return out;
 }
 
@@ -232,7 +231,7 @@ TEST(SimulatedAdNetwork, FillFailuresAndAppKeyDecideWhatIsOffered) {
         SimulatedAdNetwork ads(c.settings);
         LogCapture log;
         Outcome o;
-        Ads::install(&ads);
+        const ScopedInstall<Ads> installed(&ads);
         Ads::Subscribe({[&](const AdPlacement&) { ++o.paid; }, [&](const AdError&) { ++o.failed; },
                         [](const AdPlacement&) {}});
         ads.init(c.key);
@@ -241,7 +240,6 @@ TEST(SimulatedAdNetwork, FillFailuresAndAppKeyDecideWhatIsOffered) {
         ads.advanceTo(2.0);
         Ads::DeliverPendingEvents();
         Ads::Unsubscribe();
-        Ads::install(nullptr);
         EXPECT_EQ(o.paid, c.paid) << c.what;
         EXPECT_EQ(o.failed, c.failed) << c.what;
         for (const std::string& line : log.lines())
@@ -264,7 +262,7 @@ TEST(SimulatedAdNetwork, SameSeedSameAnswers) {
 
 TEST(SimulatedAdNetwork, InterstitialLoadsAfterLatencyAndShowsOnce) {
     SimulatedAdNetwork ads(network(1.0f, 1.0f, 0.0f, 0.0f));
-    Ads::install(&ads);
+    const ScopedInstall<Ads> installed(&ads);
     ads.init("85ba1f3d");
     Ads::LoadInterstitial();
     ads.advanceTo(0.5);
@@ -275,7 +273,6 @@ TEST(SimulatedAdNetwork, InterstitialLoadsAfterLatencyAndShowsOnce) {
     EXPECT_FALSE(Ads::IsInterstitialReady());
     Ads::ShowInterstitial();
     EXPECT_EQ(ads.record().interstitialsShown, 1);
-    Ads::install(nullptr);
 }
 
 // Dropping the network with requests still waiting stops its worker cleanly.

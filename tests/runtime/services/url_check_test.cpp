@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/app.h"
+#include "platform/scoped_install.h"
 #include "runtime/core/log.h"
 #include "runtime/services/headless_app.h"
 
@@ -84,12 +85,11 @@ TEST(AddressCheck, RefusesHostileStrings) {
 // without quoting what was refused.
 TEST(AddressCheck, OpenUrlRefusesBeforeTheBackendAndLogsOneLine) {
     HeadlessApp app;
-    Application::install(&app);
+    const ScopedInstall<Application> installed(&app);
     LogCapture log;
     EXPECT_FALSE(Application::OpenURL("https://play.google.com/$(reboot)\n"));
     EXPECT_TRUE(
         Application::OpenURL("https://play.google.com/store/apps/details?id=games.brainlane.app"));
-    Application::install(nullptr);
     EXPECT_EQ(app.openedUrls,
               (std::vector<std::string>{
                   "https://play.google.com/store/apps/details?id=games.brainlane.app"}));

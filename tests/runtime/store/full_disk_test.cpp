@@ -5,9 +5,11 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <optional>
 #include <sstream>
 
 #include "app/prefs_command.h"
+#include "platform/scoped_install.h"
 #include "platform/settings.h"
 #include "runtime/store/sqlite_settings_store.h"
 #include "tests/runtime/store/temp_dir.h"
@@ -135,7 +137,6 @@ class FullDisk : public ::testing::Test {
     void TearDown() override {
         g_diskFull = false;
         g_walRoom = -1;
-        Settings::install(nullptr);
         sqlite3_vfs_unregister(fullDiskVfs());
         sqlite3_vfs_register(previous_, 1);
     }
@@ -151,7 +152,7 @@ TEST_F(FullDisk, TheGameIsToldOnceAndLosesNothingSaved) {
     StoreOpenResult opened = SqliteSettingsStore::open(path);
     ASSERT_NE(opened.store, nullptr) << opened.error;
     SqliteSettingsStore& store = *opened.store;
-    Settings::install(&store);
+    std::optional<ScopedInstall<Settings>> installed(std::in_place, &store);
     Settings::SetInt("GAME_LEVEL", 1);
     Settings::SetInt("DISPLAY_LVL_NUMBER", 1);
     ASSERT_TRUE(Settings::Save());
@@ -179,7 +180,7 @@ TEST_F(FullDisk, TheGameIsToldOnceAndLosesNothingSaved) {
     testing::internal::CaptureStderr();
     EXPECT_TRUE(Settings::Save());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "settings: progress saved again\n");
-    Settings::install(nullptr);
+    installed.reset();
     opened.store.reset();
     StoreOpenResult reopened = SqliteSettingsStore::open(path);
     ASSERT_NE(reopened.store, nullptr) << reopened.error;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "platform/scoped_install.h"
 #include "runtime/store/sqlite_settings_store.h"
 
 namespace bl {
@@ -28,13 +31,8 @@ class RefusingStore : public SettingsStore {
     std::string lastError() const override { return "/d/settings.db: database or disk is full"; }
 };
 
-class SettingsFacade : public ::testing::Test {
-  protected:
-    void TearDown() override { Settings::install(nullptr); }
-};
-
-TEST_F(SettingsFacade, WithoutAStoreReadsZeroAndDropsWritesQuietly) {
-    Settings::install(nullptr);
+TEST(SettingsFacade, WithoutAStoreReadsZeroAndDropsWritesQuietly) {
+    const ScopedInstall<Settings> none(nullptr);
     EXPECT_EQ(Settings::installed(), nullptr);
     testing::internal::CaptureStderr();
     Settings::SetInt("coins", 5);
@@ -44,23 +42,24 @@ TEST_F(SettingsFacade, WithoutAStoreReadsZeroAndDropsWritesQuietly) {
     EXPECT_EQ(Settings::GetFloat("volume"), 0.0f);
 }
 
-TEST_F(SettingsFacade, ForwardsToTheInstalledStore) {
+TEST(SettingsFacade, ForwardsToTheInstalledStore) {
     auto store = SqliteSettingsStore::openInMemory();
     ASSERT_NE(store, nullptr);
-    Settings::install(store.get());
+    std::optional<ScopedInstall<Settings>> installed(std::in_place, store.get());
     EXPECT_EQ(Settings::installed(), store.get());
     Settings::SetInt("coins", 5);
     Settings::SetFloat("volume", 0.5f);
     EXPECT_EQ(Settings::GetInt("coins"), 5);
     EXPECT_EQ(Settings::GetFloat("volume"), 0.5f);
     EXPECT_EQ(store->getInt("coins"), 5);
-    Settings::install(nullptr);
+    installed.reset();
+    EXPECT_EQ(Settings::installed(), nullptr);
     EXPECT_EQ(Settings::GetInt("coins"), 0) << "uninstalled means no store";
 }
 
-TEST_F(SettingsFacade, ARefusedWriteIsOneLineNamingTheKeyAndTheCause) {
+TEST(SettingsFacade, ARefusedWriteIsOneLineNamingTheKeyAndTheCause) {
     RefusingStore store;
-    Settings::install(&store);
+    const ScopedInstall<Settings> installed(&store);
     testing::internal::CaptureStderr();
     Settings::SetInt("best_level", 3);
     std::string first = testing::internal::GetCapturedStderr();
@@ -74,7 +73,7 @@ TEST_F(SettingsFacade, ARefusedWriteIsOneLineNamingTheKeyAndTheCause) {
               "it keeps its previous value\n");
     EXPECT_EQ(later, "") << "a store that refuses every write is reported once, not per write";
     EXPECT_EQ(Settings::GetInt("best_level"), 11) << "reads still come from the store";
-    Settings::install(&store);
+    Settings::install(&store);  // installing again starts its reports afresh
     testing::internal::CaptureStderr();
     Settings::SetFloat(std::string_view("bad\nkey"), 0.5f);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -84,10 +83,10 @@ TEST_F(SettingsFacade, ARefusedWriteIsOneLineNamingTheKeyAndTheCause) {
 
 // The frame loop saves every frame: a full disk is one line when saving stops and one when it
 // works again, and Save tells the caller the truth each time.
-TEST_F(SettingsFacade, FailingSavesAreReportedOnceAndTheirRecoveryToo) {
+TEST(SettingsFacade, FailingSavesAreReportedOnceAndTheirRecoveryToo) {
     RefusingStore store;
     store.takeWrites = true;
-    Settings::install(&store);
+    const ScopedInstall<Settings> installed(&store);
     testing::internal::CaptureStderr();
     Settings::SetInt("coins", 5);
     const bool saves[] = {Settings::Save(), Settings::Save(), Settings::Save()};

@@ -8,6 +8,7 @@
 
 #include "game/audio/sound_manager.h"
 #include "game/common/keys.h"
+#include "platform/scoped_install.h"
 #include "platform/settings.h"
 #include "runtime/audio/sdl/sdl_mixer_audio.h"
 #include "tests/support/game_world.h"
@@ -15,16 +16,19 @@
 namespace bl {
 namespace {
 
+std::unique_ptr<SdlMixerAudio> dummyDeviceMixer() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return std::make_unique<SdlMixerAudio>(BRAINLANE_ASSET_DIR);
+}
+
 struct MixerRig {
     test::GameWorld g;
-    std::unique_ptr<SdlMixerAudio> mixer;
+    std::unique_ptr<SdlMixerAudio> mixer = dummyDeviceMixer();
+    ScopedInstall<Audio> installedMixer{mixer.get()};  // over the world's null audio
     AudioClip click{"BT_Click", 0.2f}, music{"Playarea_BG", 6.4f};
     Sound_Manager* sm = nullptr;
 
     MixerRig() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        mixer = std::make_unique<SdlMixerAudio>(BRAINLANE_ASSET_DIR);
-        Audio::install(mixer.get());
         GameObject& root = g.world.createObject("SoundManager");
         sm = &root.addComponent<Sound_Manager>();
         sm->BT_Sound = speaker(root, "Click", click, false);
@@ -34,7 +38,6 @@ struct MixerRig {
     ~MixerRig() {
         g.world.destroy(sm->gameObject());
         g.frames(1);
-        Audio::install(nullptr);
     }
     Ref<AudioSource> speaker(GameObject& parent, const char* name, AudioClip& clip, bool loop) {
         AudioSource& s =

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/audio.h"
+#include "platform/scoped_install.h"
 #include "runtime/core/log.h"
 #include "runtime/core/world.h"
 
@@ -51,7 +53,7 @@ class MixerAudioTest : public ::testing::Test {
         fs::create_directories(dir / "sounds");
         writeWav(dir / "sounds" / "Beep.wav");
         audio = std::make_unique<SdlMixerAudio>(dir);
-        Audio::install(audio.get());
+        installed.emplace(audio.get());
         AudioListener::setVolume(1.0f);
         beep.name = "Beep";
         beep.length = 0.5f;
@@ -62,7 +64,7 @@ class MixerAudioTest : public ::testing::Test {
     void TearDown() override {
         world.destroy(source->gameObject());
         world.step(0.0f);
-        Audio::install(nullptr);
+        installed.reset();
         audio.reset();
         AudioListener::setVolume(1.0f);
         fs::remove_all(dir);
@@ -73,6 +75,7 @@ class MixerAudioTest : public ::testing::Test {
 
     fs::path dir;
     std::unique_ptr<SdlMixerAudio> audio;
+    std::optional<ScopedInstall<Audio>> installed;
     AudioClip beep, silent;
     World world;
     AudioSource* source = nullptr;
@@ -199,7 +202,7 @@ TEST(MixerAudioDevice, NoDeviceIsOneLineAndTheGamePlaysOnSilently) {
         EXPECT_NE(audio.deviceError().find("no sound device"), std::string::npos)
             << audio.deviceError();
         EXPECT_EQ(audio.deviceError().find('\n'), std::string::npos);
-        Audio::install(&audio);
+        const ScopedInstall<Audio> installed(&audio);
         World world;
         AudioClip clip;
         clip.name = "Beep";
@@ -214,7 +217,6 @@ TEST(MixerAudioDevice, NoDeviceIsOneLineAndTheGamePlaysOnSilently) {
             << "the device fault was said once already: " << log.lines()[0];
         world.destroy(s.gameObject());
         world.step(0.0f);
-        Audio::install(nullptr);
     }
     if (previous)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
