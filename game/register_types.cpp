@@ -39,6 +39,8 @@ void registerGameTypes() {
     registerType<Fail_Reason_Caption>("Fail_Reason_Caption");
     registerType<Brain_Change_Feedback>("Brain_Change_Feedback");
     registerType<Finish_Banner>("Finish_Banner");
+    registerType<Hide_After_Finish>("Hide_After_Finish");
+    registerType<Runner_Colour_Bar>("Runner_Colour_Bar");
     registerType<Diamond_Count_Label>("Diamond_Count_Label");
     registerType<ObstacleSystem>("ObstacleSystem");
     registerType<Obstacle>("Obstacle");

@@ -61,6 +61,9 @@ class Button final : public Behaviour {
     BL_TYPE(Button)
     bool interactable = true;
     std::vector<BoundCall> onClick;
+    // The words a plain key shows when it holds no text of its own, in the game's words (the
+    // window never makes a label out of an object's name); empty shows only its icon.
+    std::string caption;
     // What a press does: nothing while the button cannot be used or is not on screen.
     bool click();
     static void describe(Fields<Button>& f);

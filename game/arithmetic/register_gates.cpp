@@ -10,6 +10,7 @@ namespace bl {
 void registerGatesTypes() {
     registerType<Win_Math_Q>("Win_Math_Q");
     registerType<Meter_Reward_Manager>("Meter_Reward_Manager");
+    registerType<Meter_Band>("Meter_Band");
     registerType<Win_Reward_Check>("Win_Reward_Check");
 }
 

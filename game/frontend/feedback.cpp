@@ -71,6 +71,36 @@ void Finish_Banner::describe(Fields<Finish_Banner>& f) {
     f.field("words", &Finish_Banner::words).field("showFor", &Finish_Banner::showFor);
 }
 
+void Hide_After_Finish::LateUpdate() {
+    if (!line_) line_ = FindObjectOfType<FinishLine>();
+    if (!line_ || !line_->gameFinished) return;
+    for (const Ref<GameObject>& o : Objects)
+        if (o && o->activeSelf()) o->setActive(false);
+}
+
+void Hide_After_Finish::describe(Fields<Hide_After_Finish>& f) {
+    f.field("Objects", &Hide_After_Finish::Objects);
+}
+
+void Runner_Colour_Bar::LateUpdate() {
+    if (!Skins) return;
+    const Transform& t = Skins->transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        const GameObject& skin = t.child(i).gameObject();
+        const auto* body = skin.getComponent<MeshRenderer>();
+        if (!skin.activeSelf() || !body || !body->material()) continue;
+        Color c = body->material()->color;
+        c.a = 1.0f;
+        if (Slider* bar = gameObject().getComponent<Slider>()) bar->color = c;
+        if (Name) Name->color = c;
+        return;
+    }
+}
+
+void Runner_Colour_Bar::describe(Fields<Runner_Colour_Bar>& f) {
+    f.field("Skins", &Runner_Colour_Bar::Skins).field("Name", &Runner_Colour_Bar::Name);
+}
+
 long long countStep(long long from, long long target) {
     const long long gap = std::llabs(target - from);
     return std::max<long long>(1, (gap + 29) / 30);

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/race/finish_line.h"
 #include "platform/core/game_object.h"
 #include "platform/reflection.h"
+#include "platform/rendering.h"
 #include "platform/ui.h"
 
 namespace bl {
@@ -49,6 +51,33 @@ class Finish_Banner final : public Behaviour {
     // Looked up once the level has one: a search of the scene every frame was most of a
     // headless frame's cost.
     Ref<FinishLine> line_;
+};
+
+// On the HUD: once the race is decided at the finish line, the race's own widgets (the two
+// progress bars, their names, the sum to solve) go, so nothing covers the result board the
+// runner is heading for.
+class Hide_After_Finish final : public Behaviour {
+  public:
+    BL_TYPE(Hide_After_Finish)
+    std::vector<Ref<GameObject>> Objects;
+
+    void LateUpdate() override;
+    static void describe(Fields<Hide_After_Finish>& f);
+
+  private:
+    Ref<FinishLine> line_;
+};
+
+// On a race bar (a Slider) and, optionally, its name: both wear the colour of the skin the
+// runner shows, which for the rival is drawn at random each level.
+class Runner_Colour_Bar final : public Behaviour {
+  public:
+    BL_TYPE(Runner_Colour_Bar)
+    Ref<GameObject> Skins;  // the runner's skins; the active one is what the player sees
+    Ref<Text> Name;
+
+    void LateUpdate() override;
+    static void describe(Fields<Runner_Colour_Bar>& f);
 };
 
 // On a Text: the diamond balance as the level shows it, counted up (or down) to a new figure

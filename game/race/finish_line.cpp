@@ -10,10 +10,12 @@ namespace bl {
 
 void FinishLine::OnTriggerEnter(Collider& other) {
     const GameObject& o = other.gameObject();
+    bool won = false;
     if (!gameFinished) {
         if (o.compareTag(tags::Player)) {
             gameFinished = true;
             isPlayerWinner = true;
+            won = true;
         } else if (o.compareTag(tags::Enemy)) {
             gameFinished = true;
             isPlayerWinner = false;
@@ -26,6 +28,7 @@ void FinishLine::OnTriggerEnter(Collider& other) {
     Player& player = *match->GetPlayer();
     Player& enemy = *match->GetEnemy();
     if (isPlayerWinner) {
+        if (won) celebrate(o.transform());
         player.StartWinCondition();
         enemy.StopAndFailDance();
         // The winner's last lane step is repeated, so it runs the gates on a side lane (the
@@ -43,9 +46,21 @@ void FinishLine::OnTriggerEnter(Collider& other) {
     }
 }
 
+void FinishLine::celebrate(const Transform& runner) {
+    for (const Ref<ParticleSystem>& burst : Burst) {
+        if (!burst) continue;
+        Transform& t = burst->transform();
+        const Vector3 own = t.localPosition();
+        t.setPosition({runner.position().x + own.x, transform().position().y + own.y,
+                       transform().position().z + own.z});
+        burst->Play();
+    }
+}
+
 void FinishLine::describe(Fields<FinishLine>& f) {
     f.field("gameFinished", &FinishLine::gameFinished)
-        .field("isPlayerWinner", &FinishLine::isPlayerWinner);
+        .field("isPlayerWinner", &FinishLine::isPlayerWinner)
+        .field("Burst", &FinishLine::Burst);
 }
 
 }  // namespace bl

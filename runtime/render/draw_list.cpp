@@ -176,15 +176,17 @@ Vector3 burstDirection(int i) {
     return {std::cos(a) * side, up, std::sin(a) * side};
 }
 
-void addBurst(const DrawItem& whole, const ParticleSystem& effect, Vector3 origin,
+// `spread` scales how far the particles fly and how large they are: an effect's object scale.
+void addBurst(const DrawItem& whole, const ParticleSystem& effect, Vector3 origin, float spread,
               std::vector<DrawItem>& out) {
     const float t = effect.elapsed();
     const float life = effect.duration > 0.0f ? std::clamp(t / effect.duration, 0.0f, 1.0f) : 1.0f;
     for (int i = 0; i < kBurstParticles; ++i) {
         const Vector3 d = burstDirection(i);
         const float speed = 2.5f + 1.5f * static_cast<float>(i % 5) / 4.0f;
-        const Vector3 p = origin + d * (speed * t) + Vector3{0, -0.5f * kGravity * 0.3f * t * t, 0};
-        const float size = 0.22f * (1.0f - life) + 0.02f;
+        const Vector3 p =
+            origin + (d * (speed * t) + Vector3{0, -0.5f * kGravity * 0.3f * t * t, 0}) * spread;
+        const float size = (0.22f * (1.0f - life) + 0.02f) * spread;
         DrawItem part = whole;
         part.primitive = i % 3 == 0 ? Primitive::Sphere : Primitive::Box;
         part.model = Mat4::translation(p) *
@@ -251,7 +253,8 @@ std::vector<DrawItem> buildDrawList(const World& world, Vector3 eye, Vector3 for
         if (const auto* effect = object->getComponent<ParticleSystem>()) {
             // An effect's own shape is its particles, shown while it plays.
             if (effect->isPlaying())
-                addBurst(item, *effect, object->transform().position(), seeThrough);
+                addBurst(item, *effect, object->transform().position(),
+                         std::max(0.1f, object->transform().lossyScale().x), seeThrough);
             continue;
         }
         if (const auto* effect =

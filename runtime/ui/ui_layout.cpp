@@ -367,28 +367,25 @@ void buttonLabel(const GameObject& button, std::string& label, std::string& icon
     label.clear();
     icon.clear();
     if (hasShownText(button)) return;
+    if (const auto* b = button.getComponent<Button>()) label = b->caption;
     static const std::pair<const char*, const char*> kIcons[] = {
         {"play", "Icon_Play"},   {"shop", "Icon_Shop"},   {"setting", "Icon_Settings"},
         {"sound", "Icon_Sound"}, {"music", "Icon_Music"}, {"vibrat", "Icon_Vibration"},
         {"rate", "Icon_Rate"},   {"share", "Icon_Share"}, {"pause", "Icon_Pause"},
         {"close", "Icon_Close"}, {"home", "Icon_Home"},   {"resume", "Icon_Play"},
     };
+    // The icon is the picture of the first part of the name that names one.
     const std::string& name = button.name;
     std::size_t start = 0;
-    while (start <= name.size()) {
+    while (start <= name.size() && icon.empty()) {
         std::size_t end = name.find('_', start);
         if (end == std::string::npos) end = name.size();
         std::string part = name.substr(start, end - start);
         start = end + 1;
-        std::string lower = part;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (part.empty() || lower == "button" || lower == "btn" || lower == "bt") continue;
-        if (icon.empty())
-            for (const auto& [word, picture] : kIcons)
-                if (lower.rfind(word, 0) == 0) icon = picture;
-        for (char& c : part) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (!label.empty()) label += ' ';
-        label += part;
+        for (char& c : part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (part.empty()) continue;
+        for (const auto& [word, picture] : kIcons)
+            if (part.rfind(word, 0) == 0) icon = picture;
     }
 }
 

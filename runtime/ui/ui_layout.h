@@ -75,8 +75,8 @@ struct UiElement {
     // as well, so every dialog has a panel behind its widgets; the card takes the presses that miss
     // them.
     bool panel = false;
-    // What a button face shows besides its picture, worked out from the object's name when
-    // no text under it says anything (see buttonLabel): a word and an icon's texture name.
+    // What a button face shows besides its picture when no text under it says anything (see
+    // buttonLabel): its caption and an icon's texture name.
     std::string label;
     std::string icon;
     // Images: the object's own turn about the screen's normal, degrees
@@ -84,10 +84,11 @@ struct UiElement {
     float angle = 0.0f;
 };
 
-// A button's word and icon from its object's name: the name's parts between underscores
-// without "Button", "BTN" or "BT", upper case ("Skip_Level_Button" reads "SKIP LEVEL"), and
-// the icon of the first part that names one (play, shop, setting, sound, music, vibrate, rate,
-// share, pause, close, home, resume). Empty when text under the button already labels it.
+// A button's word and icon: the word is its caption, written in the scene data (never made from
+// the object's name, which is the designer's handle, not the player's word); the icon is the
+// picture of the first part of the name between underscores that names one (play, shop,
+// setting, sound, music, vibrate, rate, share, pause, close, home, resume). Both empty when
+// text under the button already labels it.
 void buttonLabel(const GameObject& button, std::string& label, std::string& icon);
 
 // The part of a width x height screen the canvases cover.

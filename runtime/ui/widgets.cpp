@@ -51,7 +51,9 @@ bool Button::click() {
 }
 
 void Button::describe(Fields<Button>& f) {
-    f.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+    f.field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
+        .field("caption", &Button::caption);
 }
 
 void Slider::setValueWithoutNotify(float v) {

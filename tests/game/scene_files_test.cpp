@@ -2,10 +2,14 @@
 // fault, and the build list is the one the game expects (loading scene first, then PlayArea).
 #include <gtest/gtest.h>
 
+#include "game/arithmetic/math_door_glass.h"
 #include "game/audio/sound_manager.h"
+#include "game/frontend/feedback.h"
 #include "game/level/play_area.h"
+#include "game/race/finish_line.h"
 #include "game/register_types.h"
 #include "platform/core/scene.h"
+#include "platform/ui.h"
 #include "runtime/scene/json_scene_source.h"
 #include "runtime/services/runtime_types.h"
 #include "tests/support/game_world.h"
@@ -65,6 +69,71 @@ TEST(ShippedScenes, LoadingSceneLeadsIntoLevelOne) {
     EXPECT_EQ(RenderSettings::skybox()->name, "Sky_Day");
     opened.source->uninstall();
     // The objects hold catalogue assets: take them down before the source goes.
+    for (const auto& o : g.world.objects()) Destroy(*o);
+    g.frames(1);
+}
+
+// What a player hears and sees at an answer, wired as the shipped scenes wire it: a right pane
+// plays the positive sound and shows "+1"; a wrong one plays the negative sound, shows "-1"
+// and flashes the screen red. The finish line has bursts to set off when the runner wins.
+TEST(ShippedScenes, AnswersSoundAndShowAndTheFinishLineBursts) {
+    test::GameWorld g;
+    SceneSourceOpenResult opened = JsonSceneSource::open(BRAINLANE_ASSET_DIR);
+    ASSERT_TRUE(opened.source) << opened.error;
+    opened.source->install(g.world);
+    std::string error;
+    ASSERT_TRUE(g.world.loadSceneNow("Loading", error)) << error;
+    g.seconds(1.3f);
+    ASSERT_EQ(g.world.activeSceneName(), "PlayArea");
+    ASSERT_TRUE(playArea::instance);
+    GameObject* play = FindGameObject("Play_Button");
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->getComponent<Button>()->click());
+    g.seconds(0.5f);
+    Brain_Change_Feedback* feedback = FindObjectOfType<Brain_Change_Feedback>();
+    ASSERT_NE(feedback, nullptr);
+    ASSERT_TRUE(feedback->flash);
+    const Text& change = *feedback->gameObject().getComponent<Text>();
+
+    struct Case {
+        bool right;
+        const char* heard;
+        const char* unheard;
+        const char* shown;
+        bool flash;
+    };
+    playArea::instance->Cur_Brain_Power = 3.0f;
+    g.frames(1);
+    for (const Case& c : {Case{true, "PositiveObject", "NagativeObject", "+1", false},
+                          Case{false, "NagativeObject", "PositiveObject", "-1", true}}) {
+        SCOPED_TRACE(c.shown);
+        std::vector<Math_Door_Glass*> panes = FindObjectsOfType<Math_Door_Glass>();
+        ASSERT_GT(panes.size(), 3u) << "the level has sets of answer panes";
+        g.audio.clear();
+        // The first set for the right answer, the last for the wrong one: a set answers once.
+        (c.right ? panes.front() : panes.back())->CheckAnswer(c.right);
+        g.frames(2);
+        EXPECT_EQ(g.audio.plays(c.heard), 1);
+        EXPECT_EQ(g.audio.plays(c.unheard), 0);
+        EXPECT_EQ(g.audio.plays("Glass_Break"), 1) << "the pane breaks audibly";
+        for (const auto& e : g.audio.events()) {
+            if (e.what == NullAudio::What::Play && e.source == c.heard) {
+                EXPECT_FALSE(e.clip.empty()) << "a source with a clip to play";
+            }
+        }
+        EXPECT_EQ(change.text, c.shown);
+        EXPECT_EQ(feedback->flash->color.a > 0.0f, c.flash);
+        g.seconds(1.0f);
+        EXPECT_EQ(change.text, "") << "the figure goes again";
+    }
+
+    std::vector<FinishLine*> lines = FindObjectsOfType<FinishLine>();
+    ASSERT_FALSE(lines.empty());
+    for (const FinishLine* line : lines) {
+        EXPECT_FALSE(line->Burst.empty()) << "a finish line without a burst";
+        for (const Ref<ParticleSystem>& b : line->Burst) EXPECT_TRUE(b) << "a burst is missing";
+    }
+    opened.source->uninstall();
     for (const auto& o : g.world.objects()) Destroy(*o);
     g.frames(1);
 }

@@ -34,6 +34,32 @@ TEST(RewardMeter, PicksTheMultiplierFromTheNeedleAngle) {
     EXPECT_EQ(meterAngleFrom(350.0f), -10.0f);
 }
 
+// One band shines at a time, the one the needle points into: the pair of x4 bands (left and
+// right) tell the needle's side apart.
+TEST(RewardMeter, TheLitBandIsTheOneUnderTheNeedle) {
+    const int bands[][2] = {{2, -1}, {3, -1}, {4, -1}, {5, 0}, {4, 1}, {3, 1}, {2, 1}};
+    struct Case {
+        float angle;
+        int multiplier, side;
+    };
+    for (const Case c :
+         {Case{0.0f, 5, 0}, Case{14.0f, 5, 0}, Case{-14.0f, 5, 0}, Case{30.0f, 4, -1},
+          Case{-30.0f, 4, 1}, Case{15.0f, 4, -1}, Case{50.0f, 3, -1}, Case{-64.0f, 3, 1},
+          Case{80.0f, 2, -1}, Case{-80.0f, 2, 1}}) {
+        SCOPED_TRACE(c.angle);
+        int lit = 0;
+        for (const auto& b : bands) {
+            const bool on = meterBandLit(c.angle, b[0], b[1]);
+            lit += on ? 1 : 0;
+            if (on) {
+                EXPECT_EQ(b[0], c.multiplier);
+                EXPECT_EQ(b[1], c.side);
+            }
+        }
+        EXPECT_EQ(lit, 1);
+    }
+}
+
 struct MeterTest : ::testing::Test {
     test::GameWorld g;
     playArea* level = nullptr;

@@ -96,6 +96,42 @@ TEST(HudFeedback, ChangesOfBrainPowerShowAndFadeAndTheFinishBannerComesOnce) {
     EXPECT_EQ(banner.text, "") << "it has had its moment";
 }
 
+// The race widgets leave once the line decides the race; a race bar and its name wear the
+// colour of the skin its runner shows, whichever one that is.
+TEST(HudFeedback, RaceWidgetsLeaveAtTheFinishAndWearTheirRunnersColours) {
+    test::GameWorld g;
+    FinishLine& line = g.world.createObject("Finish").addComponent<FinishLine>();
+    GameObject& skins = g.world.createObject("Skins");
+    Material red, blue;
+    red.color = {0.9f, 0.2f, 0.2f, 0.5f};
+    blue.color = {0.2f, 0.4f, 0.9f, 1.0f};
+    for (Material* m : {&red, &blue}) {
+        GameObject& skin = g.world.createObject("Skin", &skins.transform());
+        skin.addComponent<MeshRenderer>().materials = {m};
+        skin.setActive(m == &blue);
+    }
+    GameObject& bar = g.world.createObject("Bar");
+    Slider& slider = bar.addComponent<Slider>();
+    Text& name = g.world.createObject("Name").addComponent<Text>();
+    Runner_Colour_Bar& colour = bar.addComponent<Runner_Colour_Bar>();
+    colour.Skins = skins;
+    colour.Name = name;
+    GameObject& hud = g.world.createObject("Hud");
+    hud.addComponent<Hide_After_Finish>().Objects = {Ref<GameObject>(bar)};
+    g.frames(1);
+    EXPECT_EQ(slider.color.b, 0.9f) << "the shown skin is the blue one";
+    EXPECT_EQ(name.color.b, 0.9f);
+    skins.transform().child(0).gameObject().setActive(true);
+    skins.transform().child(1).gameObject().setActive(false);
+    g.frames(1);
+    EXPECT_EQ(slider.color.r, 0.9f);
+    EXPECT_EQ(slider.color.a, 1.0f) << "a bar is never see-through";
+    EXPECT_TRUE(bar.activeSelf()) << "the race is still on";
+    line.gameFinished = true;
+    g.frames(1);
+    EXPECT_FALSE(bar.activeSelf()) << "the race is decided";
+}
+
 TEST(DiamondCount, CountsTowardsTheNewFigureAndLandsOnIt) {
     struct Case {
         long long from, to;

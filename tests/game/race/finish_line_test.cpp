@@ -19,6 +19,7 @@ struct FinishTrack {
     test::SoundRig sounds{g};
     std::unique_ptr<test::MatchRig> match;
     FinishLine* line = nullptr;
+    ParticleSystem* burst = nullptr;  // across the line from the runner's lane, ahead of it
     SwipeInput* swipes = nullptr;
 
     FinishTrack(float playerZ, float enemyZ) {
@@ -26,7 +27,13 @@ struct FinishTrack {
                                                  Vector3{1.0f, 0.0f, enemyZ},
                                                  test::kinematicRunnerParts);
         test::box(g.world, "Finish", "Untagged", {0.5f, 0.0f, 6.0f}, {6.0f, 3.0f, 0.2f}, true,
-                  [&](GameObject& o) { line = &o.addComponent<FinishLine>(); });
+                  [&](GameObject& o) {
+                      line = &o.addComponent<FinishLine>();
+                      GameObject& b = g.world.createObject("Burst", &o.transform());
+                      b.transform().setLocalPosition({0.3f, 1.5f, 2.0f});
+                      burst = &b.addComponent<ParticleSystem>();
+                      line->Burst.push_back(*burst);
+                  });
         GameObject& s = g.world.createObject("Swipes", nullptr, false);
         swipes = &s.addComponent<SwipeInput>();
         swipes->player_script = *match->player.player;
@@ -60,6 +67,13 @@ TEST(FinishLine, TheFirstRunnerAcrossDecidesTheRace) {
         t.g.seconds(2.0f);
         EXPECT_EQ(t.match->restart->activeSelf(), !c.playerWins);
         EXPECT_EQ(t.g.audio.plays("Fail") > 0, !c.playerWins);
+        // Only the player's win sets off the burst, where its runner crossed.
+        EXPECT_EQ(t.burst->playCount(), c.playerWins ? 1 : 0);
+        if (c.playerWins) {
+            EXPECT_NEAR(t.burst->transform().position().x, 0.3f, 0.05f);
+            EXPECT_NEAR(t.burst->transform().position().z, 8.0f, 0.05f);
+            EXPECT_NEAR(t.burst->transform().position().y, 1.5f, 0.05f);
+        }
     }
 }
 

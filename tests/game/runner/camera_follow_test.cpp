@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "tests/support/game_world.h"
@@ -57,6 +58,32 @@ TEST(CameraFollow, LaneChangesNeverMoveTheCameraSideways) {
             {-1.0f + 2.0f * static_cast<float>(i) / 60.0f, 0.0f, 0.1f * i});
         r.g.frames(1);
         ASSERT_EQ(r.cam().x, 0.0f) << "frame " << i;
+    }
+}
+
+// An upright phone opens the view until it is as wide as asked; a wide window keeps the
+// scene's own view, and nothing opens past 100 degrees.
+TEST(CameraFollow, ANarrowScreenOpensTheViewToTheWidthAskedFor) {
+    struct Case {
+        float own, width, aspect, want;
+    };
+    const Case cases[] = {
+        {60.0f, 50.0f, 9.0f / 16.0f, 79.3f},  // portrait phone: wider than 60
+        {60.0f, 50.0f, 16.0f / 9.0f, 60.0f},  // landscape already sees 91 across
+        {60.0f, 0.0f, 9.0f / 16.0f, 60.0f},   // nothing asked
+        {60.0f, 50.0f, 0.0f, 60.0f},          // no screen yet
+        {60.0f, 170.0f, 0.5f, 100.0f},        // capped
+        {110.0f, 50.0f, 0.5f, 110.0f},        // the scene's own view wins when wider
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.aspect);
+        const float v = camerafollow::viewAngleFor(c.own, c.width, c.aspect);
+        EXPECT_NEAR(v, c.want, 0.1f);
+        if (c.want < 100.0f && c.want > c.own) {
+            const float across =
+                2.0f * std::atan(std::tan(v * 0.5f * Mathf::Deg2Rad) * c.aspect) * Mathf::Rad2Deg;
+            EXPECT_NEAR(across, c.width, 0.1f);
+        }
     }
 }
 

@@ -144,10 +144,64 @@ struct Label {
     int x, y, w, h;
 };
 
+// The words an object's name would make if a label were built from it: the parts between
+// underscores, upper case, without "BUTTON", "BTN" or "BT" ("Setting_Button" makes "SETTING").
+std::string wordsOfName(const std::string& name) {
+    std::string out, part;
+    std::istringstream parts(name);
+    while (std::getline(parts, part, '_')) {
+        for (char& c : part) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (part.empty() || part == "BUTTON" || part == "BTN" || part == "BT") continue;
+        out += (out.empty() ? "" : " ") + part;
+    }
+    return out;
+}
+
+// From the shipped scenes and prefabs: the words every object name would make, and every word
+// the data writes for a player (texts, captions, prefixes: any string that is not a name, a
+// reference or a type). A label in the first set and not the second was made from a name.
+struct ShippedWords {
+    std::set<std::string> fromNames, written;
+};
+
+const ShippedWords& shippedWords() {
+    static const ShippedWords words = [] {
+        ShippedWords w;
+        const std::set<std::string> structural = {
+            "name", "id",        "ref",     "prefab", "type",   "component", "tag",   "method",
+            "mesh", "materials", "texture", "scene",  "skybox", "clips",     "target"};
+        std::function<void(const nlohmann::json&, const std::string&)> walk =
+            [&](const nlohmann::json& j, const std::string& key) {
+                if (j.is_object()) {
+                    for (auto it = j.begin(); it != j.end(); ++it) {
+                        if (it.key() == "name" && it.value().is_string())
+                            w.fromNames.insert(wordsOfName(it.value().get<std::string>()));
+                        walk(it.value(), it.key());
+                    }
+                } else if (j.is_array()) {
+                    for (const auto& v : j) walk(v, key);
+                } else if (j.is_string() && !structural.count(key)) {
+                    w.written.insert(j.get<std::string>());
+                }
+            };
+        for (const char* folder : {"scenes", "prefabs"})
+            for (const auto& f : fs::directory_iterator(fs::path(BRAINLANE_ASSET_DIR) / folder)) {
+                std::ifstream in(f.path());
+                walk(nlohmann::json::parse(in, nullptr, false), "");
+            }
+        w.fromNames.erase("");
+        return w;
+    }();
+    return words;
+}
+
 // What the label dump says about a screen a player reads.
 void expectReadableLabels(const std::vector<Label>& labels, int width, int height,
                           const std::vector<std::string>& says) {
+    const ShippedWords& words = shippedWords();
     for (const Label& l : labels) {
+        EXPECT_FALSE(words.fromNames.count(l.text) && !words.written.count(l.text))
+            << "\"" << l.text << "\" is an object's name, not the game's words";
         EXPECT_TRUE(l.x >= 0 && l.y >= 0 && l.x + l.w <= width && l.y + l.h <= height)
             << "\"" << l.text << "\" leaves the window";
         std::string lower = l.text;
@@ -209,6 +263,33 @@ void midRacePhone(const Picture& p) {
         << "no Play button during the run";
 }
 
+// Early in the race the rival runs beside the player's runner, on the right, in view: its
+// blue shirt shows in the lower right of the picture, below the horizon.
+void rivalInView(const Picture& p) {
+    EXPECT_GT(p.count(0.68f, 0.3f, 1.0f, 0.5f,
+                      [](Px q) { return q.b > 170 && q.b > q.r + 80 && q.g + 40 < q.b; }),
+              300)
+        << "the rival's shirt";
+}
+
+// Confetti in the finish burst's colours flies around the runner as it crosses.
+void finishBurst(const Picture& p) {
+    const auto pink = [](Px q) { return q.r > 200 && q.g < 170 && q.b > 150; };
+    const auto gold = [](Px q) { return q.r > 200 && q.g > 170 && q.b < 120; };
+    EXPECT_GT(p.count(0.0f, 0.3f, 1.0f, 0.75f, pink), 150) << "pink confetti";
+    EXPECT_GT(p.count(0.0f, 0.3f, 1.0f, 0.62f, gold), 150) << "gold confetti";
+}
+
+// At the result board no race bar is left across the top of the picture to cover its figures.
+void boardInTheClear(const Picture& p) {
+    const auto raceBar = [](Px q) {
+        const bool blue = q.r < 90 && q.g > 130 && q.g < 185 && q.b > 230;
+        const bool orange = q.r > 230 && q.g > 90 && q.g < 130 && q.b < 90;
+        return blue || orange;
+    };
+    EXPECT_LT(p.count(0.1f, 0.7f, 0.95f, 0.85f, raceBar), 50) << "a race bar over the board";
+}
+
 void pastTheFinish(const Picture& p) {
     // Just past the finish line the camera rides under the banner: the track and the
     // gates ahead show, not a flat grey face across the lower screen.
@@ -227,8 +308,28 @@ void winDialog(const Picture& p) {
     EXPECT_GT(p.count(0.1f, 0.75f, 0.9f, 0.84f, [](Px q) { return q.r > 200 && q.g > 180; }), 100)
         << "the title and the reward";
     // The meter's bands lie along the needle's arc: an "x3" on either side at one height.
-    EXPECT_GT(p.count(0.14f, 0.42f, 0.32f, 0.48f, white), 15) << "the left x3 band";
-    EXPECT_GT(p.count(0.68f, 0.42f, 0.86f, 0.48f, white), 15) << "the right x3 band";
+    const auto pale = [](Px q) { return q.r > 130 && q.g > 130 && q.b > 130; };
+    EXPECT_GT(p.count(0.14f, 0.42f, 0.32f, 0.48f, pale), 15) << "the left x3 band";
+    EXPECT_GT(p.count(0.68f, 0.42f, 0.86f, 0.48f, pale), 15) << "the right x3 band";
+    // One band is lit, and on the side the needle leans to.
+    const Rect bands[] = {{0.19f, 0.38f, 0.27f, 0.405f}, {0.235f, 0.42f, 0.315f, 0.445f},
+                          {0.33f, 0.455f, 0.41f, 0.48f}, {0.46f, 0.47f, 0.54f, 0.495f},
+                          {0.59f, 0.455f, 0.67f, 0.48f}, {0.685f, 0.42f, 0.765f, 0.445f},
+                          {0.73f, 0.38f, 0.81f, 0.405f}};
+    const auto gold = [](Px q) { return q.r > 200 && q.g > 170 && q.b < 90; };
+    int lit = 0, litAt = -1;
+    for (int i = 0; i < 7; ++i)
+        if (p.count(bands[i].x0, bands[i].y0, bands[i].x1, bands[i].y1, gold) > 10)
+            ++lit, litAt = i;
+    EXPECT_EQ(lit, 1) << "lit bands on the meter";
+    const int needleLeft = p.count(0.3f, 0.36f, 0.49f, 0.46f, white);
+    const int needleRight = p.count(0.51f, 0.36f, 0.7f, 0.46f, white);
+    if (needleLeft > needleRight * 2)
+        EXPECT_LT(litAt, 3) << "the needle leans left: a left band is lit";
+    else if (needleRight > needleLeft * 2)
+        EXPECT_GT(litAt, 3) << "the needle leans right: a right band is lit";
+    else
+        EXPECT_EQ(litAt, 3) << "the needle stands up: the middle band is lit";
 }
 
 void shopPhone(const Picture& p) {
@@ -314,15 +415,19 @@ const PlayRun kRuns[] = {
      720,
      1280,
      "--autopilot skilled",
-     {{"mid-race-phone", 720, midRacePhone, {"YOU", "RIVAL", "500"}},
-      {"finish-phone", 1500, pastTheFinish},
+     {{"rival-phone", 300, rivalInView, {"YOU", "RIVAL"}},
+      {"mid-race-phone", 720, midRacePhone, {"YOU", "RIVAL", "500"}},
+      {"finish-phone", 1460, finishBurst, {"FINISH!"}},
+      {"past-finish-phone", 1500, pastTheFinish},
+      {"board-phone", 1800, boardInTheClear},
       {"win-phone", 2040, winDialog, {"LEVEL 1 COMPLETE", "REWARD", "COLLECT"}}}},
     {"race-desktop",
      1280,
      720,
      "--autopilot skilled",
      {{"mid-race-desktop", 720, nullptr, {"YOU", "RIVAL", "500"}},
-      {"finish-desktop", 1500, nullptr},
+      {"finish-desktop", 1460, nullptr, {"FINISH!"}},
+      {"board-desktop", 1800, nullptr},
       {"win-desktop", 2040, nullptr, {"LEVEL 1 COMPLETE", "REWARD", "COLLECT"}}}},
     {"lost-phone",
      720,

@@ -42,26 +42,31 @@ bool overlap(const UiRect& a, const UiRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-TEST(ScreenLook, ButtonsAreLabelledFromTheirNames) {
+// A key says what its caption says; its name only picks the icon, and a key without a caption
+// shows no word at all rather than its name dressed up as one.
+TEST(ScreenLook, ButtonsSayTheirCaptionsNeverTheirNames) {
     struct Case {
         const char* name;
+        const char* caption;
         const char* label;
         const char* icon;
     };
     const Case cases[] = {
-        {"Play_Button", "PLAY", "Icon_Play"},
-        {"Skip_Level_Button", "SKIP LEVEL", ""},
-        {"Setting_Button", "SETTING", "Icon_Settings"},
-        {"Music_BT", "MUSIC", "Icon_Music"},
-        {"Vibrate_BT", "VIBRATE", "Icon_Vibration"},
-        {"Close_BTN", "CLOSE", "Icon_Close"},
-        {"Video_2X_Button", "VIDEO 2X", ""},
-        {"Rate_Share", "RATE SHARE", "Icon_Rate"},
-        {"__Button__", "", ""},
+        {"Play_Button", "PLAY", "PLAY", "Icon_Play"},
+        {"Setting_Button", "SETTINGS", "SETTINGS", "Icon_Settings"},
+        {"Setting_Button", "", "", "Icon_Settings"},
+        {"Free_Diamond_BTN", "", "", ""},
+        {"Skip_Level_Button", "", "", ""},
+        {"Music_BT", "MUSIC", "MUSIC", "Icon_Music"},
+        {"Vibrate_BT", "", "", "Icon_Vibration"},
+        {"Close_BTN", "CLOSE", "CLOSE", "Icon_Close"},
+        {"Rate_Share", "", "", "Icon_Rate"},
+        {"__Button__", "", "", ""},
     };
     World world;
     for (const Case& c : cases) {
         GameObject& g = pictureButton(world, c.name, nullptr);
+        g.getComponent<Button>()->caption = c.caption;
         std::string label, icon;
         buttonLabel(g, label, icon);
         EXPECT_EQ(label, c.label) << c.name;
@@ -69,6 +74,7 @@ TEST(ScreenLook, ButtonsAreLabelledFromTheirNames) {
     }
     // Text under the button already says what it does.
     GameObject& worded = pictureButton(world, "Play_Button", nullptr);
+    worded.getComponent<Button>()->caption = "PLAY";
     world.createObject("Word", &worded.transform()).addComponent<Text>().text = "GO";
     std::string label, icon;
     buttonLabel(worded, label, icon);
