@@ -8,11 +8,12 @@
 #include "runtime/core/world.h"
 #include "runtime/desktop/desktop_view.h"
 #include "runtime/desktop/desktop_window.h"
-#include "runtime/desktop/sdl_input.h"
-#include "runtime/desktop/ui_pointer.h"
 #include "runtime/input/input_system.h"
-#include "runtime/input/scripted_input.h"
-#include "runtime/physics/physics_picker.h"
+#include "runtime/input/physics_picker.h"
+#include "runtime/input/scripted/scripted_input.h"
+#include "runtime/input/sdl/sdl_input.h"
+#include "runtime/input/ui_pointer.h"
+#include "runtime/physics/physics_world.h"
 
 namespace bl {
 

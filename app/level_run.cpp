@@ -9,7 +9,12 @@
 #include "pilot/level_referee.h"
 #include "pilot/race_trace.h"
 #include "platform/core/scene.h"
-#include "runtime/audio/null_audio.h"
+#include "runtime/audio/null/null_audio.h"
+#include "runtime/core/log.h"
+#include "runtime/core/world.h"
+#include "runtime/input/physics_picker.h"
+#include "runtime/input/scripted/headless_input.h"
+#include "runtime/physics/physics_world.h"
 #include "runtime/scene/json_scene_source.h"
 
 namespace bl {

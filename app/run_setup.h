@@ -15,8 +15,8 @@
 #include "app/run_services.h"
 #include "runtime/core/log.h"
 #include "runtime/core/world.h"
-#include "runtime/input/headless_input.h"
-#include "runtime/physics/physics_picker.h"
+#include "runtime/input/physics_picker.h"
+#include "runtime/input/scripted/headless_input.h"
 #include "runtime/physics/physics_world.h"
 
 namespace bl {

@@ -4,8 +4,15 @@
 #include <cstdio>
 
 #include "app/label_watch.h"
+#include "app/run_services.h"
 #include "app/run_setup.h"
-#include "runtime/audio/null_audio.h"
+#include "platform/ui.h"
+#include "runtime/audio/null/null_audio.h"
+#include "runtime/core/log.h"
+#include "runtime/core/world.h"
+#include "runtime/input/physics_picker.h"
+#include "runtime/input/scripted/headless_input.h"
+#include "runtime/physics/physics_world.h"
 
 namespace bl {
 

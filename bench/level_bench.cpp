@@ -17,10 +17,10 @@
 #include "bench/alloc_counter.h"
 #include "platform/core/scene.h"
 #include "platform/ui.h"
-#include "runtime/audio/null_audio.h"
+#include "runtime/audio/null/null_audio.h"
 #include "runtime/core/world.h"
-#include "runtime/input/headless_input.h"
-#include "runtime/physics/physics_picker.h"
+#include "runtime/input/physics_picker.h"
+#include "runtime/input/scripted/headless_input.h"
 #include "runtime/physics/physics_world.h"
 
 namespace {

@@ -29,12 +29,12 @@
 #include "pilot/autopilot.h"
 #include "platform/camera.h"
 #include "platform/core/scene.h"
-#include "runtime/audio/null_audio.h"
+#include "runtime/audio/null/null_audio.h"
 #include "runtime/core/world.h"
 #include "runtime/desktop/desktop_view.h"
 #include "runtime/desktop/desktop_window.h"
-#include "runtime/input/headless_input.h"
-#include "runtime/physics/physics_picker.h"
+#include "runtime/input/physics_picker.h"
+#include "runtime/input/scripted/headless_input.h"
 #include "runtime/physics/physics_world.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/ui.h"
 #include "runtime/core/world.h"
-#include "runtime/input/scripted_input.h"
+#include "runtime/input/scripted/scripted_input.h"
 
 namespace bl {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runtime/input/input_events.h"
-#include "runtime/input/scripted_input.h"
+#include "runtime/input/scripted/scripted_input.h"
 
 namespace bl {
 

@@ -20,10 +20,10 @@
 #include "pilot/autopilot.h"
 #include "pilot/level_referee.h"
 #include "pilot/race_trace.h"
+#include "runtime/audio/sdl/sdl_mixer_audio.h"
+#include "runtime/core/frame_clock.h"
 #include "runtime/core/log.h"
 #include "runtime/desktop/app_focus.h"
-#include "runtime/desktop/frame_clock.h"
-#include "runtime/desktop/sdl_mixer_audio.h"
 #include "runtime/services/app_pause.h"
 #include "runtime/web/web_page.h"
 

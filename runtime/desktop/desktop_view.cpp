@@ -1,10 +1,10 @@
 #include "runtime/desktop/desktop_view.h"
 
 #include "platform/camera.h"
-#include "runtime/desktop/scene_renderer.h"
-#include "runtime/desktop/texture_cache.h"
-#include "runtime/desktop/ui_layout.h"
-#include "runtime/desktop/ui_renderer.h"
+#include "runtime/render/gl/scene_renderer.h"
+#include "runtime/render/gl/texture_cache.h"
+#include "runtime/render/gl/ui_renderer.h"
+#include "runtime/ui/ui_layout.h"
 
 namespace bl {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "runtime/core/world.h"
-#include "runtime/desktop/ui_dump.h"
 #include "runtime/desktop/window_services.h"
+#include "runtime/ui/ui_dump.h"
 
 namespace bl {
 

@@ -27,9 +27,9 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # found before its own headers.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/runtime/web/compat)
 
-# tinygltf and stb as the model loader finds them on the desktop (a CMake package and a
-# pkg-config file), here pointing at the page's own copies: tinygltf's one header compiled in,
-# stb's headers in the prefix. Host .pc files are never read.
+# tinygltf as the model loader finds it on the desktop (a CMake package), here pointing at the
+# page's own copy: its one header compiled in. stb is the page's too (desktop_parts.cmake). Host
+# .pc files are never read.
 set(web_generated "${CMAKE_BINARY_DIR}/web-packages")
 configure_file(/usr/include/tiny_gltf.h "${web_generated}/include/tiny_gltf.h" COPYONLY)
 add_library(brainlane_web_tinygltf STATIC ${CMAKE_SOURCE_DIR}/runtime/web/tinygltf_parts.cpp)
@@ -38,7 +38,5 @@ target_include_directories(brainlane_web_tinygltf SYSTEM PUBLIC "${web_generated
 add_library(TinyGLTF::TinyGLTF ALIAS brainlane_web_tinygltf)
 file(WRITE "${web_generated}/cmake/TinyGLTFConfig.cmake" "# The page's tinygltf is a target of the build itself.\n")
 set(TinyGLTF_DIR "${web_generated}/cmake" CACHE PATH "" FORCE)
-file(WRITE "${web_generated}/pkgconfig/stb.pc"
-  "Name: stb\nDescription: stb headers for the page\nVersion: 0.0\nCflags: -I${BRAINLANE_WEB_PREFIX}/include/stb -I${BRAINLANE_WEB_PREFIX}/include\nLibs:\n")
 set(ENV{PKG_CONFIG_LIBDIR} "${web_generated}/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")

@@ -16,7 +16,7 @@
 #include "app/sim_command.h"
 #include "app/sim_levels.h"
 #include "platform/core/time.h"
-#include "runtime/audio/null_audio.h"
+#include "runtime/audio/null/null_audio.h"
 #include "runtime/scene/json_scene_source.h"
 
 namespace bl {

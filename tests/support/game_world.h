@@ -12,7 +12,7 @@
 #include "platform/rendering.h"
 #include "platform/scoped_install.h"
 #include "platform/settings.h"
-#include "runtime/audio/null_audio.h"
+#include "runtime/audio/null/null_audio.h"
 #include "runtime/core/world.h"
 #include "runtime/services/headless_app.h"
 #include "runtime/services/null_haptics.h"

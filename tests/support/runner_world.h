@@ -12,7 +12,7 @@
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "runtime/input/input_system.h"
-#include "runtime/input/scripted_input.h"
+#include "runtime/input/scripted/scripted_input.h"
 #include "runtime/physics/physics_types.h"
 #include "runtime/physics/physics_world.h"
 #include "tests/support/game_world.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/core/scene.h"
-#include "runtime/physics/physics_picker.h"
+#include "runtime/input/physics_picker.h"
 #include "runtime/scene/json_scene_source.h"
 #include "tests/support/json_scene.h"
 #include "tests/support/race_world.h"

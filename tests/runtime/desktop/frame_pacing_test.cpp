@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/play_command.h"
-#include "runtime/desktop/frame_clock.h"
+#include "runtime/core/frame_clock.h"
 #include "tests/runtime/desktop/gl_fixture.h"
 
 namespace bl::test {

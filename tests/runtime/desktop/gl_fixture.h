@@ -16,7 +16,7 @@
 #include "runtime/core/world.h"
 #include "runtime/desktop/desktop_view.h"
 #include "runtime/desktop/desktop_window.h"
-#include "runtime/desktop/screenshot.h"
+#include "runtime/render/gl/screenshot.h"
 
 namespace bl::test {
 

@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "runtime/desktop/ui_dump.h"
+#include "runtime/ui/ui_dump.h"
 #include "tests/runtime/desktop/gl_fixture.h"
 
 namespace bl::test {

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <limits>
 
-#include "runtime/desktop/sdl_input.h"
-#include "runtime/desktop/ui_layout.h"
-#include "runtime/desktop/ui_pointer.h"
 #include "runtime/input/input_system.h"
+#include "runtime/input/sdl/sdl_input.h"
+#include "runtime/input/ui_pointer.h"
+#include "runtime/ui/ui_layout.h"
 #include "tests/runtime/desktop/gl_fixture.h"
 
 namespace bl::test {

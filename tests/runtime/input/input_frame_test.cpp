@@ -6,9 +6,9 @@
 
 #include "platform/input.h"
 #include "runtime/core/world.h"
-#include "runtime/input/headless_input.h"
 #include "runtime/input/input_system.h"
-#include "runtime/input/scripted_input.h"
+#include "runtime/input/scripted/headless_input.h"
+#include "runtime/input/scripted/scripted_input.h"
 
 namespace bl {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/physics/physics_picker.h"
+#include "runtime/input/physics_picker.h"
 #include "tests/runtime/physics/physics_rig.h"
 
 namespace bl::test {

@@ -15,7 +15,7 @@
 #include "platform/audio.h"
 #include "platform/haptics.h"
 #include "platform/social.h"
-#include "runtime/audio/null_audio.h"
+#include "runtime/audio/null/null_audio.h"
 #include "runtime/services/headless_app.h"
 #include "runtime/services/null_ads.h"
 #include "runtime/services/null_analytics.h"

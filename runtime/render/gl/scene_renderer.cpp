@@ -1,0 +1,537 @@
+#include "runtime/render/gl/scene_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "platform/camera.h"
+#include "platform/core/time.h"
+#include "platform/rendering.h"
+#include "runtime/core/world.h"
+#include "runtime/model/theme_file.h"
+#include "runtime/render/draw_list.h"
+#include "runtime/render/gl/gl_program.h"
+#include "runtime/render/gl/model_meshes.h"
+#include "runtime/render/gl/primitive_mesh.h"
+#include "runtime/render/gl/text_textures.h"
+#include "runtime/render/gl/texture_cache.h"
+#include "runtime/render/scenery_layout.h"
+
+namespace bl {
+
+namespace {
+
+constexpr float kTiledExtent = 4.0f;
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+    vNormal = uNormal * aNormal;
+    vUv = aUv;
+    vWorld = (uModel * vec4(aPos, 1.0)).xyz;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+// Large shapes (track, ground) tile their texture in world space, one tile every kTile units
+// along the face's plane; small ones show it once a face. Striped shapes get white bands in
+// screen space.
+const char* kFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uUseTexture;
+uniform int uWorldUv;
+uniform vec2 uOffset;
+uniform int uStriped;
+uniform int uText;
+uniform vec3 uEye;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+    // Words keep their colour whatever the light, and their empty parts hide nothing.
+    if (uText != 0) {
+        fragColor = uColor * texture(uTexture, vUv);
+        if (fragColor.a < 0.02) discard;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    vec3 lit = uAmbient + uLightColor * abs(dot(n, uLightDir));
+    vec4 c = uColor;
+    if (uUseTexture != 0) {
+        vec2 uv = vUv;
+        if (uWorldUv != 0) {
+            vec3 a = abs(n);
+            uv = (a.y >= a.x && a.y >= a.z ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy)) / 4.0;
+        }
+        c *= texture(uTexture, uv + uOffset);
+    }
+    if (uStriped != 0 && mod(gl_FragCoord.x + gl_FragCoord.y, 18.0) < 7.0) c.rgb = mix(c.rgb, vec3(1.0), 0.45);
+    // Far things fade into the air, so the road ends in haze rather than at an edge.
+    float fog = uFog.y > uFog.x ? clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+    fragColor = vec4(mix(c.rgb * lit, uFogColor, fog), c.a);
+}
+)";
+
+// Models: many copies a draw call, each with its own matrix and paint colour.
+const char* kModelVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aPaint;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vNormal = mat3(model) * aNormal;
+    vec4 world = model * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vColor = vec4(mix(aColor.rgb, aPaint.rgb, aColor.a), aPaint.a);
+    gl_Position = uViewProj * world;
+}
+)";
+const char* kModelFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+uniform vec3 uEye;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 lit = uAmbient + uLightColor * max(dot(n, uLightDir), 0.0) + 0.15 * uLightColor * max(-dot(n, uLightDir), 0.0);
+    float fog = uFog.y > uFog.x ? clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+    fragColor = vec4(mix(vColor.rgb * lit, uFogColor, fog), vColor.a);
+}
+)";
+
+// The sky: the sky material's picture stretched over the screen, top row at the top.
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = vec2((p.x + 1.0) * 0.5, (1.0 - p.y) * 0.5);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uTexture, vUv).rgb, 1.0); }
+)";
+
+// A theme's sky: its horizon colour at the horizon's height on screen, its top colour above.
+const char* kGradientVertex = R"(#version 330 core
+out float vY;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vY = p.y;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+const char* kGradientFragment = R"(#version 330 core
+in float vY;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform float uHorizonY;
+out vec4 fragColor;
+void main() {
+    float t = clamp((vY - uHorizonY) / 1.4, 0.0, 1.0);
+    fragColor = vec4(mix(uHorizon, uTop, sqrt(t)), 1.0);
+}
+)";
+
+float largestExtent(const Mat4& m) {
+    float best = 0.0f;
+    for (int c = 0; c < 3; ++c)
+        best = std::max(best, std::sqrt(m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] +
+                                        m.m[c * 4 + 2] * m.m[c * 4 + 2]));
+    return best;
+}
+
+// Scenery this far behind the camera is never seen; ahead, the fog's end hides it.
+constexpr float kSceneryBehind = 25.0f, kSceneryAhead = 280.0f;
+// The ground beside the road: wide enough that its edge stays in the fog.
+constexpr float kGroundWidth = 600.0f, kGroundLength = 700.0f, kGroundTop = -0.03f;
+
+// The first active SceneryTheme in scene order, or null.
+const SceneryTheme* activeTheme(const World& world) {
+    for (const auto& object : world.objects()) {
+        if (!object->activeInHierarchy()) continue;
+        if (const auto* t = object->getComponent<SceneryTheme>()) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+struct SceneRenderer::Places {
+    std::string assetDir;
+    std::map<std::string, std::optional<Theme>, std::less<>> themes;
+    std::string laidTheme;
+    Vector3 laidOrigin;
+    std::vector<SceneryPiece> pieces;
+
+    // The theme named `name`; null, named once in the log, when its file is missing or refused.
+    const Theme* get(const std::string& name) {
+        if (auto it = themes.find(name); it != themes.end())
+            return it->second ? &*it->second : nullptr;
+        auto& slot = themes[name];
+        if (assetDir.empty()) return nullptr;
+        const std::filesystem::path path =
+            std::filesystem::path(assetDir) / "themes" / (name + ".json");
+        Theme t;
+        std::string error;
+        if (!isThemeName(name) || !readThemeFile(path, path.string(), t, error)) {
+            Debug::Log("themes: " + (error.empty() ? "\"" + name + "\": not a theme name" : error) +
+                       "; drawn in the plain look");
+            return nullptr;
+        }
+        slot = std::move(t);
+        return &*slot;
+    }
+};
+
+Color skyColor() {
+    if (const Material* sky = RenderSettings::skybox()) return sky->color;
+    return {0.19f, 0.30f, 0.47f, 1.0f};
+}
+
+SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {}
+
+std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error, TextureCache& textures,
+                                                     const std::string& assetDir) {
+    std::unique_ptr<SceneRenderer> r(new SceneRenderer(textures));
+    std::string why;
+    r->program_ = compileProgram(kVertex, kFragment, why);
+    if (r->program_) r->skyProgram_ = compileProgram(kSkyVertex, kSkyFragment, why);
+    if (r->skyProgram_)
+        r->gradientProgram_ = compileProgram(kGradientVertex, kGradientFragment, why);
+    if (r->gradientProgram_) r->modelProgram_ = compileProgram(kModelVertex, kModelFragment, why);
+    if (!r->program_ || !r->skyProgram_ || !r->gradientProgram_ || !r->modelProgram_) {
+        error = "scene renderer: " + why;
+        return nullptr;
+    }
+    glGenVertexArrays(1, &r->skyVao_);
+    r->modelLoc_ = glGetUniformLocation(r->program_, "uModel");
+    r->useTextureLoc_ = glGetUniformLocation(r->program_, "uUseTexture");
+    r->worldUvLoc_ = glGetUniformLocation(r->program_, "uWorldUv");
+    r->offsetLoc_ = glGetUniformLocation(r->program_, "uOffset");
+    r->stripedLoc_ = glGetUniformLocation(r->program_, "uStriped");
+    r->mvpLoc_ = glGetUniformLocation(r->program_, "uMvp");
+    r->normalLoc_ = glGetUniformLocation(r->program_, "uNormal");
+    r->colorLoc_ = glGetUniformLocation(r->program_, "uColor");
+    r->textLoc_ = glGetUniformLocation(r->program_, "uText");
+    r->meshes_ = std::make_unique<PrimitiveMeshes>();
+    r->models_ = std::make_unique<ModelMeshes>(assetDir);
+    r->places_ = std::make_unique<Places>();
+    r->places_->assetDir = assetDir;
+    r->words_ = TextTextures::create(error, kDefaultFontPath, true);
+    if (!r->words_) return nullptr;
+    return r;
+}
+
+SceneRenderer::~SceneRenderer() {
+    words_.reset();
+    models_.reset();
+    meshes_.reset();
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    for (unsigned p : {modelProgram_, gradientProgram_, skyProgram_, program_})
+        if (p) glDeleteProgram(p);
+}
+
+namespace {
+
+struct Air {
+    Vector3 lightDir{0.3f, 0.8f, -0.5f};
+    Color light{0.6f, 0.6f, 0.6f, 1}, ambient{0.4f, 0.4f, 0.4f, 1}, fog{0, 0, 0, 1};
+    float fogStart = 0, fogEnd = 0;  // no fog
+};
+
+void setAir(unsigned program, const Air& air, Vector3 eye) {
+    const Vector3 l = air.lightDir.normalized();
+    glUniform3f(glGetUniformLocation(program, "uEye"), eye.x, eye.y, eye.z);
+    glUniform3f(glGetUniformLocation(program, "uLightDir"), l.x, l.y, l.z);
+    glUniform3f(glGetUniformLocation(program, "uLightColor"), air.light.r, air.light.g,
+                air.light.b);
+    glUniform3f(glGetUniformLocation(program, "uAmbient"), air.ambient.r, air.ambient.g,
+                air.ambient.b);
+    glUniform3f(glGetUniformLocation(program, "uFogColor"), air.fog.r, air.fog.g, air.fog.b);
+    glUniform2f(glGetUniformLocation(program, "uFog"), air.fogStart, air.fogEnd);
+}
+
+}  // namespace
+
+void SceneRenderer::draw(const World& world, int width, int height) {
+    glViewport(0, 0, width, height);
+    const Camera* camera = Camera::main();
+    const SceneryTheme* named = camera ? activeTheme(world) : nullptr;
+    const Theme* theme = named ? places_->get(named->theme) : nullptr;
+
+    const Color sky = theme ? theme->skyHorizon : skyColor();
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Mat4 viewProj;
+    if (camera) viewProj = viewProjection(*camera);
+    // A theme's sky is drawn after everything solid, only where nothing stands: on the software
+    // renderer a full-screen pass under the scene cost as much as the scene.
+    auto drawThemeSky = [&] {
+        // The horizon's height on screen: a point far ahead at the eye's height.
+        const Transform& eye = camera->transform();
+        Vector3 flat = eye.forward();
+        flat.y = 0;
+        flat = flat.magnitude() > 1e-4f ? flat.normalized() : Vector3{0, 0, 1};
+        const float* v = viewProj.m;
+        const Vector3 far = eye.position() + flat * 1000.0f;
+        const float y = v[1] * far.x + v[5] * far.y + v[9] * far.z + v[13];
+        const float w = v[3] * far.x + v[7] * far.y + v[11] * far.z + v[15];
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glUseProgram(gradientProgram_);
+        glUniform3f(glGetUniformLocation(gradientProgram_, "uTop"), theme->skyTop.r,
+                    theme->skyTop.g, theme->skyTop.b);
+        glUniform3f(glGetUniformLocation(gradientProgram_, "uHorizon"), sky.r, sky.g, sky.b);
+        glUniform1f(glGetUniformLocation(gradientProgram_, "uHorizonY"), w > 1e-4f ? y / w : -1.0f);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glUseProgram(program_);
+    };
+    if (theme) {
+        // drawn after the solid scene, below
+    } else if (const Material* m = RenderSettings::skybox(); m && m->mainTexture) {
+        if (const GlTexture& t = textures_.get(m->mainTexture->name); t.id) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glUseProgram(skyProgram_);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, t.id);
+            glBindVertexArray(skyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+    }
+    if (!camera) return;
+
+    const Transform& eye = camera->transform();
+    const Vector3 eyePos = eye.position();
+    const std::vector<DrawItem> items = buildDrawList(world, eyePos, eye.forward());
+    Air air;
+    if (theme) {
+        air.lightDir = theme->lightDirection;
+        air.light = theme->lightColor;
+        air.ambient = theme->ambient;
+        air.fog = theme->fogColor;
+        air.fogStart = theme->fogStart;
+        air.fogEnd = theme->fogEnd;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(modelProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(modelProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
+    setAir(modelProgram_, air, eyePos);
+    glUseProgram(program_);
+    setAir(program_, air, eyePos);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    // Shapes wholly outside the view are skipped: most of a level lies behind or beyond it.
+    const float th = std::tan(camera->fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float sideX = std::sqrt(1.0f + 1.0f / (th * camera->aspect() * th * camera->aspect()));
+    const float sideY = std::sqrt(1.0f + 1.0f / (th * th));
+    const float nearPlane = camera->nearClipPlane;
+    const float farPlane =
+        theme ? std::min(camera->farClipPlane, theme->fogEnd) : camera->farClipPlane;
+    auto outsideSphere = [&](Vector3 c, float r) {
+        const float* v = viewProj.m;
+        const float x = v[0] * c.x + v[4] * c.y + v[8] * c.z + v[12];
+        const float y = v[1] * c.x + v[5] * c.y + v[9] * c.z + v[13];
+        const float w = v[3] * c.x + v[7] * c.y + v[11] * c.z + v[15];
+        return w < nearPlane - r || w > farPlane + r || x - w > r * sideX || -x - w > r * sideX ||
+               y - w > r * sideY || -y - w > r * sideY;
+    };
+    auto outsideView = [&](const Mat4& model) {
+        // a unit box's half diagonal, scaled
+        return outsideSphere({model.m[12], model.m[13], model.m[14]}, largestExtent(model) * 0.87f);
+    };
+    auto drawPrimitive = [&](const Mat4& model, Primitive primitive, const std::string& texture,
+                             Vector2 offset, bool striped, Color color) {
+        const Mat4 mvp = viewProj * model;
+        float normal[9];
+        normalMatrix(model, normal);
+        glUniformMatrix4fv(mvpLoc_, 1, GL_FALSE, mvp.m);
+        glUniformMatrix3fv(normalLoc_, 1, GL_FALSE, normal);
+        glUniformMatrix4fv(modelLoc_, 1, GL_FALSE, model.m);
+        const GlTexture& tex = textures_.get(texture);
+        glUniform1i(useTextureLoc_, tex.id ? 1 : 0);
+        if (tex.id) glBindTexture(GL_TEXTURE_2D, tex.id);
+        glUniform1i(worldUvLoc_, largestExtent(model) > kTiledExtent ? 1 : 0);
+        glUniform2f(offsetLoc_, offset.x, offset.y);
+        glUniform1i(stripedLoc_, striped ? 1 : 0);
+        glUniform4f(colorLoc_, color.r, color.g, color.b, color.a);
+        // See-through items test depth but do not hide what is drawn after them.
+        glDepthMask(color.a < 1.0f ? GL_FALSE : GL_TRUE);
+        meshes_->draw(primitive);
+    };
+
+    // Models are gathered by name and drawn a batch each: opaque ones before the first
+    // see-through item, since those must blend over everything solid.
+    struct Batch {
+        const GlModel* model = nullptr;
+        std::vector<ModelInstance> copies;
+    };
+    std::map<std::string, Batch, std::less<>> batches;  // by name: the same order every frame
+    auto batchOf = [&](const std::string& name, const GlModel* m) -> std::vector<ModelInstance>& {
+        Batch& b = batches[name];
+        b.model = m;
+        return b.copies;
+    };
+    // The ground on both sides of the road, just under it, following the camera; drawn after
+    // the solid scene so the depth test spares it where the road and the rest cover it.
+    auto drawGround = [&] {
+        const Mat4 ground =
+            Mat4::translation({eyePos.x, kGroundTop - 0.05f, eyePos.z + kGroundLength * 0.3f}) *
+            Mat4::scale({kGroundWidth, 0.1f, kGroundLength});
+        drawPrimitive(ground, Primitive::Box, theme->groundTexture, {}, false, theme->groundColor);
+    };
+    auto flushModels = [&] {
+        if (batches.empty()) return;
+        glUseProgram(modelProgram_);
+        glDepthMask(GL_TRUE);
+        for (auto& [name, b] : batches) models_->draw(*b.model, b.copies);
+        batches.clear();
+        glUseProgram(program_);
+    };
+    if (theme) {
+        const Vector3 origin = named->transform().position();
+        if (places_->laidTheme != named->theme ||
+            (places_->laidOrigin - origin).magnitude() > 1e-3f) {
+            places_->pieces = layScenery(*theme, origin, -kSceneryBehind, kSceneryAhead);
+            places_->laidTheme = named->theme;
+            places_->laidOrigin = origin;
+        }
+        std::vector<ModelInstance>* last = nullptr;
+        const std::string* lastName = nullptr;
+        float radius = 0, height = 0;
+        for (const SceneryPiece& p : places_->pieces) {
+            if (p.model != lastName) {
+                lastName = p.model;
+                const GlModel* m = models_->get(*p.model);
+                last = m ? &batchOf(*p.model, m) : nullptr;
+                if (m) {
+                    const float dx = m->boundsMax[0] - m->boundsMin[0],
+                                dy = m->boundsMax[1] - m->boundsMin[1],
+                                dz = m->boundsMax[2] - m->boundsMin[2];
+                    radius = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
+                    height = 0.5f * (m->boundsMax[1] + m->boundsMin[1]);
+                }
+            }
+            if (!last) continue;  // a missing model has been named; its row is left out
+            const float r = radius * p.scale;
+            if (outsideSphere(p.position + Vector3{0, height * p.scale, 0}, r)) continue;
+            last->push_back({p.transform, p.paint});
+        }
+    }
+
+    bool flushed = false;
+    for (const DrawItem& item : items) {
+        const bool seeThrough = !item.text.empty() || item.color.a < 1.0f;
+        if (seeThrough && !flushed) {
+            flushModels();
+            if (theme) {
+                drawGround();
+                drawThemeSky();
+            }
+            flushed = true;
+        }
+        if (!item.text.empty()) {
+            drawText(item, viewProj);
+            continue;
+        }
+        if (outsideView(item.model)) continue;
+        if (!item.mesh.empty()) {
+            if (const GlModel* m = models_->get(item.mesh)) {
+                if (seeThrough) {
+                    glUseProgram(modelProgram_);
+                    glDepthMask(GL_FALSE);
+                    models_->draw(*m, {{item.model, item.color}});
+                    glUseProgram(program_);
+                } else {
+                    batchOf(item.mesh, m).push_back({item.model, item.color});
+                }
+                continue;
+            }
+        }
+        drawPrimitive(item.model, item.primitive, item.texture, item.textureOffset, item.striped,
+                      item.color);
+    }
+    if (!flushed) {
+        flushModels();
+        if (theme) {
+            drawGround();
+            drawThemeSky();
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    words_->endFrame();
+}
+
+void SceneRenderer::drawText(const DrawItem& item, const Mat4& viewProj) {
+    const TextTexture* words = words_->get(item.text);
+    if (!words || words->width <= 0 || words->height <= 0) return;
+    // One line high, as wide as the words' picture is for that height, centred on the object.
+    const float aspect = static_cast<float>(words->width) / static_cast<float>(words->height);
+    const Mat4 model = item.model * Mat4::scale({aspect, 1.0f, 1.0f});
+    const Mat4 mvp = viewProj * model;
+    float normal[9];
+    normalMatrix(model, normal);
+    glUniformMatrix4fv(mvpLoc_, 1, GL_FALSE, mvp.m);
+    glUniformMatrix3fv(normalLoc_, 1, GL_FALSE, normal);
+    glUniformMatrix4fv(modelLoc_, 1, GL_FALSE, model.m);
+    glBindTexture(GL_TEXTURE_2D, words->id);
+    glUniform1i(useTextureLoc_, 1);
+    glUniform1i(worldUvLoc_, 0);
+    glUniform2f(offsetLoc_, 0.0f, 0.0f);
+    glUniform1i(stripedLoc_, 0);
+    glUniform1i(textLoc_, 1);
+    glUniform4f(colorLoc_, item.color.r, item.color.g, item.color.b, item.color.a);
+    glDepthMask(GL_FALSE);
+    meshes_->draw(Primitive::Quad);
+    glUniform1i(textLoc_, 0);
+}
+
+}  // namespace bl
