@@ -17,6 +17,7 @@
 #include "platform/android.h"
 #include "platform/app.h"
 #include "platform/camera.h"
+#include "platform/scoped_install.h"
 #include "platform/ui.h"
 #include "runtime/audio/sdl/sdl_mixer_audio.h"
 #include "runtime/core/frame_clock.h"
@@ -167,8 +168,8 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     // Toasts, shares and addresses reach the window (the notice line, the clipboard, the browser).
     WindowApp windowApp(services.app, view->notice());
     WindowAndroid windowAndroid(services.android, view->notice());
-    Application::install(&windowApp);
-    Android::install(&windowAndroid);
+    const ScopedInstall<Application> windowAppInstalled(&windowApp);
+    const ScopedInstall<Android> windowAndroidInstalled(&windowAndroid);
     const SaveNotices saveNotices(*run->store, view->notice());
     const bool verbose = options.verbose;
     setup.sendLogTo([&err, verbose](std::string_view line) {
@@ -281,8 +282,6 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         out << "end after " << frame << " frames in scene " << sceneAtEnd
             << (services.app.quitRequested ? " (the game quit)" : "") << '\n';
     setup.restoreLog();
-    Application::install(&services.app);
-    Android::install(&services.android);
     Screen::setSize(headlessWidth, headlessHeight);
     run->store->checkpoint();
     return status;

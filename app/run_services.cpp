@@ -47,29 +47,12 @@ std::optional<RunData> openRunData(const std::optional<std::string>& dataDir,
 }
 
 StandInServices::StandInServices(AudioBackend& audio, std::string dataDir, SettingsStore& store)
-    : app(std::move(dataDir)) {
-    Audio::install(&audio);
-    HapticManager::install(&haptics);
-    Application::install(&app);
-    Settings::install(&store);
-    Ads::install(&ads);
-    Android::install(&android);
-    Analytics::install(&analytics);
-    Social::install(&social);
-}
+    : app(std::move(dataDir)), installedAudio(&audio), installedSettings(&store) {}
 
 StandInServices::~StandInServices() {
     // The last frame's writes, and any a press after it made, before the store is let go.
     Settings::Save();
     ads.shutdown();  // its worker posts nothing once the facade lets go of it
-    Social::install(nullptr);
-    Analytics::install(nullptr);
-    Android::install(nullptr);
-    Ads::install(nullptr);
-    Settings::install(nullptr);
-    Application::install(nullptr);
-    HapticManager::install(nullptr);
-    Audio::install(nullptr);
 }
 
 }  // namespace bl

@@ -7,6 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads.h"
+#include "platform/analytics.h"
+#include "platform/android.h"
+#include "platform/app.h"
+#include "platform/audio.h"
+#include "platform/haptics.h"
+#include "platform/scoped_install.h"
+#include "platform/settings.h"
+#include "platform/social.h"
 #include "runtime/scene/json_scene_source.h"
 #include "runtime/services/headless_app.h"
 #include "runtime/services/null_analytics.h"
@@ -47,6 +56,17 @@ class StandInServices {
     NullAndroid android;
     NullAnalytics analytics;
     NullSocial social;
+
+  private:
+    // Installed in this order and put back in the reverse one, after the destructor's last save.
+    ScopedInstall<Audio> installedAudio;
+    ScopedInstall<HapticManager> installedHaptics{&haptics};
+    ScopedInstall<Application> installedApp{&app};
+    ScopedInstall<Settings> installedSettings;
+    ScopedInstall<Ads> installedAds{&ads};
+    ScopedInstall<Android> installedAndroid{&android};
+    ScopedInstall<Analytics> installedAnalytics{&analytics};
+    ScopedInstall<Social> installedSocial{&social};
 };
 
 }  // namespace bl
