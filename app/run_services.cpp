@@ -47,9 +47,11 @@ std::optional<RunData> openRunData(const std::optional<std::string>& dataDir,
 }
 
 StandInServices::StandInServices(AudioBackend& audio, std::string dataDir, SettingsStore& store)
-    : app(std::move(dataDir)), installedAudio(&audio), installedSettings(&store) {}
+    : app(std::move(dataDir)), store_(&store), installedAudio(&audio), installedSettings(&store) {}
 
 StandInServices::~StandInServices() {
+    // A store waiting for room gets its last try while the facade can still say it saved.
+    if (auto* file = dynamic_cast<SqliteSettingsStore*>(store_)) file->retryWriting();
     // The last frame's writes, and any a press after it made, before the store is let go.
     Settings::Save();
     ads.shutdown();  // its worker posts nothing once the facade lets go of it

@@ -58,6 +58,7 @@ class StandInServices {
     NullSocial social;
 
   private:
+    SettingsStore* store_;
     // Installed in this order and put back in the reverse one, after the destructor's last save.
     ScopedInstall<Audio> installedAudio;
     ScopedInstall<HapticManager> installedHaptics{&haptics};

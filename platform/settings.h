@@ -35,6 +35,9 @@ class SettingsStore {
     virtual bool commit() = 0;
     // Why the last refused write or failed commit failed, in one line.
     virtual std::string lastError() const = 0;
+    // True while the store cannot save but keeps its writes for when it can (it opened on a
+    // full disk): the player was told at the start, and its commits fail until then.
+    virtual bool waitingToSave() const { return false; }
 };
 
 // The game's access point; it talks to the store the front end installed.

@@ -67,6 +67,8 @@ bool Settings::Save() {
         }
         return false;
     }
+    // Nothing was waiting, and nothing could have been saved yet.
+    if (store->waitingToSave()) return true;
     if (g_commitFailing) {
         std::cerr << "settings: progress saved again\n";
         g_commitFailing = false;
@@ -78,7 +80,8 @@ bool Settings::Save() {
 void Settings::install(SettingsStore* store) {
     g_store.store(store);
     g_refusedReported = false;
-    g_commitFailing = false;
+    // A store that opened unable to save said so as it opened: its failing commits are no news.
+    g_commitFailing = store && store->waitingToSave();
 }
 
 void setSaveStatusListener(SaveStatusListener listener) {

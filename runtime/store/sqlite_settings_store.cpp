@@ -28,6 +28,10 @@ namespace bl {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
+// A store that opened on a full disk tries again to open for writing at every this many
+// commits with writes waiting (about two seconds of frames), and at each checkpoint: often
+// enough that freed room is used within a level, seldom enough to cost nothing while full.
+constexpr int kCommitsBetweenTries = 120;
 
 constexpr char kUpsertSql[] =
     "INSERT INTO settings(key, kind, value) VALUES (?1, ?2, ?3) "
@@ -125,6 +129,8 @@ struct Connection {
     int formatVersion = 0;
     // Why a read-write connection failed, when the file was opened read-only instead.
     std::string writeFault;
+    // SQLite's extended code for that failure.
+    int writeCode = 0;
     // The -wal and -shm files this connection made beside a file no one here may write: a
     // read-only connection cannot remove them as it closes, so the store does afterwards.
     bool madeCompanions = false;
@@ -198,10 +204,12 @@ Checked connect(const std::string& path, StoreUse use, Connection& out, std::str
     if (checked == Checked::Failed && use != StoreUse::Read) {
         // A sound file that cannot be opened for writing (a full disk has no room for the
         // -shm file, say) is still read, so the game starts; nothing is saved.
+        const int code = out.db ? sqlite3_extended_errcode(out.db.get()) : 0;
         undo();
         std::string readFault;
         if (connectOnce(path, StoreUse::Read, out, readFault) == Checked::Ok) {
             out.writeFault = fault;
+            out.writeCode = code;
             return Checked::Ok;
         }
     }
@@ -332,7 +340,8 @@ StoreOpenResult SqliteSettingsStore::open(const std::string& path, StoreUse use)
             return shared;
         }
     }
-    StoreOpenResult opened = openUnlocked(path, use);
+    StoreOpenResult opened =
+        openUnlocked(path, use, lock.state() == store_file::WriterLock::State::Held);
     if (opened.store && !opened.store->detached_) {
         opened.store->lockName_ = lock.name();
         opened.store->lockFd_ = lock.release();
@@ -340,7 +349,8 @@ StoreOpenResult SqliteSettingsStore::open(const std::string& path, StoreUse use)
     return opened;
 }
 
-StoreOpenResult SqliteSettingsStore::openUnlocked(const std::string& path, StoreUse use) {
+StoreOpenResult SqliteSettingsStore::openUnlocked(const std::string& path, StoreUse use,
+                                                  bool lockHeld) {
     std::string target = path;
     std::string notice;
     auto note = [&notice](const std::string& line) {
@@ -414,17 +424,25 @@ StoreOpenResult SqliteSettingsStore::openUnlocked(const std::string& path, Store
         for (Row& r : c.rows)
             values.emplace(std::move(r.key), Value{r.isFloat, r.intValue, r.floatValue});
         std::optional<NotSaving> writeRefused;
+        bool waitForRoom = false;
         if (!c.writeFault.empty()) {
-            const bool full = diskIsFull(target);
+            // SQLite says "disk I/O error" when it cannot grow the -shm file for want of room.
+            const bool full = diskIsFull(target) || (c.writeCode & 0xFF) == SQLITE_FULL ||
+                              c.writeCode == SQLITE_IOERR_SHMSIZE;
             writeRefused = full ? NotSaving::DiskFull : NotSaving::CannotWrite;
+            // Room may come back while the game runs; only the lock's holder may then write.
+            waitForRoom = full && use == StoreUse::Game && lockHeld;
             const std::string why = full ? "the disk is full" : c.writeFault;
-            note(target + ": cannot open it for writing (" + why + "); nothing will be saved");
+            note(target + ": cannot open it for writing (" + why + "); " +
+                 (waitForRoom ? "progress is not being saved until there is room"
+                              : "nothing will be saved"));
         } else if (c.readOnly && use != StoreUse::Read) {
             note(target + ": the file is read-only; nothing will be saved");
         }
         std::unique_ptr<SqliteSettingsStore> store(
             new SqliteSettingsStore(std::move(c.db), std::move(values), target, c.readOnly));
         store->writeRefused_ = writeRefused;
+        store->waitingForRoom_ = waitForRoom;
         // The game plays on what it writes, as on a store it could not read; none of it is saved.
         store->playsInMemory_ = c.readOnly && use == StoreUse::Game;
         store->removeCompanions_ = c.madeCompanions;
@@ -479,7 +497,7 @@ std::vector<SettingsStore::Entry> SqliteSettingsStore::entries() const {
 }
 
 bool SqliteSettingsStore::write(std::string_view key, const Value& value) {
-    if (readOnly_) {
+    if (readOnly_ && !waitingForRoom_) {
         lastError_ = kReadOnlyFault;
         refusedWrites_ = true;
         if (!playsInMemory_) return false;
@@ -489,7 +507,7 @@ bool SqliteSettingsStore::write(std::string_view key, const Value& value) {
         return false;
     }
     if (detached_) detachedWrites_ = true;
-    const bool toDisk = !detached_ && !readOnly_;
+    const bool toDisk = !detached_ && (!readOnly_ || waitingForRoom_);
     for (Values* map : {&values_, &pending_}) {
         if (!toDisk && map == &pending_) continue;
         auto it = map->find(key);
@@ -551,8 +569,39 @@ bool SqliteSettingsStore::commitOnce(std::string& error) {
     return true;
 }
 
+bool SqliteSettingsStore::openForWriting() {
+    Connection c;
+    std::string fault;
+    if (connect(path_, StoreUse::Game, c, fault) != Checked::Ok || !c.writeFault.empty() ||
+        c.readOnly) {
+        return false;
+    }
+    sqlite::Stmt upsert = sqlite::prepare(c.db.get(), kUpsertSql, fault);
+    if (!upsert) return false;
+    // The lock has been ours since the store opened, so the file holds what was loaded then,
+    // and the writes kept since go on top of it.
+    db_ = std::move(c.db);
+    upsert_ = std::move(upsert);
+    readOnly_ = false;
+    playsInMemory_ = false;
+    removeCompanions_ = false;
+    writeRefused_.reset();
+    waitingForRoom_ = false;
+    return true;
+}
+
+bool SqliteSettingsStore::retryWriting() {
+    if (!waitingForRoom_ || pending_.empty()) return !waitingForRoom_;
+    commitsWaited_ = 0;
+    return openForWriting();
+}
+
 bool SqliteSettingsStore::commit() {
     if (pending_.empty()) return true;
+    if (waitingForRoom_ && (++commitsWaited_ < kCommitsBetweenTries || !retryWriting())) {
+        lastError_ = path_ + ": the disk is full";
+        return false;
+    }
     std::string error;
     if (commitOnce(error)) return true;
     // The log itself may be what filled the disk: folding it back frees its room, and the
@@ -587,6 +636,7 @@ int SqliteSettingsStore::synchronousLevel() const {
 }
 
 bool SqliteSettingsStore::checkpoint() {
+    retryWriting();
     const bool committed = commit();
     if (readOnly_ || detached_) return committed;
     std::string error;

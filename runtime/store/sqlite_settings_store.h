@@ -24,7 +24,8 @@ enum class StoreUse {
     // A missing store is created; a damaged, empty or foreign one is kept aside under a new
     // name and a fresh store started; a newer version's store is left alone and this build
     // runs on a store of its own beside it; a read-only store opens read-only, and the game
-    // plays on with its writes in memory, never saved. A store that
+    // plays on with its writes in memory, never saved. On a full disk the writes are kept and
+    // saved once the file can be opened for writing again. A store that
     // cannot be read (permissions, I/O) or that another copy of the game holds is left as it
     // is, and the game plays on a copy in memory that is never saved.
     Game,
@@ -69,8 +70,14 @@ class SqliteSettingsStore final : public SettingsStore {
     std::string lastError() const override { return lastError_; }
 
     // Commits, then folds the -wal file back into the .db (call when the game pauses). The
-    // log is folded even when the commit fails, so a full disk gets its room back.
+    // log is folded even when the commit fails, so a full disk gets its room back. A store
+    // waiting for room tries first to open for writing.
     bool checkpoint();
+    // The store opened on a full disk and keeps its writes until it can open the file for
+    // writing: it tries at every so many commits and at each checkpoint.
+    bool waitingToSave() const override { return waitingForRoom_; }
+    // A store waiting for room tries now; true when it may write (or never had to wait).
+    bool retryWriting();
     bool readOnly() const { return readOnly_; }
     // The connection's PRAGMA synchronous (2 is FULL: every commit reaches the disk before it
     // returns); -1 in memory or when it cannot be read.
@@ -87,8 +94,8 @@ class SqliteSettingsStore final : public SettingsStore {
         if (!readOnly_) return NotSaving::No;
         return writeRefused_.value_or(NotSaving::ReadOnly);
     }
-    // Writes this run made that are not on disk: pending after a failed commit, refused by a
-    // read-only store, or any write to a detached store.
+    // Writes this run made that are not on disk: pending after a failed commit or while
+    // waiting for room, refused by a read-only store, or any write to a detached store.
     bool unsaved() const {
         return !pending_.empty() || refusedWrites_ || (detached_ && detachedWrites_);
     }
@@ -111,12 +118,13 @@ class SqliteSettingsStore final : public SettingsStore {
     using Values = std::map<std::string, Value, std::less<>>;
 
     SqliteSettingsStore(sqlite::Db db, Values values, std::string path, bool readOnly);
-    static StoreOpenResult openUnlocked(const std::string& path, StoreUse use);
+    static StoreOpenResult openUnlocked(const std::string& path, StoreUse use, bool lockHeld);
     static StoreOpenResult detachedCopy(const std::string& path, const std::string& why);
     bool write(std::string_view key, const Value& value);
     bool writePending(std::string& error);
     bool commitOnce(std::string& error);
     bool foldLog(std::string& error);
+    bool openForWriting();
 
     // Declared first so it is destroyed last, after the statement that uses it.
     sqlite::Db db_;
@@ -132,6 +140,9 @@ class SqliteSettingsStore final : public SettingsStore {
     bool playsInMemory_ = false;
     // Why a store opened read-only though its file may be written; nothing when it may not.
     std::optional<NotSaving> writeRefused_;
+    // Opened read-only on a full disk while holding the lock: writes wait in `pending_`.
+    bool waitingForRoom_ = false;
+    int commitsWaited_ = 0;
     bool detachedWrites_ = false;
     bool refusedWrites_ = false;
     bool removeCompanions_ = false;

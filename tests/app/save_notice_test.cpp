@@ -92,6 +92,33 @@ TEST(SaveNotices, AFullDiskIsOneNoticeAndItsRecoveryOneMoreNoneRenewedByLaterFra
     Settings::install(nullptr);
 }
 
+// A disk full from the start: the opening notice has said so, so the failing commits add
+// nothing, and the first one that works again is told once.
+class FullFromTheStart : public FillingStore {
+  public:
+    FullFromTheStart() { full = true; }
+    bool waitingToSave() const override { return full; }
+};
+
+TEST(SaveNotices, ADiskFullFromTheStartIsToldOnlyWhenSavingWorks) {
+    auto opened = SqliteSettingsStore::openInMemory();
+    ASSERT_NE(opened, nullptr);
+    FullFromTheStart disk;
+    Settings::install(&disk);
+    ScreenNotice notice;
+    {
+        const SaveNotices notices(*opened, notice);
+        const int once = framesOfOneShowing();
+        const std::vector<std::string> failing = playFrames(notice, 3 * once);
+        disk.full = false;
+        const std::vector<std::string> recovered = playFrames(notice, 3 * once);
+        EXPECT_EQ(framesShowing(failing, ""), 3 * once) << "the start's notice was enough";
+        EXPECT_EQ(recovered.front(), kSavingResumedNotice);
+        EXPECT_EQ(framesShowing(recovered, kSavingResumedNotice), once);
+    }
+    Settings::install(nullptr);
+}
+
 TEST(SaveNotices, AStoreThatCannotSaveThisRunSaysWhyAtTheStart) {
     test::TempDir dir;
     const std::string path = dir.file("settings.db");

@@ -31,9 +31,27 @@ dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null
 "$exe" sim --autopilot skilled --levels 2 --data-dir "$disk/game" >"$disk/out" 2>"$disk/err"
 rc=$?
 [ $rc = 1 ] || fail "a run that saved nothing exited $rc"
-grep -q "nothing will be saved" "$disk/err" || fail "no line said nothing would be saved: $(cat "$disk/err")"
+grep -q "progress is not being saved" "$disk/err" || fail "no line said progress was not saved: $(cat "$disk/err")"
 grep -q "this run's progress was not saved" "$disk/err" || fail "the exit did not say why: $(cat "$disk/err")"
 rm -f "$disk/filler"
 shown=$("$exe" prefs get --data-dir "$disk/game" DISPLAY_LVL_NUMBER) || fail "prefs get failed"
 [ "$shown" = 101 ] || fail "the full disk's run changed the stored level to $shown"
 echo "small disk: a full disk's run exited 1 and said so"
+
+# Full at the start, room back once the run has begun: its writes are kept and saved then.
+dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null
+# The lines go outside the full disk, where they can be written.
+err=$(mktemp)
+"$exe" sim --autopilot skilled --levels 20 --data-dir "$disk/game" >/dev/null 2>"$err" &
+pid=$!
+while kill -0 $pid 2>/dev/null && ! grep -q "progress is not being saved" "$err"; do sleep 0.05; done
+rm -f "$disk/filler"
+wait $pid
+rc=$?
+said=$(cat "$err")
+rm -f "$err"
+[ $rc = 0 ] || fail "a run whose room came back exited $rc: $said"
+[ "$(echo "$said" | grep -c "progress saved again")" = 1 ] || fail "not said once that saving resumed: $said"
+shown=$("$exe" prefs get --data-dir "$disk/game" DISPLAY_LVL_NUMBER) || fail "prefs get failed"
+[ "$shown" = 121 ] || fail "20 levels played once room came back stored level $shown, not 121"
+echo "small disk: a run that started on a full disk saved once room came back"

@@ -7,10 +7,12 @@
 #include <atomic>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "app/prefs_command.h"
 #include "platform/scoped_install.h"
 #include "platform/settings.h"
+#include "runtime/store/save_status.h"
 #include "runtime/store/sqlite_settings_store.h"
 #include "tests/runtime/store/temp_dir.h"
 
@@ -20,6 +22,9 @@ namespace {
 std::atomic<bool> g_diskFull{false};
 // Writes that would take a -wal file past this many bytes fail as on a disk the log has filled.
 std::atomic<sqlite3_int64> g_walRoom{-1};
+// No room to grow the -shm file a writer needs, as on a disk full before the game starts: the
+// system's file layer then says SQLITE_IOERR_SHMSIZE.
+std::atomic<bool> g_noRoomForShm{false};
 sqlite3_vfs* g_system = nullptr;
 
 // Each file carries the system file right behind our header, as SQLite's own shims do.
@@ -72,6 +77,7 @@ int fDeviceCharacteristics(sqlite3_file* f) {
     return full(f)->real()->pMethods->xDeviceCharacteristics(full(f)->real());
 }
 int fShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    if (g_noRoomForShm && extend) return SQLITE_IOERR_SHMSIZE;
     return full(f)->real()->pMethods->xShmMap(full(f)->real(), page, size, extend, out);
 }
 int fShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -137,6 +143,7 @@ class FullDisk : public ::testing::Test {
     void TearDown() override {
         g_diskFull = false;
         g_walRoom = -1;
+        g_noRoomForShm = false;
         sqlite3_vfs_unregister(fullDiskVfs());
         sqlite3_vfs_register(previous_, 1);
     }
@@ -207,6 +214,108 @@ TEST_F(FullDisk, ALogThatFillsTheDiskIsFoldedBackAndTheWritesGoWithTheNextTry) {
     StoreOpenResult reopened = SqliteSettingsStore::open(path, StoreUse::Read);
     ASSERT_NE(reopened.store, nullptr) << reopened.error;
     EXPECT_EQ(reopened.store->getInt("DISPLAY_LVL_NUMBER"), 200);
+}
+
+std::vector<SaveStatus> g_told;
+
+// Full before the game starts: the store opens read-only, keeps every write, and once there is
+// room again a later commit opens it for writing and stores them all, said once each way.
+TEST_F(FullDisk, FullAtTheStartKeepsTheWritesAndSavesThemWhenRoomReturns) {
+    {
+        StoreOpenResult first = SqliteSettingsStore::open(path);
+        ASSERT_NE(first.store, nullptr) << first.error;
+        ASSERT_TRUE(first.store->setInt("GAME_LEVEL", 1) &&
+                    first.store->setInt("TOTAL_DIAMOND", 100) && first.store->commit());
+    }
+    g_noRoomForShm = true;
+    StoreOpenResult opened = SqliteSettingsStore::open(path);
+    ASSERT_NE(opened.store, nullptr) << opened.error;
+    SqliteSettingsStore& store = *opened.store;
+    EXPECT_EQ(opened.notice, path +
+                                 ": cannot open it for writing (the disk is full); progress is "
+                                 "not being saved until there is room");
+    EXPECT_EQ(store.notSaving(), SqliteSettingsStore::NotSaving::DiskFull);
+    EXPECT_EQ(store.getInt("TOTAL_DIAMOND"), 100);
+
+    g_told.clear();
+    setSaveStatusListener([](SaveStatus s) { g_told.push_back(s); });
+    std::optional<ScopedInstall<Settings>> installed(std::in_place, &store);
+    testing::internal::CaptureStderr();
+    Settings::SetInt("GAME_LEVEL", 2);
+    Settings::SetInt("TOTAL_DIAMOND", 150);
+    int savedWhileFull = 0;
+    for (int frame = 0; frame < 400; ++frame) savedWhileFull += Settings::Save() ? 1 : 0;
+    EXPECT_FALSE(store.checkpoint());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the opening line said it already";
+    EXPECT_EQ(savedWhileFull, 0);
+    EXPECT_TRUE(g_told.empty());
+    EXPECT_TRUE(store.unsaved());
+    EXPECT_EQ(Settings::GetInt("TOTAL_DIAMOND"), 150) << "the game plays on what it wrote";
+    {
+        StoreOpenResult disk = SqliteSettingsStore::open(path, StoreUse::Read);
+        ASSERT_NE(disk.store, nullptr) << disk.error;
+        EXPECT_EQ(disk.store->getInt("GAME_LEVEL"), 1);
+    }
+
+    g_noRoomForShm = false;
+    testing::internal::CaptureStderr();
+    int frames = 0;
+    while (!Settings::Save() && frames < 1000) ++frames;
+    EXPECT_LT(frames, 200) << "freed room is used within a few seconds of frames";
+    Settings::SetInt("DISPLAY_LVL_NUMBER", 3);
+    EXPECT_TRUE(Settings::Save());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "settings: progress saved again\n");
+    EXPECT_EQ(g_told, std::vector<SaveStatus>{SaveStatus::Resumed});
+    EXPECT_FALSE(store.unsaved());
+    EXPECT_EQ(store.notSaving(), SqliteSettingsStore::NotSaving::No);
+    installed.reset();
+    setSaveStatusListener({});
+    opened.store.reset();
+    StoreOpenResult disk = SqliteSettingsStore::open(path, StoreUse::Read);
+    ASSERT_NE(disk.store, nullptr) << disk.error;
+    EXPECT_EQ(disk.store->getInt("GAME_LEVEL"), 2);
+    EXPECT_EQ(disk.store->getInt("TOTAL_DIAMOND"), 150);
+    EXPECT_EQ(disk.store->getInt("DISPLAY_LVL_NUMBER"), 3);
+}
+
+// The run's last chance: room that returns after the last timed try is used when it ends.
+TEST_F(FullDisk, RoomThatReturnsAtTheEndIsUsedByTheLastCheckpoint) {
+    { ASSERT_NE(SqliteSettingsStore::open(path).store, nullptr); }
+    g_noRoomForShm = true;
+    StoreOpenResult opened = SqliteSettingsStore::open(path);
+    ASSERT_NE(opened.store, nullptr) << opened.error;
+    ASSERT_TRUE(opened.store->setInt("GAME_LEVEL", 7));
+    EXPECT_FALSE(opened.store->commit());
+    g_noRoomForShm = false;
+    EXPECT_TRUE(opened.store->checkpoint()) << opened.store->lastError();
+    EXPECT_FALSE(opened.store->unsaved());
+    opened.store.reset();
+    StoreOpenResult disk = SqliteSettingsStore::open(path, StoreUse::Read);
+    ASSERT_NE(disk.store, nullptr) << disk.error;
+    EXPECT_EQ(disk.store->getInt("GAME_LEVEL"), 7);
+}
+
+// A second copy on a full disk reads the first one's store and never writes to it, not even
+// once room returns: only the lock's holder may.
+TEST_F(FullDisk, ASecondCopyNeverWritesWhenRoomReturns) {
+    StoreOpenResult holder = SqliteSettingsStore::open(path);
+    ASSERT_NE(holder.store, nullptr) << holder.error;
+    ASSERT_TRUE(holder.store->setInt("TOTAL_DIAMOND", 100) && holder.store->checkpoint());
+    g_noRoomForShm = true;
+    StoreOpenResult second = SqliteSettingsStore::open(path);
+    ASSERT_NE(second.store, nullptr) << second.error;
+    EXPECT_EQ(second.store->notSaving(), SqliteSettingsStore::NotSaving::HeldByAnotherCopy);
+    EXPECT_FALSE(second.store->waitingToSave());
+    ASSERT_TRUE(second.store->setInt("TOTAL_DIAMOND", 999));
+    g_noRoomForShm = false;
+    for (int frame = 0; frame < 400; ++frame) second.store->commit();
+    second.store->checkpoint();
+    EXPECT_TRUE(second.store->unsaved());
+    second.store.reset();
+    holder.store.reset();
+    StoreOpenResult disk = SqliteSettingsStore::open(path, StoreUse::Read);
+    ASSERT_NE(disk.store, nullptr) << disk.error;
+    EXPECT_EQ(disk.store->getInt("TOTAL_DIAMOND"), 100);
 }
 
 // The prefs tool on a full disk: reading works, a set is one line and exit 1.
