@@ -53,8 +53,16 @@ void Purchase_Script::First_Time_Defaults() {
 
 void Purchase_Script::Main_Button_Select(int val) {
     BT_INDEX = val;
-    if (Selected_BT_)
+    if (Selected_BT_) {
         if (Texture* const* t = entry(Selected_Texture, val - 1)) Selected_BT_->texture = *t;
+        const Ref<GameObject>* tab = entry(Tab_Buttons, val - 1);
+        auto* bar = Selected_BT_->gameObject().getComponent<ScreenRect>();
+        if (const ScreenRect* under = tab && *tab ? (*tab)->getComponent<ScreenRect>() : nullptr;
+            bar && under) {
+            bar->xMin = under->xMin;
+            bar->xMax = under->xMax;
+        }
+    }
     SKIN_ID = std::max(1, Settings::GetInt(keys::PLAYER_SELECTED_SKIN));
     Check_Buy_Or_Not();
 }
@@ -240,6 +248,7 @@ void Purchase_Script::describe(Fields<Purchase_Script>& f) {
     using S = Purchase_Script;
     f.field("Selected_BT_", &S::Selected_BT_)
         .field("Selected_Texture", &S::Selected_Texture)
+        .field("Tab_Buttons", &S::Tab_Buttons)
         .field("Model_Main_Obj", &S::Model_Main_Obj)
         .field("AllBAT_Model", &S::AllBAT_Model)
         .field("AllBall_Model", &S::AllBall_Model)

@@ -20,9 +20,11 @@ class Purchase_Script final : public Behaviour {
     BL_TYPE(Purchase_Script)
     static inline Ref<Purchase_Script> instance;
 
-    // Tab bar picture, one texture per tab.
+    // The bar that marks the chosen tab: one texture per tab, and the tab buttons it slides
+    // under (it takes the chosen button's width and keeps its own height).
     Ref<RawImage> Selected_BT_;
     std::vector<Texture*> Selected_Texture;
+    std::vector<Ref<GameObject>> Tab_Buttons;
     std::vector<Ref<GameObject>> Model_Main_Obj;
 
     // Large previews, one per item; small side previews of the neighbouring skins.

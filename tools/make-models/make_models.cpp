@@ -207,6 +207,44 @@ void step(Mesh& m) {
     m.box(m.material("Edge", {0.95f, 0.95f, 0.95f}), {0, 0.45f, -0.46f}, {1.0f, 0.1f, 0.08f});
 }
 
+// A windmill's tower, standing on its origin: a white-washed body (the paint), a red cap, a
+// door and windows on its -z face, which looks down the track at the runner. Its sails are a
+// model of their own, so the scene can turn them about the hub.
+void windmill(Mesh& m) {
+    m.cylinder(m.material("Paint", kPaint), {0, 0, 0}, 6.0f, 1.4f, 0.9f, 8);
+    m.cylinder(m.material("Roof", kRoof), {0, 6.0f, 0}, 1.6f, 1.1f, 0, 8);
+    m.box(m.material("Wood", kWood), {0, 0.75f, -1.38f}, {0.8f, 1.5f, 0.12f});
+    const int glass = m.material("Window", kWindow);
+    m.box(glass, {0, 3.0f, -1.19f}, {0.5f, 0.6f, 0.12f});
+    m.box(glass, {0, 4.6f, -1.04f}, {0.45f, 0.55f, 0.12f});
+}
+
+// Four lattice sails round a hub at the origin, in the x-y plane so they turn about z. Each
+// sail's cloth lies on the same side of its spar going round, as a real mill's does.
+void sails(Mesh& m) {
+    m.box(m.material("Hub", kDark), {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    const int spar = m.material("Spar", kWood);
+    const int cloth = m.material("Paint", kPaint);
+    m.box(spar, {0, 0, 0}, {7.0f, 0.16f, 0.12f});
+    m.box(spar, {0, 0, 0}, {0.16f, 7.0f, 0.12f});
+    m.box(cloth, {0.4f, 2.1f, 0.02f}, {0.65f, 2.6f, 0.04f});
+    m.box(cloth, {2.1f, -0.4f, 0.02f}, {2.6f, 0.65f, 0.04f});
+    m.box(cloth, {-0.4f, -2.1f, 0.02f}, {0.65f, 2.6f, 0.04f});
+    m.box(cloth, {-2.1f, 0.4f, 0.02f}, {2.6f, 0.65f, 0.04f});
+}
+
+// A fair-weather cloud: a few soft puffs of different sizes on a flat-ish base, about 9 m
+// across, centred on its origin. The paint is the sky's white.
+void cloud(Mesh& m) {
+    const int puff = m.material("Paint", kPaint);
+    m.sphere(puff, {0, 0, 0}, {2.2f, 1.8f, 1.8f}, 6, 12);
+    m.sphere(puff, {-2.1f, -0.4f, 0.2f}, {1.6f, 1.3f, 1.4f}, 6, 12);
+    m.sphere(puff, {2.2f, -0.5f, -0.1f}, {1.7f, 1.2f, 1.5f}, 6, 12);
+    m.sphere(puff, {-0.9f, 0.9f, -0.3f}, {1.3f, 1.2f, 1.2f}, 5, 10);
+    m.sphere(puff, {3.6f, -0.8f, 0.1f}, {1.0f, 0.8f, 1.0f}, 5, 10);
+    m.sphere(puff, {0.2f, -0.9f, 0}, {3.8f, 0.8f, 1.7f}, 5, 12);
+}
+
 void addAccessor(tinygltf::Model& out, const std::vector<float>& data, int bufferOffset,
                  bool withBounds) {
     tinygltf::BufferView view;
@@ -311,6 +349,9 @@ int main(int argc, char** argv) {
         {"Arm", arm},
         {"Leg", leg},
         {"Head", head},
+        {"Windmill", windmill},
+        {"Sails", sails},
+        {"Cloud", cloud},
     };
     int written = 0;
     for (const auto& [name, build] : all) {

@@ -56,8 +56,17 @@ struct ShopRig {
         Transform* t = &root->transform();
         shop = &root->addComponent<Purchase_Script>();
         Purchase_Script& s = *shop;
-        s.Selected_BT_ = widget<RawImage>("TabBar", t);
+        GameObject& bar = object("TabBar", t);
+        s.Selected_BT_ = bar.addComponent<RawImage>();
+        bar.addComponent<ScreenRect>();
         s.Selected_Texture = {texture("TabBats"), texture("TabBalls"), texture("TabSkins")};
+        for (int i = 0; i < 3; ++i) {
+            GameObject& tab = object("Tab" + std::to_string(i + 1), t);
+            auto& rect = tab.addComponent<ScreenRect>();
+            rect.xMin = 0.05f + 0.3f * i;
+            rect.xMax = rect.xMin + 0.28f;
+            s.Tab_Buttons.push_back(tab);
+        }
         s.Model_Main_Obj = objects("Preview_Tab", t, 3);
         s.AllBAT_Model = objects("Bat_Model", t, 10);
         s.AllBall_Model = objects("Ball_Model", t, 10);

@@ -88,6 +88,11 @@ TEST(ShopTabs, EachTabShowsItsPicturesLocksPriceAndLabels) {
         r.shop->Main_Button_Select(c.tab);
         EXPECT_EQ(r.g.audio.plays("Click"), 0);
         EXPECT_EQ(r.shop->Selected_BT_->texture->name, c.tabTexture);
+        // The bar lies under the chosen tab's button, not where the last one was.
+        const auto* bar = r.shop->Selected_BT_->gameObject().getComponent<ScreenRect>();
+        const auto* under = r.shop->Tab_Buttons[c.tab - 1]->getComponent<ScreenRect>();
+        EXPECT_EQ(bar->xMin, under->xMin);
+        EXPECT_EQ(bar->xMax, under->xMax);
         EXPECT_EQ(ShopRig::active(r.shop->Model_Main_Obj), std::vector<int>{c.tab});
         EXPECT_EQ(r.shop->Item_RawImg[0]->texture->name, c.firstPicture);
         EXPECT_EQ(r.shop->BuyPrice_TXT->text, c.price);
