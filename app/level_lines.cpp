@@ -6,17 +6,6 @@
 
 namespace bl {
 
-namespace {
-
-std::string seconds(const std::optional<double>& t, const char* none) {
-    if (!t) return none;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", *t);
-    return buf;
-}
-
-}  // namespace
-
 std::string levelLine(const LevelResult& l, bool json, const std::uint64_t* seed,
                       std::optional<MemoryNow> memory) {
     char buf[512];
@@ -31,8 +20,8 @@ std::string levelLine(const LevelResult& l, bool json, const std::uint64_t* seed
             "\"finish_s\": %s, \"opponent_finish_s\": %s, \"lead_s\": %s",
             l.level, l.slot, l.shown, l.won ? "won" : "lost", l.reward, l.video, l.freeDiamonds,
             l.spent, l.diamonds, l.brain, l.right, l.wrong, l.frames,
-            seconds(l.finish, "null").c_str(), seconds(l.opponentFinish, "null").c_str(),
-            seconds(l.lead(), "null").c_str());
+            secondsText(l.finish, "null").c_str(), secondsText(l.opponentFinish, "null").c_str(),
+            secondsText(l.lead(), "null").c_str());
         if (memory)
             std::snprintf(tail, sizeof tail,
                           ", \"rss_kb\": %llu, \"anon_kb\": %llu, \"heap_bytes\": %llu",

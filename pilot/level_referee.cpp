@@ -9,15 +9,6 @@
 
 namespace bl {
 
-namespace {
-std::string seconds(const std::optional<double>& t, const char* none) {
-    if (!t) return none;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", *t);
-    return buf;
-}
-}  // namespace
-
 bool LevelReferee::close(const SettingsStore& store, const RaceTrace& race, LevelResult& closed) {
     if (!open_) return false;
     open_ = false;
@@ -93,6 +84,13 @@ long LevelReferee::frame(const SettingsStore& store) {
     return result_.frames;
 }
 
+std::string secondsText(const std::optional<double>& t, const char* none) {
+    if (!t) return none;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", *t);
+    return buf;
+}
+
 std::string levelText(const LevelResult& l) {
     char buf[512];
     std::snprintf(
@@ -101,8 +99,8 @@ std::string levelText(const LevelResult& l) {
         "diamonds %d, brain %d, right %d, wrong %d, %ld frames, finish %s, opponent %s, lead %s",
         l.level, l.slot, l.shown, l.won ? "won" : "lost", l.reward, l.video, l.freeDiamonds,
         l.spent, l.diamonds, l.brain, l.right, l.wrong, l.frames,
-        seconds(l.finish, "never").c_str(), seconds(l.opponentFinish, "never").c_str(),
-        seconds(l.lead(), "none").c_str());
+        secondsText(l.finish, "never").c_str(), secondsText(l.opponentFinish, "never").c_str(),
+        secondsText(l.lead(), "none").c_str());
     return buf;
 }
 

@@ -79,4 +79,7 @@ class LevelReferee {
 // right 2, wrong 0, 2011 frames, finish 31.200, opponent 33.000, lead 1.800"
 std::string levelText(const LevelResult& l);
 
+// A time in seconds to the millisecond, as the level lines print it; `none` when there is none.
+std::string secondsText(const std::optional<double>& t, const char* none);
+
 }  // namespace bl
