@@ -1,12 +1,13 @@
 // Frames per second of the window's in-run view, and the window's memory over a long run.
 //
-//   bench_render_fps [WIDTH HEIGHT FRAMES [SLOT]]   (default 1280 720 600, slot 1)
+//   bench_render_fps [WIDTH HEIGHT FRAMES [SLOT [SHOT.png]]]   (default 1280 720 600, slot 1)
 //     The shipped level at that level slot (1 to 10, each with its own scenery) in a hidden window,
 //     played by the skilled autopilot at 1/60 s frames until the race is well under way, then
 //     FRAMES frames timed two ways: the picture alone (drawn and presented again over that moment),
 //     then whole frames from there (the game's step, the picture and presenting it). Run it on the
 //     software renderer with SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=4 to compare with other
-//     engines there.
+//     engines there. SHOT.png keeps the picture of the timed moment, to see that a faster
+//     frame still shows the same thing.
 //
 //   bench_render_fps --memory [SHORT LONG]   (default 3000 20000)
 //     Peak resident memory of `brainlane play --fixed-step --fps 0 --autopilot skilled` after
@@ -36,6 +37,7 @@
 #include "runtime/input/physics_picker.h"
 #include "runtime/input/scripted/headless_input.h"
 #include "runtime/physics/physics_world.h"
+#include "runtime/render/gl/screenshot.h"
 
 namespace {
 
@@ -46,6 +48,15 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
+}
+
+// Seconds of CPU this process has used on all its threads (the renderer's included): on a
+// shared machine it moves far less with the load than the frame rate does.
+double cpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 // Peak resident kilobytes of one `brainlane play` run of `frames` frames; -1 when it failed.
@@ -91,7 +102,7 @@ int memory(long shortRun, long longRun) {
     return 0;
 }
 
-int fps(int width, int height, int frames, int slot) {
+int fps(int width, int height, int frames, int slot, const char* shot) {
     char folder[] = "/tmp/brainlane-bench-render-XXXXXX";
     if (!::mkdtemp(folder)) {
         std::fprintf(stderr, "bench_render_fps: cannot make a data folder under /tmp\n");
@@ -141,20 +152,33 @@ int fps(int width, int height, int frames, int slot) {
             status = 1;
         } else {
             for (int i = 0; i < kWarmUpFrames; ++i) frame();
+            if (shot) {
+                view->drawNow();
+                if (!bl::writeScreenshot(shot, window->drawableWidth(), window->drawableHeight(),
+                                         error)) {
+                    std::fprintf(stderr, "bench_render_fps: %s\n", error.c_str());
+                    status = 1;
+                }
+                window->present();
+            }
+            const double c0 = cpuSeconds();
             const auto t0 = Clock::now();
             for (int i = 0; i < frames; ++i) {
                 view->drawNow();
                 window->present();
             }
             const auto t1 = Clock::now();
+            const double c1 = cpuSeconds();
             for (int i = 0; i < frames; ++i) frame();
             const auto t2 = Clock::now();
             const char* threads = std::getenv("LP_NUM_THREADS");
             std::printf(
                 "in-run view %dx%d, slot %d, %zu objects, LP_NUM_THREADS=%s: %.1f frames/s whole "
-                "frames, %.1f frames/s picture alone, over %d frames\n",
+                "frames, %.1f frames/s picture alone (%.2f ms CPU each, all threads), over %d "
+                "frames\n",
                 width, height, slot, world.objects().size(), threads ? threads : "unset",
-                frames / seconds(t1, t2), frames / seconds(t0, t1), frames);
+                frames / seconds(t1, t2), frames / seconds(t0, t1), (c1 - c0) * 1000.0 / frames,
+                frames);
         }
         world.removeSystem(view.get());
         for (const auto& o : world.objects()) bl::Destroy(*o);
@@ -182,11 +206,12 @@ int main(int argc, char** argv) {
     const int w = argc > 2 ? std::atoi(argv[1]) : 1280, h = argc > 2 ? std::atoi(argv[2]) : 720;
     const int frames = argc > 3 ? std::atoi(argv[3]) : 600;
     const int slot = argc > 4 ? std::atoi(argv[4]) : 1;
+    const char* shot = argc > 5 ? argv[5] : nullptr;
     if (w <= 0 || h <= 0 || frames <= 0 || w > 16384 || h > 16384 || slot < 1 || slot > 10) {
         std::fprintf(stderr,
-                     "bench_render_fps: usage: bench_render_fps [WIDTH HEIGHT FRAMES [SLOT 1-10]] "
-                     "| --memory [SHORT LONG]\n");
+                     "bench_render_fps: usage: bench_render_fps [WIDTH HEIGHT FRAMES [SLOT 1-10 "
+                     "[SHOT.png]]] | --memory [SHORT LONG]\n");
         return 2;
     }
-    return fps(w, h, frames, slot);
+    return fps(w, h, frames, slot, shot);
 }

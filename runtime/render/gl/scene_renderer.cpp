@@ -26,6 +26,8 @@ namespace bl {
 namespace {
 
 constexpr float kTiledExtent = 4.0f;
+// The shape programs' switches, as bits of a variant number; words are a variant of their own.
+constexpr int kTextured = 1, kWorldUv = 2, kStriped = 4, kWords = 8;
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -47,18 +49,16 @@ void main() {
 
 // Large shapes (track, ground) tile their texture in world space, one tile every kTile units
 // along the face's plane; small ones show it once a face. Striped shapes get white bands in
-// screen space.
-const char* kFragment = R"(#version 330 core
+// screen space. Each mix of these is its own program (kSolidPrologue's switches set before
+// it): on the software renderer a branch not taken still costs every pixel, and words' discard
+// would keep every other shape from skipping the pixels already hidden.
+const char* kSolidFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform int uUseTexture;
-uniform int uWorldUv;
 uniform vec2 uOffset;
-uniform int uStriped;
-uniform int uText;
 uniform vec3 uEye;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -67,29 +67,41 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
+#if TEXT
     // Words keep their colour whatever the light, and their empty parts hide nothing.
-    if (uText != 0) {
-        fragColor = uColor * texture(uTexture, vUv);
-        if (fragColor.a < 0.02) discard;
-        return;
-    }
+    fragColor = uColor * texture(uTexture, vUv);
+    if (fragColor.a < 0.02) discard;
+#else
     vec3 n = normalize(vNormal);
     vec3 lit = uAmbient + uLightColor * abs(dot(n, uLightDir));
     vec4 c = uColor;
-    if (uUseTexture != 0) {
-        vec2 uv = vUv;
-        if (uWorldUv != 0) {
-            vec3 a = abs(n);
-            uv = (a.y >= a.x && a.y >= a.z ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy)) / 4.0;
-        }
-        c *= texture(uTexture, uv + uOffset);
-    }
-    if (uStriped != 0 && mod(gl_FragCoord.x + gl_FragCoord.y, 18.0) < 7.0) c.rgb = mix(c.rgb, vec3(1.0), 0.45);
+#if TEXTURE
+    vec2 uv = vUv;
+#if WORLD_UV
+    vec3 a = abs(n);
+    uv = (a.y >= a.x && a.y >= a.z ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy)) / 4.0;
+#endif
+    c *= texture(uTexture, uv + uOffset);
+#endif
+#if STRIPED
+    if (mod(gl_FragCoord.x + gl_FragCoord.y, 18.0) < 7.0) c.rgb = mix(c.rgb, vec3(1.0), 0.45);
+#endif
     // Far things fade into the air, so the road ends in haze rather than at an edge.
     float fog = uFog.y > uFog.x ? clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
     fragColor = vec4(mix(c.rgb * lit, uFogColor, fog), c.a);
+#endif
 }
 )";
+
+// The fragment source of variant `v` (kTextured, kWorldUv, kStriped bits; kWords alone).
+std::string solidFragment(int v) {
+    std::string s = "#version 330 core\n";
+    s += "#define TEXT " + std::to_string(v == kWords ? 1 : 0) + "\n";
+    s += "#define TEXTURE " + std::to_string(v & kTextured ? 1 : 0) + "\n";
+    s += "#define WORLD_UV " + std::to_string(v & kWorldUv ? 1 : 0) + "\n";
+    s += "#define STRIPED " + std::to_string(v & kStriped ? 1 : 0) + "\n";
+    return s + kSolidFragment;
+}
 
 // Models: many copies a draw call, each with its own matrix and paint colour.
 const char* kModelVertex = R"(#version 330 core
@@ -150,10 +162,13 @@ void main() { fragColor = vec4(texture(uTexture, vUv).rgb, 1.0); }
 )";
 
 // A theme's sky: its horizon colour at the horizon's height on screen, its top colour above.
+// Below the horizon it is the horizon colour the drawable was cleared to, so only the band
+// above it is drawn (four vertices of a strip).
 const char* kGradientVertex = R"(#version 330 core
+uniform float uHorizonY;
 out float vY;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec2 p = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : clamp(uHorizonY, -1.0, 1.0));
     vY = p.y;
     gl_Position = vec4(p, 1.0, 1.0);
 }
@@ -232,25 +247,29 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error, Texture
                                                      const std::string& assetDir) {
     std::unique_ptr<SceneRenderer> r(new SceneRenderer(textures));
     std::string why;
-    r->program_ = compileProgram(kVertex, kFragment, why);
-    if (r->program_) r->skyProgram_ = compileProgram(kSkyVertex, kSkyFragment, why);
+    static_assert(kWords + 1 == kSolids);
+    for (int v = 0; v < kSolids && why.empty(); ++v) {
+        Solid& p = r->solids_[v];
+        p.id = compileProgram(kVertex, solidFragment(v).c_str(), why);
+        if (!p.id) break;
+        p.mvp = glGetUniformLocation(p.id, "uMvp");
+        p.normal = glGetUniformLocation(p.id, "uNormal");
+        p.model = glGetUniformLocation(p.id, "uModel");
+        p.color = glGetUniformLocation(p.id, "uColor");
+        p.offset = glGetUniformLocation(p.id, "uOffset");
+        glUseProgram(p.id);
+        glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
+    }
+    glUseProgram(0);
+    if (why.empty()) r->skyProgram_ = compileProgram(kSkyVertex, kSkyFragment, why);
     if (r->skyProgram_)
         r->gradientProgram_ = compileProgram(kGradientVertex, kGradientFragment, why);
     if (r->gradientProgram_) r->modelProgram_ = compileProgram(kModelVertex, kModelFragment, why);
-    if (!r->program_ || !r->skyProgram_ || !r->gradientProgram_ || !r->modelProgram_) {
+    if (!r->skyProgram_ || !r->gradientProgram_ || !r->modelProgram_) {
         error = "scene renderer: " + why;
         return nullptr;
     }
     glGenVertexArrays(1, &r->skyVao_);
-    r->modelLoc_ = glGetUniformLocation(r->program_, "uModel");
-    r->useTextureLoc_ = glGetUniformLocation(r->program_, "uUseTexture");
-    r->worldUvLoc_ = glGetUniformLocation(r->program_, "uWorldUv");
-    r->offsetLoc_ = glGetUniformLocation(r->program_, "uOffset");
-    r->stripedLoc_ = glGetUniformLocation(r->program_, "uStriped");
-    r->mvpLoc_ = glGetUniformLocation(r->program_, "uMvp");
-    r->normalLoc_ = glGetUniformLocation(r->program_, "uNormal");
-    r->colorLoc_ = glGetUniformLocation(r->program_, "uColor");
-    r->textLoc_ = glGetUniformLocation(r->program_, "uText");
     r->meshes_ = std::make_unique<PrimitiveMeshes>();
     r->models_ = std::make_unique<ModelMeshes>(assetDir);
     r->places_ = std::make_unique<Places>();
@@ -265,8 +284,16 @@ SceneRenderer::~SceneRenderer() {
     models_.reset();
     meshes_.reset();
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-    for (unsigned p : {modelProgram_, gradientProgram_, skyProgram_, program_})
+    for (unsigned p : {modelProgram_, gradientProgram_, skyProgram_})
         if (p) glDeleteProgram(p);
+    for (const Solid& p : solids_)
+        if (p.id) glDeleteProgram(p.id);
+}
+
+const SceneRenderer::Solid& SceneRenderer::use(int variant) {
+    const Solid& p = solids_[variant];
+    glUseProgram(p.id);
+    return p;
 }
 
 namespace {
@@ -302,6 +329,15 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Mat4 viewProj;
     if (camera) viewProj = viewProjection(*camera);
+    // Blending only for what shows what lies behind it (a colour or a picture not fully
+    // opaque): the software renderer blends every pixel it is asked to, even an opaque one.
+    glDisable(GL_BLEND);
+    bool blending = false;
+    auto blend = [&](bool on) {
+        if (on == blending) return;
+        on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        blending = on;
+    };
     // A theme's sky is drawn after everything solid, only where nothing stands: on the software
     // renderer a full-screen pass under the scene cost as much as the scene.
     auto drawThemeSky = [&] {
@@ -316,16 +352,16 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         const float w = v[3] * far.x + v[7] * far.y + v[11] * far.z + v[15];
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        blend(false);
         glUseProgram(gradientProgram_);
         glUniform3f(glGetUniformLocation(gradientProgram_, "uTop"), theme->skyTop.r,
                     theme->skyTop.g, theme->skyTop.b);
         glUniform3f(glGetUniformLocation(gradientProgram_, "uHorizon"), sky.r, sky.g, sky.b);
         glUniform1f(glGetUniformLocation(gradientProgram_, "uHorizonY"), w > 1e-4f ? y / w : -1.0f);
         glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
-        glUseProgram(program_);
     };
     if (theme) {
         // drawn after the solid scene, below
@@ -358,15 +394,15 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(modelProgram_);
     glUniformMatrix4fv(glGetUniformLocation(modelProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
     setAir(modelProgram_, air, eyePos);
-    glUseProgram(program_);
-    setAir(program_, air, eyePos);
+    for (const Solid& p : solids_) {
+        glUseProgram(p.id);
+        setAir(p.id, air, eyePos);
+    }
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
     // Shapes wholly outside the view are skipped: most of a level lies behind or beyond it.
     const float th = std::tan(camera->fieldOfView * 0.5f * Mathf::Deg2Rad);
     const float sideX = std::sqrt(1.0f + 1.0f / (th * camera->aspect() * th * camera->aspect()));
@@ -391,16 +427,18 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         const Mat4 mvp = viewProj * model;
         float normal[9];
         normalMatrix(model, normal);
-        glUniformMatrix4fv(mvpLoc_, 1, GL_FALSE, mvp.m);
-        glUniformMatrix3fv(normalLoc_, 1, GL_FALSE, normal);
-        glUniformMatrix4fv(modelLoc_, 1, GL_FALSE, model.m);
         const GlTexture& tex = textures_.get(texture);
-        glUniform1i(useTextureLoc_, tex.id ? 1 : 0);
+        const int variant = (tex.id ? kTextured : 0) |
+                            (tex.id && largestExtent(model) > kTiledExtent ? kWorldUv : 0) |
+                            (striped ? kStriped : 0);
+        const Solid& p = use(variant);
+        glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
+        glUniformMatrix3fv(p.normal, 1, GL_FALSE, normal);
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, model.m);
+        blend(color.a < 1.0f || tex.seeThrough);
         if (tex.id) glBindTexture(GL_TEXTURE_2D, tex.id);
-        glUniform1i(worldUvLoc_, largestExtent(model) > kTiledExtent ? 1 : 0);
-        glUniform2f(offsetLoc_, offset.x, offset.y);
-        glUniform1i(stripedLoc_, striped ? 1 : 0);
-        glUniform4f(colorLoc_, color.r, color.g, color.b, color.a);
+        glUniform2f(p.offset, offset.x, offset.y);
+        glUniform4f(p.color, color.r, color.g, color.b, color.a);
         // See-through items test depth but do not hide what is drawn after them.
         glDepthMask(color.a < 1.0f ? GL_FALSE : GL_TRUE);
         meshes_->draw(primitive);
@@ -421,18 +459,26 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     // The ground on both sides of the road, just under it, following the camera; drawn after
     // the solid scene so the depth test spares it where the road and the rest cover it.
     auto drawGround = [&] {
-        const Mat4 ground =
-            Mat4::translation({eyePos.x, kGroundTop - 0.05f, eyePos.z + kGroundLength * 0.3f}) *
-            Mat4::scale({kGroundWidth, 0.1f, kGroundLength});
-        drawPrimitive(ground, Primitive::Box, theme->groundTexture, {}, false, theme->groundColor);
+        // Only its top is ever seen: a flat square there, not a box whose other faces the
+        // software renderer would still test pixel by pixel.
+        Mat4 ground;
+        ground.m[0] = kGroundWidth;
+        ground.m[5] = 0.0f;
+        ground.m[6] = kGroundLength;
+        ground.m[9] = 1.0f;
+        ground.m[10] = 0.0f;
+        ground.m[12] = eyePos.x;
+        ground.m[13] = kGroundTop;
+        ground.m[14] = eyePos.z + kGroundLength * 0.3f;
+        drawPrimitive(ground, Primitive::Quad, theme->groundTexture, {}, false, theme->groundColor);
     };
     auto flushModels = [&] {
         if (batches.empty()) return;
         glUseProgram(modelProgram_);
         glDepthMask(GL_TRUE);
+        blend(false);
         for (auto& [name, b] : batches) models_->draw(*b.model, b.copies);
         batches.clear();
-        glUseProgram(program_);
     };
     if (theme) {
         const Vector3 origin = named->transform().position();
@@ -474,6 +520,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
                 drawGround();
                 drawThemeSky();
             }
+            blend(true);
             flushed = true;
         }
         if (!item.text.empty()) {
@@ -487,7 +534,6 @@ void SceneRenderer::draw(const World& world, int width, int height) {
                     glUseProgram(modelProgram_);
                     glDepthMask(GL_FALSE);
                     models_->draw(*m, {{item.model, item.color}});
-                    glUseProgram(program_);
                 } else {
                     batchOf(item.mesh, m).push_back({item.model, item.color});
                 }
@@ -519,19 +565,14 @@ void SceneRenderer::drawText(const DrawItem& item, const Mat4& viewProj) {
     const Mat4 mvp = viewProj * model;
     float normal[9];
     normalMatrix(model, normal);
-    glUniformMatrix4fv(mvpLoc_, 1, GL_FALSE, mvp.m);
-    glUniformMatrix3fv(normalLoc_, 1, GL_FALSE, normal);
-    glUniformMatrix4fv(modelLoc_, 1, GL_FALSE, model.m);
+    const Solid& p = use(kWords);
+    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
+    glUniformMatrix3fv(p.normal, 1, GL_FALSE, normal);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, model.m);
     glBindTexture(GL_TEXTURE_2D, words->id);
-    glUniform1i(useTextureLoc_, 1);
-    glUniform1i(worldUvLoc_, 0);
-    glUniform2f(offsetLoc_, 0.0f, 0.0f);
-    glUniform1i(stripedLoc_, 0);
-    glUniform1i(textLoc_, 1);
-    glUniform4f(colorLoc_, item.color.r, item.color.g, item.color.b, item.color.a);
+    glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
     glDepthMask(GL_FALSE);
     meshes_->draw(Primitive::Quad);
-    glUniform1i(textLoc_, 0);
 }
 
 }  // namespace bl

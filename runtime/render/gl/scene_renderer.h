@@ -43,9 +43,16 @@ class SceneRenderer {
     void drawText(const DrawItem& item, const Mat4& viewProj);
     TextureCache& textures_;
     struct Places;
-    unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0, gradientProgram_ = 0, modelProgram_ = 0;
-    int mvpLoc_ = -1, normalLoc_ = -1, colorLoc_ = -1, modelLoc_ = -1, useTextureLoc_ = -1;
-    int worldUvLoc_ = -1, offsetLoc_ = -1, stripedLoc_ = -1, textLoc_ = -1;
+    // The programs of shapes and words: one for each mix of a picture, world tiling and
+    // stripes, then the words' own.
+    struct Solid {
+        unsigned id = 0;
+        int mvp = -1, normal = -1, model = -1, color = -1, offset = -1;
+    };
+    static constexpr int kSolids = 9;
+    const Solid& use(int variant);
+    Solid solids_[kSolids];
+    unsigned skyProgram_ = 0, skyVao_ = 0, gradientProgram_ = 0, modelProgram_ = 0;
     std::unique_ptr<PrimitiveMeshes> meshes_;
     std::unique_ptr<ModelMeshes> models_;
     std::unique_ptr<Places> places_;

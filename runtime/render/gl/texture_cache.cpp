@@ -67,6 +67,8 @@ const GlTexture& TextureCache::get(const std::string& name) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    for (std::size_t i = 0; i < pixels && !t.seeThrough; ++i) t.seeThrough = px[i * 4 + 3] < 255;
     stbi_image_free(px);
     t.width = w;
     t.height = h;

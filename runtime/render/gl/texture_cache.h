@@ -15,6 +15,7 @@ class AssetCatalogue;
 struct GlTexture {
     unsigned id = 0;  // 0: no picture
     int width = 0, height = 0;
+    bool seeThrough = false;  // some pixel is not fully opaque: what it covers shows through
 };
 
 class TextureCache {

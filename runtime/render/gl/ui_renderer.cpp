@@ -64,6 +64,19 @@ void main() {
     fragColor = c;
 }
 )";
+// The same pixels as kFragment for the quads that need no more.
+const char* kPlainFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+const char* kPictureFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = uColor * texture(uTexture, vUv); }
+)";
 
 bool isWhite(const Color& c) {
     return c.r > 0.99f && c.g > 0.99f && c.b > 0.99f;
@@ -80,20 +93,24 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error, TextureCache&
     std::unique_ptr<UiRenderer> r(new UiRenderer(textures));
     r->texts_ = TextTextures::create(error, fontPath, false);
     if (!r->texts_) return nullptr;
-    std::string why;
-    r->program_ = compileProgram(kVertex, kFragment, why);
-    if (!r->program_) {
-        error = "ui renderer: " + why;
-        return nullptr;
+    const char* fragments[kPrograms] = {kPlainFragment, kPictureFragment, kFragment};
+    for (int i = 0; i < kPrograms; ++i) {
+        std::string why;
+        Program& p = r->programs_[i];
+        p.id = compileProgram(kVertex, fragments[i], why);
+        if (!p.id) {
+            error = "ui renderer: " + why;
+            return nullptr;
+        }
+        p.rect = glGetUniformLocation(p.id, "uRect");
+        p.screen = glGetUniformLocation(p.id, "uScreen");
+        p.color = glGetUniformLocation(p.id, "uColor");
+        p.texture = glGetUniformLocation(p.id, "uTexture");
+        p.useTexture = glGetUniformLocation(p.id, "uUseTexture");
+        p.radius = glGetUniformLocation(p.id, "uRadius");
+        p.u1 = glGetUniformLocation(p.id, "uU1");
+        p.angle = glGetUniformLocation(p.id, "uAngle");
     }
-    r->rectLoc_ = glGetUniformLocation(r->program_, "uRect");
-    r->screenLoc_ = glGetUniformLocation(r->program_, "uScreen");
-    r->colorLoc_ = glGetUniformLocation(r->program_, "uColor");
-    r->textureLoc_ = glGetUniformLocation(r->program_, "uTexture");
-    r->useTextureLoc_ = glGetUniformLocation(r->program_, "uUseTexture");
-    r->radiusLoc_ = glGetUniformLocation(r->program_, "uRadius");
-    r->uvLoc_ = glGetUniformLocation(r->program_, "uU1");
-    r->angleLoc_ = glGetUniformLocation(r->program_, "uAngle");
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &r->vao_);
     glGenBuffers(1, &r->vbo_);
@@ -109,18 +126,26 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error, TextureCache&
 UiRenderer::~UiRenderer() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (program_) glDeleteProgram(program_);
+    for (const Program& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
     texts_.reset();
 }
 
 void UiRenderer::quad(const Quad& q) {
     if (q.rect.w <= 0.0f || q.rect.h <= 0.0f || q.color.a <= 0.0f) return;
-    glUniform4f(rectLoc_, q.rect.x, q.rect.y, q.rect.w, q.rect.h);
-    glUniform4f(colorLoc_, q.color.r, q.color.g, q.color.b, q.color.a);
-    glUniform1i(useTextureLoc_, q.texture ? 1 : 0);
-    glUniform1f(radiusLoc_, std::min(q.radius, std::min(q.rect.w, q.rect.h) * 0.5f));
-    glUniform1f(uvLoc_, q.u1);
-    glUniform1f(angleLoc_, q.angle);
+    const float radius = std::min(q.radius, std::min(q.rect.w, q.rect.h) * 0.5f);
+    const int kind = radius > 0.0f ? kRounded : q.texture ? kPicture : kPlain;
+    const Program& p = programs_[kind];
+    if (kind != current_) {
+        glUseProgram(p.id);
+        current_ = kind;
+    }
+    glUniform4f(p.rect, q.rect.x, q.rect.y, q.rect.w, q.rect.h);
+    glUniform4f(p.color, q.color.r, q.color.g, q.color.b, q.color.a);
+    glUniform1i(p.useTexture, q.texture ? 1 : 0);
+    glUniform1f(p.radius, radius);
+    glUniform1f(p.u1, q.u1);
+    glUniform1f(p.angle, q.angle);
     if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
@@ -204,9 +229,12 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(screenLoc_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(textureLoc_, 0);
+    for (const Program& p : programs_) {
+        glUseProgram(p.id);
+        glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(p.texture, 0);
+    }
+    current_ = kRounded;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     drawn_.clear();

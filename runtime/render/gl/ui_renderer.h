@@ -56,9 +56,17 @@ class UiRenderer {
     TextureCache& textures_;
     std::unique_ptr<TextTextures> texts_;
     std::vector<DrawnLabel> drawn_;
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0;
-    int rectLoc_ = -1, screenLoc_ = -1, colorLoc_ = -1, textureLoc_ = -1, useTextureLoc_ = -1;
-    int radiusLoc_ = -1, uvLoc_ = -1, angleLoc_ = -1;
+    // One program a kind of quad (plain colour, picture, rounded): on the software renderer
+    // a shader's unused branches still cost every pixel, and a full-screen flash is many.
+    struct Program {
+        unsigned id = 0;
+        int rect = -1, screen = -1, color = -1, texture = -1, useTexture = -1;
+        int radius = -1, u1 = -1, angle = -1;
+    };
+    enum { kPlain, kPicture, kRounded, kPrograms };
+    Program programs_[kPrograms];
+    int current_ = -1;
+    unsigned vao_ = 0, vbo_ = 0;
 };
 
 }  // namespace bl

@@ -1,6 +1,7 @@
 // The scene as the window draws it: shapes where the camera mapping puts them, sized by their
 // colliders, coloured by their materials, over the sky colour.
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -169,6 +170,46 @@ TEST_F(SceneRenderTest, SeeThroughShapeListedFirstStillBlendsOverWhatLiesBehind)
     const Rgba p = at(kWidth / 2, kHeight / 2);
     EXPECT_GT(p.r, 40) << "the box behind";
     EXPECT_GT(p.b, 40) << "the pane in front";
+}
+
+// A shape of an opaque colour whose picture has clear parts still shows what lies behind them,
+// though it is drawn among the opaque shapes; a fully opaque picture hides it.
+TEST_F(SceneRenderTest, APictureWithClearPartsShowsWhatLiesBehindIt) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("bl_clear_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "textures");
+    struct Case {
+        const char* picture;
+        unsigned char alpha;
+        bool redShows;
+    };
+    const Case cases[] = {{"Clear", 0, true}, {"Solid", 255, false}};
+    for (const Case& c : cases) {
+        std::vector<unsigned char> px(4 * 4 * 4, 255);  // white
+        for (std::size_t i = 3; i < px.size(); i += 4) px[i] = c.alpha;
+        const std::string file = (dir / "textures" / (std::string(c.picture) + ".png")).string();
+        ASSERT_TRUE(stbi_write_png(file.c_str(), 4, 4, 4, px.data(), 16)) << file;
+    }
+    std::string error;
+    view = DesktopView::create(error, dir.string());
+    ASSERT_TRUE(view) << error;
+    addCamera();
+    addShape("Behind", {0, 0, 6}, red);
+    GameObject& front = world.createObject("Front");
+    front.transform().setPosition({0, 0, 3});
+    auto& r = front.addComponent<MeshRenderer>();
+    r.mesh = "Cube";
+    Material white = makeMaterial("White", Color::white());
+    Texture picture;
+    white.mainTexture = &picture;
+    r.setMaterial(&white);
+    for (const Case& c : cases) {
+        picture.name = c.picture;
+        draw();
+        const Rgba p = at(kWidth / 2, kHeight / 2);
+        EXPECT_EQ(isRed(p), c.redShows) << c.picture << ": " << p.r << " " << p.g << " " << p.b;
+    }
+    fs::remove_all(dir);
 }
 
 struct WordsCase {

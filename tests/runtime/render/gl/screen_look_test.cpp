@@ -351,6 +351,55 @@ TEST(ScreenLook, SceneryStandsBesideTheRoadTheSameWayEveryTime) {
 
 class PictureFileTest : public GlWindowTest {};
 
+// Each kind of widget quad keeps its look whichever way it is drawn: a plain bar fills its
+// corners, a button face rounds them off, words show in their colour over a see-through one.
+TEST_F(PictureFileTest, PlainRoundedAndWordedQuadsEachKeepTheirShape) {
+    TextureCache cache("");
+    std::string error;
+    auto ui = UiRenderer::create(error, cache);
+    ASSERT_TRUE(ui) << error;
+    auto element = [](UiKind kind, UiRect r, Color c) {
+        UiElement e;
+        e.kind = kind;
+        e.rect = r;
+        e.color = c;
+        return e;
+    };
+    UiElement words = element(UiKind::Text, {0, 100, 90, 40}, {1, 1, 0, 1});
+    words.text = "WWW";
+    const std::vector<UiElement> elements = {
+        element(UiKind::Image, {0, 0, 30, 30}, {1, 0, 0, 1}),
+        element(UiKind::Button, {40, 0, 48, 40}, {0, 0, 1, 1}),
+        element(UiKind::Image, {0, 60, 90, 30}, {0, 1, 0, 0.5f}),
+        words,
+    };
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui->draw(elements, Screen::width(), Screen::height());
+    pixels = readPixels(Screen::width(), Screen::height());
+    struct Spot {
+        const char* what;
+        int x, y;
+        Rgba want;
+    };
+    const Spot spots[] = {{"the bar's corner", 0, 0, {255, 0, 0, 255}},
+                          {"the bar's middle", 15, 15, {255, 0, 0, 255}},
+                          {"the button face's corner", 40, 0, {0, 0, 0, 255}},
+                          {"the button face's middle", 64, 10, {0, 0, 255, 255}},
+                          {"half the see-through bar over black", 45, 75, {0, 128, 0, 255}}};
+    for (const Spot& s : spots) {
+        const Rgba p = at(s.x, s.y);
+        EXPECT_NEAR(p.r, s.want.r, 3) << s.what;
+        EXPECT_NEAR(p.g, s.want.g, 3) << s.what;
+        EXPECT_NEAR(p.b, s.want.b, 3) << s.what;
+    }
+    int yellow = 0;
+    for (int y = 100; y < 140; ++y)
+        for (int x = 0; x < 90; ++x)
+            yellow += at(x, y).r > 180 && at(x, y).g > 180 && at(x, y).b < 90;
+    EXPECT_GT(yellow, 20) << "the words show in their colour";
+}
+
 TEST_F(PictureFileTest, PicturesLoadAndBadFilesAreNamedOnceAndDrawnInColour) {
     const fs::path dir = fs::temp_directory_path() / ("bl_textures_" + std::to_string(::getpid()));
     fs::create_directories(dir);
