@@ -74,14 +74,14 @@ void SceneView::scan(World& world) {
         if (!runner && o.compareTag(tags::Player) && !o.transform().parent())
             runner = &o.transform();
         for (const auto& c : o.components()) {
-            if (auto* text = dynamic_cast<Text*>(c.get())) {
+            if (auto* text = detail::componentAs<Text>(c.get())) {
                 if (o.name == labels::Question && !question) question = text;
                 if (o.name == labels::BrainTotal && !brain) brain = text;
-            } else if (auto* b = dynamic_cast<Button*>(c.get())) {
+            } else if (auto* b = detail::componentAs<Button>(c.get())) {
                 buttons.push_back({o.name, pathOf(o.transform()), b});
-            } else if (auto* tp = dynamic_cast<TrajectoryPredictor*>(c.get())) {
+            } else if (auto* tp = detail::componentAs<TrajectoryPredictor>(c.get())) {
                 if (!aimLine) aimLine = tp;
-            } else if (auto* r = dynamic_cast<Renderer*>(c.get())) {
+            } else if (auto* r = detail::componentAs<Renderer>(c.get())) {
                 if (!o.activeInHierarchy()) continue;
                 const Vector3 at = o.transform().position();
                 const float z = at.z;

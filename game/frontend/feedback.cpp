@@ -116,7 +116,7 @@ void Diamond_Count_Label::Start() {
     shown_ = target_ = playArea::instance ? playArea::instance->ShownDiamonds()
                                           : Settings::GetInt(keys::TOTAL_DIAMOND);
     known_ = true;
-    setText(gameObject(), std::to_string(shown_));
+    setText(gameObject(), digitsOfShown());
 }
 
 void Diamond_Count_Label::LateUpdate() {
@@ -129,7 +129,16 @@ void Diamond_Count_Label::LateUpdate() {
         step_ = countStep(shown_, target);
     }
     shown_ = countTowards(shown_, target_, step_);
-    setText(gameObject(), std::to_string(shown_));
+    setText(gameObject(), digitsOfShown());
+}
+
+const std::string& Diamond_Count_Label::digitsOfShown() {
+    // The count rests most frames: its digits are written out again only when it moves.
+    if (shownText_.empty() || textValue_ != shown_) {
+        shownText_ = std::to_string(shown_);
+        textValue_ = shown_;
+    }
+    return shownText_;
 }
 
 }  // namespace bl
