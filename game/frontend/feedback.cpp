@@ -87,8 +87,10 @@ void Runner_Colour_Bar::LateUpdate() {
     const Transform& t = Skins->transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) {
         const GameObject& skin = t.child(i).gameObject();
+        // The hidden skins are most of them: they are passed over before any look-up.
+        if (!skin.activeSelf()) continue;
         const auto* body = skin.getComponent<MeshRenderer>();
-        if (!skin.activeSelf() || !body || !body->material()) continue;
+        if (!body || !body->material()) continue;
         Color c = body->material()->color;
         c.a = 1.0f;
         if (Slider* bar = gameObject().getComponent<Slider>()) bar->color = c;
