@@ -118,9 +118,17 @@ void SceneView::scan(World& world) {
 }
 
 const SceneView::ButtonSpot* SceneView::pressable(std::string_view name) const {
-    auto [first, last] = byName_.equal_range(name);
-    for (auto it = first; it != last; ++it) {
-        const ButtonSpot& b = buttons[it->second];
+    auto asked = std::find_if(askedNames_.begin(), askedNames_.end(),
+                              [&](const AskedName& a) { return a.name == name; });
+    if (asked == askedNames_.end()) {
+        AskedName a{std::string(name), {}};
+        auto [first, last] = byName_.equal_range(name);
+        for (auto it = first; it != last; ++it) a.buttons.push_back(it->second);
+        askedNames_.push_back(std::move(a));
+        asked = askedNames_.end() - 1;
+    }
+    for (std::size_t i : asked->buttons) {
+        const ButtonSpot& b = buttons[i];
         if (b.button && b.button->interactable && b.button->isActiveAndEnabled()) return &b;
     }
     return nullptr;
