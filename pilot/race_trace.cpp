@@ -166,7 +166,10 @@ void RaceTrace::frame(World& world, double now) {
                 line(now, r.who, "stops for good at z " + at(p.z));
             r.held = held;
         }
-        for (std::size_t i = 0; i < marks_.size(); ++i)
+        // Marks run by z, and no mark is crossed from further off than a finish line is: the
+        // first mark beyond that ends the look, as none after it can be crossed yet.
+        const float farthest = p.z + kFinishReach;
+        for (std::size_t i = 0; i < marks_.size() && !(marks_[i].z > farthest); ++i)
             if (!r.crossed[i] && p.z + reach(marks_[i]) >= marks_[i].z && marks_[i].object &&
                 marks_[i].object->activeInHierarchy()) {
                 r.crossed[i] = true;

@@ -74,14 +74,14 @@ void SceneView::scan(World& world) {
         if (!runner && o.compareTag(tags::Player) && !o.transform().parent())
             runner = &o.transform();
         for (const auto& c : o.components()) {
-            if (auto* text = dynamic_cast<Text*>(c.get())) {
+            if (auto* text = detail::componentAs<Text>(c.get())) {
                 if (o.name == labels::Question && !question) question = text;
                 if (o.name == labels::BrainTotal && !brain) brain = text;
-            } else if (auto* b = dynamic_cast<Button*>(c.get())) {
+            } else if (auto* b = detail::componentAs<Button>(c.get())) {
                 buttons.push_back({o.name, pathOf(o.transform()), b});
-            } else if (auto* tp = dynamic_cast<TrajectoryPredictor*>(c.get())) {
+            } else if (auto* tp = detail::componentAs<TrajectoryPredictor>(c.get())) {
                 if (!aimLine) aimLine = tp;
-            } else if (auto* r = dynamic_cast<Renderer*>(c.get())) {
+            } else if (auto* r = detail::componentAs<Renderer>(c.get())) {
                 if (!o.activeInHierarchy()) continue;
                 const Vector3 at = o.transform().position();
                 const float z = at.z;
@@ -118,9 +118,17 @@ void SceneView::scan(World& world) {
 }
 
 const SceneView::ButtonSpot* SceneView::pressable(std::string_view name) const {
-    auto [first, last] = byName_.equal_range(name);
-    for (auto it = first; it != last; ++it) {
-        const ButtonSpot& b = buttons[it->second];
+    auto asked = std::find_if(askedNames_.begin(), askedNames_.end(),
+                              [&](const AskedName& a) { return a.name == name; });
+    if (asked == askedNames_.end()) {
+        AskedName a{std::string(name), {}};
+        auto [first, last] = byName_.equal_range(name);
+        for (auto it = first; it != last; ++it) a.buttons.push_back(it->second);
+        askedNames_.push_back(std::move(a));
+        asked = askedNames_.end() - 1;
+    }
+    for (std::size_t i : asked->buttons) {
+        const ButtonSpot& b = buttons[i];
         if (b.button && b.button->interactable && b.button->isActiveAndEnabled()) return &b;
     }
     return nullptr;

@@ -85,6 +85,13 @@ class SceneView {
     bool scanned_ = false;
     Ref<GameObject> anchor_;
     std::multimap<std::string, std::size_t, std::less<>> byName_;  // into `buttons`, scene order
+    // The few names asked after every frame, each with its buttons from byName_: a look-up
+    // then compares a name or two instead of walking the tree.
+    struct AskedName {
+        std::string name;
+        std::vector<std::size_t> buttons;  // into `buttons`, scene order
+    };
+    mutable std::vector<AskedName> askedNames_;
 };
 
 // "Canvas/LevelPanel/Level_Text": an object's path from its root.

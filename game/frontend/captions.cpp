@@ -34,7 +34,18 @@ std::string numberCaption(const std::string& prefix, const std::string& source,
 }
 
 void Number_Caption::LateUpdate() {
-    setOwnText(gameObject(), numberCaption(prefix, source ? source->text : std::string(), suffix));
+    // The caption is rebuilt only when what it is built from has changed: most frames the
+    // source label, prefix and suffix read as they did.
+    static const std::string kNoSource;
+    const std::string& from = source ? source->text : kNoSource;
+    if (!built_ || from != builtFrom_ || prefix != builtPrefix_ || suffix != builtSuffix_) {
+        caption_ = numberCaption(prefix, from, suffix);
+        builtFrom_ = from;
+        builtPrefix_ = prefix;
+        builtSuffix_ = suffix;
+        built_ = true;
+    }
+    setOwnText(gameObject(), caption_);
 }
 
 void Number_Caption::describe(Fields<Number_Caption>& f) {

@@ -22,6 +22,11 @@ class Number_Caption final : public Behaviour {
 
     void LateUpdate() override;
     static void describe(Fields<Number_Caption>& f);
+
+  private:
+    bool built_ = false;
+    std::string builtFrom_, builtPrefix_, builtSuffix_;  // what caption_ was built from
+    std::string caption_;
 };
 
 // When its dialog opens: why the level was lost. The rival crossing the finish line first is

@@ -87,8 +87,10 @@ void Runner_Colour_Bar::LateUpdate() {
     const Transform& t = Skins->transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) {
         const GameObject& skin = t.child(i).gameObject();
+        // The hidden skins are most of them: they are passed over before any look-up.
+        if (!skin.activeSelf()) continue;
         const auto* body = skin.getComponent<MeshRenderer>();
-        if (!skin.activeSelf() || !body || !body->material()) continue;
+        if (!body || !body->material()) continue;
         Color c = body->material()->color;
         c.a = 1.0f;
         if (Slider* bar = gameObject().getComponent<Slider>()) bar->color = c;
@@ -116,7 +118,7 @@ void Diamond_Count_Label::Start() {
     shown_ = target_ = playArea::instance ? playArea::instance->ShownDiamonds()
                                           : Settings::GetInt(keys::TOTAL_DIAMOND);
     known_ = true;
-    setText(gameObject(), std::to_string(shown_));
+    setText(gameObject(), digitsOfShown());
 }
 
 void Diamond_Count_Label::LateUpdate() {
@@ -129,7 +131,16 @@ void Diamond_Count_Label::LateUpdate() {
         step_ = countStep(shown_, target);
     }
     shown_ = countTowards(shown_, target_, step_);
-    setText(gameObject(), std::to_string(shown_));
+    setText(gameObject(), digitsOfShown());
+}
+
+const std::string& Diamond_Count_Label::digitsOfShown() {
+    // The count rests most frames: its digits are written out again only when it moves.
+    if (shownText_.empty() || textValue_ != shown_) {
+        shownText_ = std::to_string(shown_);
+        textValue_ = shown_;
+    }
+    return shownText_;
 }
 
 }  // namespace bl

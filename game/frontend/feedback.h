@@ -95,6 +95,9 @@ class Diamond_Count_Label final : public Behaviour {
     long long target_ = 0;
     long long step_ = 1;
     bool known_ = false;
+    const std::string& digitsOfShown();
+    std::string shownText_;  // textValue_ in digits
+    long long textValue_ = 0;
 };
 
 // How far the count moves each frame towards a new target: a thirtieth of the way, at least 1,

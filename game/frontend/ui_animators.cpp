@@ -55,9 +55,15 @@ void Timer::Update() {
     time += Time::deltaTime();
     const long whole =
         std::isfinite(time) && std::fabs(time) < 1e15f ? static_cast<long>(std::floor(time)) : 0;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02ld", ((whole % 60) + 60) % 60);
-    if (text) text->text = buf;
+    const long second = ((whole % 60) + 60) % 60;
+    // The label reads the same for a whole second: it is written out when the second turns.
+    if (second != shownSecond_) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%02ld", second);
+        shownText_ = buf;
+        shownSecond_ = second;
+    }
+    if (text && text->text != shownText_) text->text = shownText_;
 }
 
 void Timer::describe(Fields<Timer>& f) {

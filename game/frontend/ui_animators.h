@@ -2,6 +2,7 @@
 // label. Each drives a widget on its own object.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -44,6 +45,10 @@ class Timer final : public Behaviour {
     void Start() override;
     void Update() override;
     static void describe(Fields<Timer>& f);
+
+  private:
+    long shownSecond_ = -1;  // none yet
+    std::string shownText_;
 };
 
 }  // namespace bl

@@ -30,10 +30,16 @@ class Component : public Object {
     virtual const char* typeName() const { return ""; }
     virtual bool isBehaviour() const { return false; }
 
+    // A small number naming this component's class, given out the first time it is asked
+    // for; the answers of componentAs are kept under it.
+    std::uint32_t classNumber() const { return classNumber_ ? classNumber_ : numberClass(); }
+
   private:
     friend class World;
     friend class GameObject;
+    std::uint32_t numberClass() const;
     GameObject* gameObject_ = nullptr;
+    mutable std::uint32_t classNumber_ = 0;
 };
 
 class Behaviour;
@@ -238,15 +244,61 @@ class Transform final : public Component {
 };
 
 namespace detail {
-// A component as T, or null. A final T can only be the object's exact type, which one type_info
-// comparison answers; the general cast walks the class hierarchy comparing names, and the
-// per-frame lookups (a rigidbody above a collider, a label on its object) pay for it.
+// Whether a class of component is a T, asked of dynamic_cast once per class and then read
+// from a table: the general cast walks the class hierarchy comparing type names, and the
+// per-frame look-ups (a rigidbody above a collider, a label on its object, a scene search)
+// would pay for that walk on every component they pass.
+enum class CastAnswer : std::uint8_t { Unknown, Is, IsNot, AskEachTime };
+template <class T>
+inline std::vector<CastAnswer> castAnswers;  // by class number
+
+template <class T>
+[[gnu::noinline]] T* castAndRemember(Component* c, std::uint32_t number) {
+    T* t = dynamic_cast<T*>(c);
+    auto& answers = castAnswers<T>;
+    if (answers.size() <= number) answers.resize(number + 16, CastAnswer::Unknown);
+    // Should a T ever be reached other than by the plain downcast, that class keeps asking,
+    // so the table never gives another pointer than the cast would.
+    if (!t)
+        answers[number] = CastAnswer::IsNot;
+    else if (t == static_cast<T*>(c))
+        answers[number] = CastAnswer::Is;
+    else
+        answers[number] = CastAnswer::AskEachTime;
+    return t;
+}
+
+// A component as T, or null: the same answer as dynamic_cast<T*>.
 template <class T>
 T* componentAs(Component* c) {
-    if constexpr (std::is_final_v<T>)
-        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    else
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else if constexpr (std::is_const_v<T> || std::is_volatile_v<T>) {
+        return componentAs<std::remove_cv_t<T>>(c);
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
         return dynamic_cast<T*>(c);
+    } else {
+        if (!c) return nullptr;
+        const std::uint32_t number = c->classNumber();
+        const auto& answers = castAnswers<T>;
+        if (number < answers.size()) {
+            switch (answers[number]) {
+                case CastAnswer::Is:
+                    return static_cast<T*>(c);
+                case CastAnswer::IsNot:
+                    return nullptr;
+                case CastAnswer::AskEachTime:
+                    return dynamic_cast<T*>(c);
+                case CastAnswer::Unknown:
+                    break;
+            }
+        }
+        return castAndRemember<T>(c, number);
+    }
+}
+template <class T>
+const T* componentAs(const Component* c) {
+    return componentAs<T>(const_cast<Component*>(c));
 }
 }  // namespace detail
 

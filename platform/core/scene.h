@@ -15,6 +15,8 @@ class Prefab;  // a validated template from assets/prefabs, built by the runtime
 namespace detail {
 World& currentWorld();
 void forEachLiveComponent(void (*visit)(Component&, void*), void* context);
+// The first component of an active object, in scene order, that passes `test`.
+Component* firstLiveComponent(bool (*test)(Component&));
 }  // namespace detail
 
 class Resources {
@@ -40,15 +42,17 @@ std::vector<T*> FindObjectsOfType() {
     std::vector<T*> out;
     detail::forEachLiveComponent(
         [](Component& c, void* ctx) {
-            if (auto* t = dynamic_cast<T*>(&c)) static_cast<std::vector<T*>*>(ctx)->push_back(t);
+            if (auto* t = detail::componentAs<T>(&c))
+                static_cast<std::vector<T*>*>(ctx)->push_back(t);
         },
         &out);
     return out;
 }
 template <class T>
 T* FindObjectOfType() {
-    auto all = FindObjectsOfType<T>();
-    return all.empty() ? nullptr : all.front();
+    Component* first = detail::firstLiveComponent(
+        [](Component& c) { return detail::componentAs<T>(&c) != nullptr; });
+    return first ? detail::componentAs<T>(first) : nullptr;
 }
 // First active object with this name.
 GameObject* FindGameObject(std::string_view name);

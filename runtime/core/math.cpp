@@ -53,16 +53,26 @@ Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, 
     return out;
 }
 
-Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
-    const Vector3 a = axis.normalized();
+namespace {
+// A turn about an axis already of unit length. Most turns built from Euler angles have one or
+// two angles at zero, and sin(±0) = ±0, cos(±0) = 1 exactly, so those skip the library calls
+// and still give the very bits the calls would.
+Quaternion turnAbout(float deg, Vector3 unitAxis) {
     const float h = deg * Mathf::Deg2Rad * 0.5f;
-    const float s = std::sin(h);
-    return {a.x * s, a.y * s, a.z * s, std::cos(h)};
+    const float s = h == 0.0f ? h : std::sin(h);
+    const float c = h == 0.0f ? 1.0f : std::cos(h);
+    return {unitAxis.x * s, unitAxis.y * s, unitAxis.z * s, c};
+}
+}  // namespace
+
+Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
+    return turnAbout(deg, axis.normalized());
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) *
-           AngleAxis(zDeg, Vector3::forward());
+    // The three axes are of unit length already: normalising them changes no bit.
+    return turnAbout(yDeg, Vector3::up()) * turnAbout(xDeg, Vector3::right()) *
+           turnAbout(zDeg, Vector3::forward());
 }
 
 Vector3 Quaternion::operator*(Vector3 v) const {

@@ -1,6 +1,8 @@
 // GameObject, Behaviour and Component entry points; each forwards to the world that owns the
 // object, which keeps the lifecycle rules in one place.
 #include <cstdio>
+#include <map>
+#include <typeinfo>
 
 #include "platform/core/scene.h"
 #include "platform/core/sequence.h"
@@ -8,6 +10,16 @@
 #include "runtime/core/world.h"
 
 namespace bl {
+
+std::uint32_t Component::numberClass() const {
+    // The type_info's address is only a key to find the number by; numbers go out in the
+    // order classes are first asked about and nothing is ever ordered by them.
+    static auto* numbers = new std::map<const std::type_info*, std::uint32_t>;
+    const auto [it, added] =
+        numbers->try_emplace(&typeid(*this), static_cast<std::uint32_t>(numbers->size() + 1));
+    classNumber_ = it->second;
+    return classNumber_;
+}
 
 void GameObject::setActive(bool on) {
     world_->setObjectActive(*this, on);
@@ -78,6 +90,15 @@ void forEachLiveComponent(void (*visit)(Component&, void*), void* context) {
         if (!g.activeInHierarchy()) continue;
         for (const auto& c : g.components()) visit(*c, context);
     }
+}
+
+Component* firstLiveComponent(bool (*test)(Component&)) {
+    for (const auto& o : currentWorld().objects()) {
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& c : o->components())
+            if (test(*c)) return c.get();
+    }
+    return nullptr;
 }
 
 void suspendSequenceFor(std::uint32_t job, float seconds) {

@@ -77,5 +77,58 @@ TEST(ComponentLookup, FinalAndBaseTypesFindExactlyWhatIsThere) {
     EXPECT_TRUE(g.getComponents<Leaf>().empty());
 }
 
+// A class whose Component part does not start the object, and an interface that is no
+// component at all: the remembered answers must still give the pointer the cast gives.
+struct Tally {
+    virtual ~Tally() = default;
+    int count = 7;
+};
+struct Counted final : Tally, Base {};
+struct Plain : Behaviour {};
+
+// Every look-up agrees with dynamic_cast, asked in an order that has each class answered
+// first for one type and then for another, and scene searches keep scene order.
+TEST(ComponentLookup, AnswersAgreeWithTheCastAndSearchesKeepSceneOrder) {
+    World world;
+    GameObject& a = world.createObject("A");
+    GameObject& hidden = world.createObject("Hidden");
+    GameObject& b = world.createObject("B");
+    Plain& plainA = a.addComponent<Plain>();
+    Counted& counted = a.addComponent<Counted>();
+    hidden.addComponent<Leaf>();
+    hidden.setActive(false);
+    Leaf& leaf = b.addComponent<Leaf>();
+    Counted& countedB = b.addComponent<Counted>();
+
+    for (int round = 0; round < 2; ++round) {
+        for (GameObject* g : {&a, &hidden, &b}) {
+            for (const auto& c : g->components()) {
+                Component* p = c.get();
+                EXPECT_EQ(detail::componentAs<Base>(p), dynamic_cast<Base*>(p));
+                EXPECT_EQ(detail::componentAs<Counted>(p), dynamic_cast<Counted*>(p));
+                EXPECT_EQ(detail::componentAs<Tally>(p), dynamic_cast<Tally*>(p));
+                EXPECT_EQ(detail::componentAs<Behaviour>(p), dynamic_cast<Behaviour*>(p));
+                EXPECT_EQ(detail::componentAs<Plain>(p), dynamic_cast<Plain*>(p));
+                EXPECT_EQ(detail::componentAs<const Leaf>(p), dynamic_cast<const Leaf*>(p));
+            }
+        }
+    }
+    EXPECT_EQ(a.getComponent<Counted>()->count, 7);
+    EXPECT_EQ(a.getComponent<Tally>(), static_cast<Tally*>(&counted));
+    EXPECT_EQ(a.getComponent<Base>(), static_cast<Base*>(&counted));
+
+    EXPECT_EQ(FindObjectOfType<Leaf>(), &leaf);  // the hidden one is passed over
+    EXPECT_EQ(FindObjectOfType<Base>(), static_cast<Base*>(&counted));
+    EXPECT_EQ(FindObjectOfType<Other>(), nullptr);
+    const std::vector<Base*> bases = FindObjectsOfType<Base>();
+    const std::vector<Base*> want = {&counted, &leaf, &countedB};
+    EXPECT_EQ(bases, want);
+    const std::vector<Behaviour*> all = FindObjectsOfType<Behaviour>();
+    const std::vector<Behaviour*> wantAll = {&plainA, &counted, &leaf, &countedB};
+    EXPECT_EQ(all, wantAll);
+    hidden.setActive(true);
+    EXPECT_EQ(FindObjectsOfType<Leaf>().size(), 2u);
+}
+
 }  // namespace
 }  // namespace bl

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "runtime/core/random_source.h"
 
@@ -38,6 +41,34 @@ TEST(Rotation, EulerAnglesReadBackInZeroTo360) {
     const Vector3 expected[] = {{10, 20, 30}, {350, 340, 330}, {350, 0, 0}, {0, 45, 0}};
     for (int i = 0; i < 4; ++i)
         expectNear(Quaternion::Euler(cases[i]).eulerAngles(), expected[i], 1e-2f);
+}
+
+// Recorded runs replay rotations bit for bit, so a turn built from Euler angles must give the
+// very bits of the sine-and-cosine formula, signed zeros included, whichever angles are zero.
+TEST(Rotation, EulerGivesTheBitsOfTheFullFormula) {
+    auto turn = [](float deg, Vector3 axis) {
+        const float h = deg * Mathf::Deg2Rad * 0.5f;
+        const float s = std::sin(h);
+        return Quaternion{axis.x * s, axis.y * s, axis.z * s, std::cos(h)};
+    };
+    auto bits = [](Quaternion q) {
+        return std::array<std::uint32_t, 4>{
+            std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+            std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+    };
+    const float angles[] = {0.0f,  -0.0f,  1e-40f,  -1e-40f, 12.5f,  -12.5f,
+                            90.0f, 180.0f, -180.0f, 270.0f,  359.9f, 720.0f};
+    for (float x : angles)
+        for (float y : angles)
+            for (float z : angles) {
+                const Quaternion want = turn(y, Vector3::up()) * turn(x, Vector3::right()) *
+                                        turn(z, Vector3::forward());
+                EXPECT_EQ(bits(Quaternion::Euler(x, y, z)), bits(want))
+                    << "Euler(" << x << ", " << y << ", " << z << ")";
+            }
+    for (float a : angles)
+        EXPECT_EQ(bits(Quaternion::AngleAxis(a, {0.0f, 2.0f, 0.0f})), bits(turn(a, {0, 1, 0})))
+            << "AngleAxis(" << a << ")";
 }
 
 TEST(Rotation, LookRotationPointsForwardAndKeepsUp) {
