@@ -30,7 +30,13 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-struct ColliderBody {
+// Watches its collider's transform: a move puts it on the world's list of colliders to sync.
+struct ColliderBody final : TransformWatcher {
+    ColliderBody() = default;
+    ColliderBody(const ColliderBody&) = delete;
+    ColliderBody& operator=(const ColliderBody&) = delete;
+    void transformMoved(bool reshaped) override;
+
     Collider* collider = nullptr;
     const Transform* transform = nullptr;  // the collider's object's
     PhysicsWorld* world = nullptr;
@@ -43,6 +49,8 @@ struct ColliderBody {
     btTransform localToBody = btTransform::getIdentity();  // relative to the body's object
     std::uint32_t stamp = 0;                               // transform stamp last read
     int childIndex = -1;                                   // index in the body's compound shape
+    std::uint64_t order = 0;  // when it joined the world: the order every sync takes them in
+    bool listed = false;      // on the world's list to sync
     bool needsBuild = true;
     bool reportedBadPose = false;
 };

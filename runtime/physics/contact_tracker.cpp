@@ -111,13 +111,16 @@ void ContactTracker::collect(PhysicsWorld& /*physics*/, btCollisionDispatcher& d
         pair.listened = listens(*a, trigger) || listens(*b, trigger);
         pair.deepest = manifold.getContactPoint(from).getDistance();
         pair.firstPoint = static_cast<std::uint32_t>(points_.size());
-        pair.pointCount = static_cast<std::uint32_t>(to - from);
+        // Only a report reads the points, and a pair nobody listens to sends none: its depth
+        // is all that decides its enter, stay and exit.
+        pair.pointCount = pair.listened ? static_cast<std::uint32_t>(to - from) : 0;
         for (int j = from; j < to; ++j) {
             const btManifoldPoint& p = manifold.getContactPoint(j);
+            pair.deepest = std::min(pair.deepest, p.getDistance());
+            if (!pair.listened) continue;
             const Vector3 point =
                 (fromBt(p.getPositionWorldOnA()) + fromBt(p.getPositionWorldOnB())) * 0.5f;
             points_.push_back({point, fromBt(p.m_normalWorldOnB) * towardsA, p.getDistance()});
-            pair.deepest = std::min(pair.deepest, p.getDistance());
         }
         found_.push_back(pair);
     };
