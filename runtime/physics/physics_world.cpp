@@ -413,10 +413,14 @@ void PhysicsWorld::pullBodies() {
             continue;
         }
         btRigidBody& b = *rs.body;
-        const btTransform t = rs.offsetFree ? b.getWorldTransform()
-                                            : b.getWorldTransform() * rs.bodyFromObject.inverse();
+        btTransform shifted;  // worked out only for a body off its object's origin
+        if (!rs.offsetFree) shifted = b.getWorldTransform() * rs.bodyFromObject.inverse();
+        const btTransform& t = rs.offsetFree ? b.getWorldTransform() : shifted;
         Transform& tr = rs.rigidbody->transform();
-        if (!isFinite(t) || !isFinite(b.getLinearVelocity()) || !isFinite(b.getAngularVelocity())) {
+        // Worked out once: the finiteness check and the write-back read the same rotation.
+        const btQuaternion q = t.getRotation();
+        if (!isFinite(t.getOrigin(), q) || !isFinite(b.getLinearVelocity()) ||
+            !isFinite(b.getAngularVelocity())) {
             reportNonFinite(rs.rigidbody->gameObject(), "simulated pose");
             rs.velocity = rs.angularVelocity = Vector3{};
             rs.needsBuild = true;  // rebuilt from its transform, at rest
@@ -427,7 +431,7 @@ void PhysicsWorld::pullBodies() {
         // A body that cannot turn keeps its rotation exactly, free of round-trip error.
         if ((rs.constraints & RigidbodyConstraints::FreezeRotation) !=
             RigidbodyConstraints::FreezeRotation)
-            tr.setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
+            tr.setPositionAndRotation(fromBt(t.getOrigin()), fromBt(q));
         else
             tr.setPosition(fromBt(t.getOrigin()));
         rs.stamp = tr.changeStamp();
