@@ -30,8 +30,13 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-// Watches its collider's transform: a move puts it on the world's list of colliders to sync.
+// Both records come and go with every spawned shot or shard: their storage is recycled.
+// A collider's record watches its transform: a move puts it on the world's list to sync.
 struct ColliderBody final : TransformWatcher {
+    static void* operator new(std::size_t bytes) { return detail::takeStorage(bytes); }
+    static void operator delete(void* at, std::size_t bytes) noexcept {
+        detail::giveStorage(at, bytes);
+    }
     ColliderBody() = default;
     ColliderBody(const ColliderBody&) = delete;
     ColliderBody& operator=(const ColliderBody&) = delete;
@@ -56,13 +61,17 @@ struct ColliderBody final : TransformWatcher {
 };
 
 struct RigidbodyState {
+    static void* operator new(std::size_t bytes) { return detail::takeStorage(bytes); }
+    static void operator delete(void* at, std::size_t bytes) noexcept {
+        detail::giveStorage(at, bytes);
+    }
     Rigidbody* rigidbody = nullptr;
     PhysicsWorld* world = nullptr;
     bool active = false;  // enabled on an active object: simulated
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCollisionShape> ownShape;  // compound or empty shape, when not borrowed
-    std::vector<ColliderBody*> solids;           // by collider serial
-    std::vector<ColliderBody*> triggers;
+    RecycledVector<ColliderBody*> solids;        // by collider serial
+    RecycledVector<ColliderBody*> triggers;
     btTransform bodyFromObject = btTransform::getIdentity();  // offset of a single collider
     bool offsetFree = true;  // bodyFromObject is the identity: the body sits on its object
     std::uint32_t stamp = 0;
