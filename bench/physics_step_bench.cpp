@@ -75,8 +75,8 @@ struct OurTrack {
             bl::GameObject& g = world.createObject("Box");
             g.transform().setPosition(at);
             auto& c = g.addComponent<bl::BoxCollider>();
-            c.size = size;
-            c.isTrigger = trigger;
+            c.setSize(size);
+            c.setTrigger(trigger);
             if (trigger) g.addComponent<EntryCounter>();
         };
         box({0, -0.5f, 150}, {6, 1, 400}, false);
@@ -88,15 +88,15 @@ struct OurTrack {
             bl::GameObject& g = world.createObject("Runner");
             g.transform().setPosition(runnerStart(i));
             auto& c = g.addComponent<bl::CapsuleCollider>();
-            c.radius = 0.4f;
-            c.height = 2.0f;
+            c.setRadius(0.4f);
+            c.setHeight(2.0f);
             g.addComponent<bl::Rigidbody>().isKinematic = true;
             g.addComponent<RunnerMover>();
         }
         for (int i = 0; i < kBalls; ++i) {
             bl::GameObject& g = world.createObject("Ball");
             g.transform().setPosition(ballStart(i));
-            g.addComponent<bl::SphereCollider>().radius = 0.25f;
+            g.addComponent<bl::SphereCollider>().setRadius(0.25f);
             auto& relaunch = g.addComponent<BallRelauncher>();
             relaunch.start = ballStart(i);
             relaunch.body = &g.addComponent<bl::Rigidbody>();

@@ -91,15 +91,20 @@ class Rigidbody final : public Behaviour {
 enum class ColliderShape { Box, Sphere, Capsule };
 
 // A solid or trigger volume. Without a rigidbody on its object or an ancestor it is static.
+// Fields are set through setters, which tell the physics world, so a step looks only at the
+// colliders that changed or moved; a change takes effect at the next step or query.
 class Collider : public Behaviour {
   public:
     Collider();
     ~Collider() override;
-    bool isTrigger = false;
-    Vector3 center{};  // in the object's local space, scaled with it
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool on);
+    Vector3 center() const { return center_; }  // in the object's local space, scaled with it
+    void setCenter(Vector3 c);
     // This side's surface: two solids slide on each other with the geometric mean of their
     // frictions (0.6 against 0.6 is 0.6). A body of several solids uses its first one's.
-    float friction = 0.6f;
+    float friction() const { return friction_; }
+    void setFriction(float f);
 
     virtual ColliderShape shape() const = 0;
     // The rigidbody this collider moves with (its object's or the nearest ancestor's).
@@ -111,6 +116,12 @@ class Collider : public Behaviour {
     void OnDisable() override;
     void OnDestroy() override;
 
+  protected:
+    void fieldChanged();  // tells the physics world, if the collider is in one
+    bool isTrigger_ = false;
+    Vector3 center_{};
+    float friction_ = 0.6f;
+
   private:
     friend struct ColliderAccess;
     ColliderBody* body_ = nullptr;
@@ -120,30 +131,46 @@ class Collider : public Behaviour {
 class BoxCollider final : public Collider {
   public:
     BL_TYPE(BoxCollider)
-    Vector3 size = Vector3::one();
+    Vector3 size() const { return size_; }
+    void setSize(Vector3 s);
     ColliderShape shape() const override { return ColliderShape::Box; }
     static void describe(Fields<BoxCollider>& f);
     static std::string validate(const BoxCollider& c);
+
+  private:
+    Vector3 size_ = Vector3::one();
 };
 
 class SphereCollider final : public Collider {
   public:
     BL_TYPE(SphereCollider)
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void setRadius(float r);
     ColliderShape shape() const override { return ColliderShape::Sphere; }
     static void describe(Fields<SphereCollider>& f);
     static std::string validate(const SphereCollider& c);
+
+  private:
+    float radius_ = 0.5f;
 };
 
 class CapsuleCollider final : public Collider {
   public:
     BL_TYPE(CapsuleCollider)
-    float radius = 0.5f;
-    float height = 2.0f;  // end to end, caps included
-    int direction = 1;    // axis of the height: 0 x, 1 y, 2 z
+    float radius() const { return radius_; }
+    void setRadius(float r);
+    float height() const { return height_; }  // end to end, caps included
+    void setHeight(float h);
+    int direction() const { return direction_; }  // axis of the height: 0 x, 1 y, 2 z
+    void setDirection(int axis);
     ColliderShape shape() const override { return ColliderShape::Capsule; }
     static void describe(Fields<CapsuleCollider>& f);
     static std::string validate(const CapsuleCollider& c);
+
+  private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
 };
 
 struct ContactPoint {

@@ -53,14 +53,17 @@ Footprint footprintOf(const GameObject& root) {
     for (const Collider* c : root.getComponentsInChildren<Collider>(true)) {
         const Transform& t = c->transform();
         if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
-            addBox(f, t, box->center, box->size * 0.5f);
+            addBox(f, t, box->center(), box->size() * 0.5f);
         } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
-            addBox(f, t, sphere->center, Vector3{sphere->radius, sphere->radius, sphere->radius});
+            addBox(f, t, sphere->center(),
+                   Vector3{sphere->radius(), sphere->radius(), sphere->radius()});
         } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(c)) {
-            Vector3 half{capsule->radius, capsule->radius, capsule->radius};
-            const float along = std::max(capsule->height * 0.5f, capsule->radius);
-            (capsule->direction == 0 ? half.x : capsule->direction == 2 ? half.z : half.y) = along;
-            addBox(f, t, capsule->center, half);
+            Vector3 half{capsule->radius(), capsule->radius(), capsule->radius()};
+            const float along = std::max(capsule->height() * 0.5f, capsule->radius());
+            (capsule->direction() == 0   ? half.x
+             : capsule->direction() == 2 ? half.z
+                                         : half.y) = along;
+            addBox(f, t, capsule->center(), half);
         }
     }
     return f;

@@ -37,8 +37,8 @@ struct WorldBox {
 };
 WorldBox boxOf(const BoxCollider& c) {
     const Transform& t = c.transform();
-    const Vector3 a = t.TransformPoint(c.center - c.size * 0.5f);
-    const Vector3 b = t.TransformPoint(c.center + c.size * 0.5f);
+    const Vector3 a = t.TransformPoint(c.center() - c.size() * 0.5f);
+    const Vector3 b = t.TransformPoint(c.center() + c.size() * 0.5f);
     return {{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)},
             {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}};
 }
@@ -274,8 +274,8 @@ std::vector<std::string> levelSceneFaults() {
                         const Vector3 at{e.x, e.y, held.min.z - 0.3f};
                         const Vector3 offset = shooterVolume->transform().position() - e;
                         const BoxCollider& v = *shooterVolume;
-                        const Vector3 c = at + offset + v.center;
-                        const WorldBox reach{c - v.size * 0.5f, c + v.size * 0.5f};
+                        const Vector3 c = at + offset + v.center();
+                        const WorldBox reach{c - v.size() * 0.5f, c + v.size() * 0.5f};
                         if (reach.contains(t->transform().position())) reachable = true;
                     }
                 }

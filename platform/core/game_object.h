@@ -155,6 +155,22 @@ constexpr std::uint8_t callbackBitsOf() {
     return bits;
 }
 
+// Told of every change that reaches a transform it watches (one to the transform itself or to
+// an ancestor), at the moment of the change, so a mirror can list what moved instead of
+// comparing everything it mirrors. `reshaped`: a scale or a parent changed, not only a place or
+// a turn. The watcher unwatches before it goes.
+class TransformWatcher {
+  public:
+    virtual void transformMoved(bool reshaped) = 0;
+
+  protected:
+    ~TransformWatcher() = default;
+
+  private:
+    friend class Transform;
+    TransformWatcher* nextWatcher_ = nullptr;
+};
+
 class Transform final : public Component {
   public:
     const char* typeName() const override { return "Transform"; }
@@ -174,6 +190,8 @@ class Transform final : public Component {
     Vector3 lossyScale() const;
     void setPosition(Vector3 p);
     void setRotation(Quaternion q);
+    // The two at once, as one change: the same values as setPosition then setRotation.
+    void setPositionAndRotation(Vector3 p, Quaternion q);
     void setEulerAngles(Vector3 deg) { setRotation(Quaternion::Euler(deg)); }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -213,14 +231,21 @@ class Transform final : public Component {
     // and the rest read their stamp from their ancestors when asked.
     void watch();
     void unwatch();
+    // The same, with a watcher told of each change from now on until it unwatches.
+    void watch(TransformWatcher& w);
+    void unwatch(TransformWatcher& w);
     // What changeStamp() gives, for a transform that is being watched, without asking.
     std::uint32_t watchedStamp() const { return stamp_; }
 
   private:
     friend class World;
     friend class GameObject;
-    void touched();
-    void stampWatchedBelow(std::uint32_t stamp);
+    void touched(bool reshaped);
+    void stampWatchedBelow(std::uint32_t stamp, bool reshaped);
+    void tellWatchers(bool reshaped) const {
+        for (TransformWatcher* w = watcherList_; w; w = w->nextWatcher_)
+            w->transformMoved(reshaped);
+    }
     std::uint32_t stampFromAncestors() const;
     void countWatchedUp(int delta);  // this and every ancestor
     void detachFromParent();
@@ -232,6 +257,7 @@ class Transform final : public Component {
     std::uint32_t stamp_ = 0;
     std::uint32_t watchers_ = 0;      // watch() calls on this transform not yet undone
     std::uint32_t watchedBelow_ = 0;  // watchers_ summed over this transform and its subtree
+    TransformWatcher* watcherList_ = nullptr;  // those of watchers_ that want to be told
     // World values as last worked out, each with the change stamp it was worked out at: any
     // change here or above gives a new stamp, so a read that finds its stamp reuses the value,
     // which is the very value the walk up the hierarchy would give again.

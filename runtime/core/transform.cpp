@@ -16,20 +16,23 @@ std::uint32_t g_watchedChanges = 0;
 // it or an ancestor); any other holds only its own, and the ancestors' are read when asked.
 // So a move costs the watched part of the subtree, not the whole of it: a runner carrying a
 // wardrobe of inactive skins stamps its few colliders, not every bone of every skin.
-void Transform::touched() {
+void Transform::touched(bool reshaped) {
     // Past four billion changes the count wraps; it never gives the mark of a value not worked out.
     if (++g_stampCounter == kNotWorkedOut) g_stampCounter = 1;
     stamp_ = g_stampCounter;
-    if (watchedBelow_) ++g_watchedChanges;
-    stampWatchedBelow(stamp_);
+    if (!watchedBelow_) return;
+    ++g_watchedChanges;
+    tellWatchers(reshaped);
+    stampWatchedBelow(stamp_, reshaped);
 }
 
-void Transform::stampWatchedBelow(std::uint32_t stamp) {
+void Transform::stampWatchedBelow(std::uint32_t stamp, bool reshaped) {
     if (watchedBelow_ == watchers_) return;  // nothing watched below this one
     for (Transform* c : children_)
         if (c->watchedBelow_) {
             c->stamp_ = stamp;
-            c->stampWatchedBelow(stamp);
+            c->tellWatchers(reshaped);
+            c->stampWatchedBelow(stamp, reshaped);
         }
 }
 
@@ -71,6 +74,22 @@ void Transform::unwatch() {
     countWatchedUp(-1);
 }
 
+void Transform::watch(TransformWatcher& w) {
+    w.nextWatcher_ = watcherList_;
+    watcherList_ = &w;
+    watch();
+}
+
+void Transform::unwatch(TransformWatcher& w) {
+    for (TransformWatcher** link = &watcherList_; *link; link = &(*link)->nextWatcher_)
+        if (*link == &w) {
+            *link = w.nextWatcher_;
+            w.nextWatcher_ = nullptr;
+            unwatch();
+            return;
+        }
+}
+
 void Transform::forgetWorldValues() {
     positionStamp_ = rotationStamp_ = kNotWorkedOut;
     for (Transform* c : children_) c->forgetWorldValues();
@@ -87,15 +106,15 @@ void Transform::detachFromParent() {
 
 void Transform::setLocalPosition(Vector3 p) {
     localPosition_ = p;
-    touched();
+    touched(false);
 }
 void Transform::setLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
-    touched();
+    touched(false);
 }
 void Transform::setLocalScale(Vector3 s) {
     localScale_ = s;
-    touched();
+    touched(true);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -142,6 +161,13 @@ void Transform::setRotation(Quaternion q) {
     setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
 }
 
+void Transform::setPositionAndRotation(Vector3 p, Quaternion q) {
+    // A change here touches nothing above, so the parent gives the same answers for both.
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+    touched(false);
+}
+
 void Transform::Rotate(Vector3 eulerDeg) {
     setLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg));
 }
@@ -174,7 +200,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         localRotation_ =
             parent_ ? (parent_->rotation().inverse() * worldRot).normalized() : worldRot;
     }
-    touched();
+    touched(true);
 }
 
 Transform* Transform::find(std::string_view path) const {

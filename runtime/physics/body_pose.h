@@ -21,7 +21,7 @@ inline bool frameOf(const Transform& t, btTransform& out) {
 
 inline bool colliderFrame(const Collider& c, btTransform& out) {
     const Transform& t = c.transform();
-    const Vector3 p = t.TransformPoint(c.center);
+    const Vector3 p = t.TransformPoint(c.center());
     const Quaternion q = t.rotation();
     if (!p.isFinite() || !q.isFinite()) return false;
     out = toBt(p, q);

@@ -31,11 +31,17 @@ struct ShapeKey {
 };
 
 // Both records come and go with every spawned shot or shard: their storage is recycled.
-struct ColliderBody {
+// A collider's record watches its transform: a move puts it on the world's list to sync.
+struct ColliderBody final : TransformWatcher {
     static void* operator new(std::size_t bytes) { return detail::takeStorage(bytes); }
     static void operator delete(void* at, std::size_t bytes) noexcept {
         detail::giveStorage(at, bytes);
     }
+    ColliderBody() = default;
+    ColliderBody(const ColliderBody&) = delete;
+    ColliderBody& operator=(const ColliderBody&) = delete;
+    void transformMoved(bool reshaped) override;
+
     Collider* collider = nullptr;
     const Transform* transform = nullptr;  // the collider's object's
     PhysicsWorld* world = nullptr;
@@ -48,6 +54,8 @@ struct ColliderBody {
     btTransform localToBody = btTransform::getIdentity();  // relative to the body's object
     std::uint32_t stamp = 0;                               // transform stamp last read
     int childIndex = -1;                                   // index in the body's compound shape
+    std::uint64_t order = 0;  // when it joined the world: the order every sync takes them in
+    bool listed = false;      // on the world's list to sync
     bool needsBuild = true;
     bool reportedBadPose = false;
 };

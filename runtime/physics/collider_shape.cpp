@@ -38,20 +38,20 @@ float safe(float v) {
 ShapeKey keyOf(const Collider& c, Vector3 scale) {
     ShapeKey k;
     k.shape = c.shape();
-    k.center = c.center;
+    k.center = c.center();
     k.scale = scale;
-    k.isTrigger = c.isTrigger;
-    k.friction = c.friction;
+    k.isTrigger = c.isTrigger();
+    k.friction = c.friction();
     switch (k.shape) {
         case ColliderShape::Box:
-            k.dims = static_cast<const BoxCollider&>(c).size;
+            k.dims = static_cast<const BoxCollider&>(c).size();
             break;
         case ColliderShape::Sphere:
-            k.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0};
+            k.dims = {static_cast<const SphereCollider&>(c).radius(), 0, 0};
             break;
         case ColliderShape::Capsule: {
             const auto& cc = static_cast<const CapsuleCollider&>(c);
-            k.dims = {cc.radius, cc.height, static_cast<float>(cc.direction)};
+            k.dims = {cc.radius(), cc.height(), static_cast<float>(cc.direction())};
             break;
         }
     }
@@ -62,15 +62,15 @@ bool sameFields(const Collider& c, const ShapeKey& k) {
     // Runs for every collider every step, so the values are compared as bits, folded into one
     // test: no branch per float, and a NaN that slipped in reads as unchanged instead of
     // rebuilding every step.
-    std::uint64_t diff = differ(c.center, k.center) | differ(c.friction, k.friction) |
-                         static_cast<std::uint64_t>(c.isTrigger != k.isTrigger);
+    std::uint64_t diff = differ(c.center(), k.center) | differ(c.friction(), k.friction) |
+                         static_cast<std::uint64_t>(c.isTrigger() != k.isTrigger);
     if (k.shape == ColliderShape::Box)
-        return (diff | differ(static_cast<const BoxCollider&>(c).size, k.dims)) == 0;
+        return (diff | differ(static_cast<const BoxCollider&>(c).size(), k.dims)) == 0;
     if (k.shape == ColliderShape::Sphere)
-        return (diff | differ(static_cast<const SphereCollider&>(c).radius, k.dims.x)) == 0;
+        return (diff | differ(static_cast<const SphereCollider&>(c).radius(), k.dims.x)) == 0;
     const auto& cc = static_cast<const CapsuleCollider&>(c);
-    diff |= differ(cc.radius, k.dims.x) | differ(cc.height, k.dims.y) |
-            static_cast<std::uint64_t>(static_cast<float>(cc.direction) != k.dims.z);
+    diff |= differ(cc.radius(), k.dims.x) | differ(cc.height(), k.dims.y) |
+            static_cast<std::uint64_t>(static_cast<float>(cc.direction()) != k.dims.z);
     return diff == 0;
 }
 

@@ -214,51 +214,87 @@ void Collider::OnDestroy() {
     if (body_) body_->world->colliderDisabled(*this, false);
 }
 
+void Collider::fieldChanged() {
+    if (body_) body_->world->colliderChanged(*body_);
+}
+void Collider::setTrigger(bool on) {
+    isTrigger_ = on;
+    fieldChanged();
+}
+void Collider::setCenter(Vector3 c) {
+    center_ = c;
+    fieldChanged();
+}
+void Collider::setFriction(float f) {
+    friction_ = f;
+    fieldChanged();
+}
+void BoxCollider::setSize(Vector3 s) {
+    size_ = s;
+    fieldChanged();
+}
+void SphereCollider::setRadius(float r) {
+    radius_ = r;
+    fieldChanged();
+}
+void CapsuleCollider::setRadius(float r) {
+    radius_ = r;
+    fieldChanged();
+}
+void CapsuleCollider::setHeight(float h) {
+    height_ = h;
+    fieldChanged();
+}
+void CapsuleCollider::setDirection(int axis) {
+    direction_ = axis;
+    fieldChanged();
+}
+
 namespace {
 std::string checkCenter(const Collider& c) {
-    if (!nonNegativeFinite(c.friction)) return "friction must be finite and not negative";
-    return c.center.isFinite() ? std::string() : "center must be finite";
+    if (!nonNegativeFinite(c.friction())) return "friction must be finite and not negative";
+    return c.center().isFinite() ? std::string() : "center must be finite";
 }
 }  // namespace
 
 void BoxCollider::describe(Fields<BoxCollider>& f) {
-    f.field("isTrigger", &BoxCollider::isTrigger)
-        .field("center", &BoxCollider::center)
-        .field("friction", &BoxCollider::friction)
-        .field("size", &BoxCollider::size);
+    f.field("isTrigger", &BoxCollider::isTrigger_)
+        .field("center", &BoxCollider::center_)
+        .field("friction", &BoxCollider::friction_)
+        .field("size", &BoxCollider::size_);
 }
 
 std::string BoxCollider::validate(const BoxCollider& c) {
-    if (!positiveFinite(c.size.x) || !positiveFinite(c.size.y) || !positiveFinite(c.size.z))
+    if (!positiveFinite(c.size_.x) || !positiveFinite(c.size_.y) || !positiveFinite(c.size_.z))
         return "size must be positive and finite on every axis";
     return checkCenter(c);
 }
 
 void SphereCollider::describe(Fields<SphereCollider>& f) {
-    f.field("isTrigger", &SphereCollider::isTrigger)
-        .field("center", &SphereCollider::center)
-        .field("friction", &SphereCollider::friction)
-        .field("radius", &SphereCollider::radius);
+    f.field("isTrigger", &SphereCollider::isTrigger_)
+        .field("center", &SphereCollider::center_)
+        .field("friction", &SphereCollider::friction_)
+        .field("radius", &SphereCollider::radius_);
 }
 
 std::string SphereCollider::validate(const SphereCollider& c) {
-    if (!positiveFinite(c.radius)) return "radius must be positive and finite";
+    if (!positiveFinite(c.radius_)) return "radius must be positive and finite";
     return checkCenter(c);
 }
 
 void CapsuleCollider::describe(Fields<CapsuleCollider>& f) {
-    f.field("isTrigger", &CapsuleCollider::isTrigger)
-        .field("center", &CapsuleCollider::center)
-        .field("friction", &CapsuleCollider::friction)
-        .field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction, 0, 2);
+    f.field("isTrigger", &CapsuleCollider::isTrigger_)
+        .field("center", &CapsuleCollider::center_)
+        .field("friction", &CapsuleCollider::friction_)
+        .field("radius", &CapsuleCollider::radius_)
+        .field("height", &CapsuleCollider::height_)
+        .field("direction", &CapsuleCollider::direction_, 0, 2);
 }
 
 std::string CapsuleCollider::validate(const CapsuleCollider& c) {
-    if (!positiveFinite(c.radius)) return "radius must be positive and finite";
-    if (!positiveFinite(c.height)) return "height must be positive and finite";
-    if (c.direction < 0 || c.direction > 2) return "direction must be 0 (x), 1 (y) or 2 (z)";
+    if (!positiveFinite(c.radius_)) return "radius must be positive and finite";
+    if (!positiveFinite(c.height_)) return "height must be positive and finite";
+    if (c.direction_ < 0 || c.direction_ > 2) return "direction must be 0 (x), 1 (y) or 2 (z)";
     return checkCenter(c);
 }
 

@@ -111,13 +111,16 @@ void ContactTracker::collect(PhysicsWorld& /*physics*/, btCollisionDispatcher& d
         pair.listened = listens(*a, trigger) || listens(*b, trigger);
         pair.deepest = manifold.getContactPoint(from).getDistance();
         pair.firstPoint = static_cast<std::uint32_t>(points_.size());
-        pair.pointCount = static_cast<std::uint32_t>(to - from);
+        // Only a report reads the points, and a pair nobody listens to sends none: its depth
+        // is all that decides its enter, stay and exit.
+        pair.pointCount = pair.listened ? static_cast<std::uint32_t>(to - from) : 0;
         for (int j = from; j < to; ++j) {
             const btManifoldPoint& p = manifold.getContactPoint(j);
+            pair.deepest = std::min(pair.deepest, p.getDistance());
+            if (!pair.listened) continue;
             const Vector3 point =
                 (fromBt(p.getPositionWorldOnA()) + fromBt(p.getPositionWorldOnB())) * 0.5f;
             points_.push_back({point, fromBt(p.m_normalWorldOnB) * towardsA, p.getDistance()});
-            pair.deepest = std::min(pair.deepest, p.getDistance());
         }
         found_.push_back(pair);
     };
@@ -150,49 +153,56 @@ void ContactTracker::collect(PhysicsWorld& /*physics*/, btCollisionDispatcher& d
     std::sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) {
         return x.key < y.key || (x.key == y.key && x.firstPoint < y.firstPoint);
     });
-    next_.clear();
+    // Pairs found more than once (a compound body's points) merge in place, their points
+    // gathered in that order.
     sortedPoints_.clear();
-    for (const Pair& f : found_) {
-        if (next_.empty() || next_.back().key != f.key) {
-            next_.push_back(f);
-            next_.back().firstPoint = static_cast<std::uint32_t>(sortedPoints_.size());
-            next_.back().pointCount = 0;
+    std::size_t merged = 0;
+    for (std::size_t r = 0; r < found_.size(); ++r) {
+        const Pair& f = found_[r];
+        const std::uint32_t from = f.firstPoint, count = f.pointCount;
+        if (merged == 0 || found_[merged - 1].key != f.key) {
+            if (merged != r) found_[merged] = f;
+            found_[merged].firstPoint = static_cast<std::uint32_t>(sortedPoints_.size());
+            found_[merged].pointCount = 0;
+            ++merged;
         }
-        Pair& merged = next_.back();
-        merged.deepest = std::min(merged.deepest, f.deepest);
-        sortedPoints_.insert(sortedPoints_.end(), points_.begin() + f.firstPoint,
-                             points_.begin() + f.firstPoint + f.pointCount);
-        merged.pointCount += f.pointCount;
+        Pair& m = found_[merged - 1];
+        m.deepest = std::min(m.deepest, f.deepest);
+        if (count == 0) continue;
+        sortedPoints_.insert(sortedPoints_.end(), points_.begin() + from,
+                             points_.begin() + from + count);
+        m.pointCount += count;
     }
+    found_.resize(merged);
     std::swap(points_, sortedPoints_);
 
     // Diff against the previous step, in key order.
     events_.clear();
-    found_.clear();  // reused as the new touching list
+    next_.clear();  // the new touching list
     std::size_t i = 0, j = 0;
-    while (i < touching_.size() || j < next_.size()) {
-        if (j == next_.size() || (i < touching_.size() && touching_[i].key < next_[j].key)) {
+    while (i < touching_.size() || j < found_.size()) {
+        if (j == found_.size() || (i < touching_.size() && touching_[i].key < found_[j].key)) {
             events_.push_back({touching_[i++], Phase::Exit});
             continue;
         }
-        const Pair& now = next_[j++];
+        const Pair& now = found_[j++];
         const bool wasTouching = i < touching_.size() && touching_[i].key == now.key;
         if (wasTouching) {
             const Pair& before = touching_[i++];
             if (before.kind == now.kind && now.deepest < kStayDistance) {
                 // Most touching pairs have nobody listening on either side: no stay to send.
                 if (now.listened) events_.push_back({now, Phase::Stay});
-                found_.push_back(now);
+                next_.push_back(now);
                 continue;
             }
             events_.push_back({before, Phase::Exit});
         }
         if (now.deepest <= kEnterDistance) {
             events_.push_back({now, Phase::Enter});
-            found_.push_back(now);
+            next_.push_back(now);
         }
     }
-    std::swap(touching_, found_);
+    std::swap(touching_, next_);
 }
 
 void ContactTracker::deliver() {

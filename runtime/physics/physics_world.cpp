@@ -1,6 +1,7 @@
-// Design note. Components announce only enable and disable; everything else a behaviour may
-// change (fields, transforms, parents, scale) is found by comparing with what was last applied,
-// at the start of each step and before each query. Bullet objects:
+// Design note. Colliders announce enable and disable and their field changes, and their
+// transforms announce every move (a collider watches its own); what changed is then found by
+// comparing with what was last applied, for those colliders only, at the start of each step
+// and before each query. Rigidbody fields and poses are compared for every body. Bullet objects:
 // - a static collider or a trigger has a collision object of its own; a trigger on a
 //   rigidbody's object or below it is flagged kinematic and follows its transform;
 // - a rigidbody is one btRigidBody whose shape is its single solid collider's (offset by the
@@ -66,6 +67,8 @@ PhysicsWorld::PhysicsWorld(World& world)
       emptyShape_(std::make_unique<btEmptyShape>()) {
     // Static objects are moved only by us, and we refresh their bounds when we do.
     dynamics_->setForceUpdateAllAabbs(false);
+    listed_.reserve(256);
+    syncing_.reserve(256);
     appliedGravity_ = Physics::gravity();
     dynamics_->setGravity(toBt(appliedGravity_));
     installed().push_back(this);
@@ -83,7 +86,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (auto& cb : colliders_) {
         removeColliderObject(*cb);
-        cb->collider->transform().unwatch();
+        cb->collider->transform().unwatch(*cb);
         ColliderAccess::body(*cb->collider) = nullptr;
     }
 }
@@ -126,9 +129,26 @@ void PhysicsWorld::colliderEnabled(Collider& c) {
     cb->transform = &c.transform();
     cb->world = this;
     cb->key.shape = c.shape();
-    c.transform().watch();
+    cb->order = nextOrder_++;
+    c.transform().watch(*cb);
     ColliderAccess::body(c) = cb.get();
+    colliderChanged(*cb);
     colliders_.push_back(std::move(cb));
+}
+
+void ColliderBody::transformMoved(bool reshaped) {
+    // A solid part on its body's own object moves with the body: only a new scale or parent
+    // is news to it (the sync would find nothing else to do).
+    if (!reshaped && !needsBuild && rider && !object &&
+        &rider->rigidbody->gameObject() == &collider->gameObject())
+        return;
+    world->colliderChanged(*this);
+}
+
+void PhysicsWorld::colliderChanged(ColliderBody& cb) {
+    if (cb.listed) return;
+    cb.listed = true;
+    listed_.push_back(&cb);
 }
 
 void PhysicsWorld::colliderDisabled(Collider& c, bool quiet) {
@@ -138,9 +158,10 @@ void PhysicsWorld::colliderDisabled(Collider& c, bool quiet) {
     removeColliderObject(*cb);
     detachFromRider(*cb);
     ColliderAccess::body(c) = nullptr;
-    // In teardown (quiet) the object's transform may already be gone; a watch left behind
-    // costs only eager stamps.
-    if (!quiet) c.transform().unwatch();
+    // In teardown (quiet) the object's transform is already gone (it is the first component
+    // to go), so nothing is left to tell the watcher of a move.
+    if (!quiet) c.transform().unwatch(*cb);
+    if (cb->listed) std::erase(listed_, cb);
     std::erase_if(colliders_, [cb](const auto& p) { return p.get() == cb; });
     contacts_.drop(c, quiet);
 }
@@ -151,7 +172,10 @@ void markCollidersToBuild(const GameObject& g) {
     if (!g.activeInHierarchy()) return;
     for (const auto& c : g.components())
         if (auto* col = dynamic_cast<Collider*>(c.get()))
-            if (ColliderBody* cb = ColliderAccess::body(*col)) cb->needsBuild = true;
+            if (ColliderBody* cb = ColliderAccess::body(*col)) {
+                cb->needsBuild = true;
+                cb->world->colliderChanged(*cb);
+            }
     for (std::size_t i = 0; i < g.transform().childCount(); ++i)
         markCollidersToBuild(g.transform().child(i).gameObject());
 }
@@ -196,10 +220,12 @@ void PhysicsWorld::leave(Rigidbody& r, bool teardown) {
     for (ColliderBody* cb : rs->solids) {
         cb->rider = nullptr;
         cb->needsBuild = true;
+        colliderChanged(*cb);
     }
     for (ColliderBody* cb : rs->triggers) {
         cb->rider = nullptr;
         cb->needsBuild = true;
+        colliderChanged(*cb);
     }
     rs->solids.clear();
     rs->triggers.clear();
@@ -238,14 +264,20 @@ void PhysicsWorld::syncFields() {
 }
 
 void PhysicsWorld::syncColliders() {
-    // One pass over every collider, so the common case (nothing changed) must stay cheap:
-    // the stamp and the fields are compared in place. Index walk: building never adds or
-    // removes colliders. Only a change of parent can give a moved collider another body
+    // Only the listed colliders, in creation order: a walk of every collider would reach the
+    // same ones in that order, the rest having nothing to do. Building never adds, removes or
+    // lists colliders. Only a change of parent can give a moved collider another body
     // unannounced (enabling or disabling one marks its colliders), so the costly look up the
     // hierarchy waits for one.
+    if (listed_.empty()) return;
+    syncing_.swap(listed_);
+    if (syncing_.size() > 1)
+        std::sort(syncing_.begin(), syncing_.end(),
+                  [](const ColliderBody* a, const ColliderBody* b) { return a->order < b->order; });
     const bool reparented = Transform::hierarchyStamp() != syncedHierarchy_;
-    for (std::size_t i = 0, n = colliders_.size(); i < n; ++i) {
-        ColliderBody& cb = *colliders_[i];
+    for (ColliderBody* listed : syncing_) {
+        ColliderBody& cb = *listed;
+        cb.listed = false;
         const Collider& c = *cb.collider;
         const Transform& t = *cb.transform;
         const std::uint32_t stamp = t.watchedStamp();  // watched while in this world
@@ -280,6 +312,7 @@ void PhysicsWorld::syncColliders() {
             !sameTransform(rbFrame.inverse() * f, cb.localToBody))
             cb.rider->needsBuild = true;
     }
+    syncing_.clear();
 }
 
 void PhysicsWorld::syncBodies() {
@@ -333,6 +366,7 @@ void PhysicsWorld::pushStatic(ColliderBody& cb) {
 }
 
 void PhysicsWorld::wakeBodiesWithin(const btVector3& lo, const btVector3& hi) {
+    if (sleepers_ == 0) return;  // nothing to wake: the walk would find no body asleep
     for (auto& p : bodies_) {
         btRigidBody* b = p->body.get();
         if (!b || b->isActive() || b->isStaticOrKinematicObject()) continue;
@@ -365,7 +399,8 @@ void PhysicsWorld::syncAll() {
 }
 
 void PhysicsWorld::syncForQuery() {
-    if (structureChanged_ || Transform::watchedChangeStamp() != syncedStamp_) syncAll();
+    if (structureChanged_ || !listed_.empty() || Transform::watchedChangeStamp() != syncedStamp_)
+        syncAll();
 }
 
 void PhysicsWorld::applyForces() {
@@ -381,14 +416,23 @@ void PhysicsWorld::applyForces() {
 }
 
 void PhysicsWorld::pullBodies() {
+    sleepers_ = 0;
     for (auto& p : bodies_) {
         RigidbodyState& rs = *p;
-        if (!rs.body || rs.isKinematic || !rs.body->isActive()) continue;
+        if (!rs.body || rs.isKinematic) continue;
+        if (!rs.body->isActive()) {
+            ++sleepers_;
+            continue;
+        }
         btRigidBody& b = *rs.body;
-        const btTransform t = rs.offsetFree ? b.getWorldTransform()
-                                            : b.getWorldTransform() * rs.bodyFromObject.inverse();
+        btTransform shifted;  // worked out only for a body off its object's origin
+        if (!rs.offsetFree) shifted = b.getWorldTransform() * rs.bodyFromObject.inverse();
+        const btTransform& t = rs.offsetFree ? b.getWorldTransform() : shifted;
         Transform& tr = rs.rigidbody->transform();
-        if (!isFinite(t) || !isFinite(b.getLinearVelocity()) || !isFinite(b.getAngularVelocity())) {
+        // Worked out once: the finiteness check and the write-back read the same rotation.
+        const btQuaternion q = t.getRotation();
+        if (!isFinite(t.getOrigin(), q) || !isFinite(b.getLinearVelocity()) ||
+            !isFinite(b.getAngularVelocity())) {
             reportNonFinite(rs.rigidbody->gameObject(), "simulated pose");
             rs.velocity = rs.angularVelocity = Vector3{};
             rs.needsBuild = true;  // rebuilt from its transform, at rest
@@ -396,11 +440,12 @@ void PhysicsWorld::pullBodies() {
             b.setAngularVelocity(btVector3(0, 0, 0));
             continue;
         }
-        tr.setPosition(fromBt(t.getOrigin()));
         // A body that cannot turn keeps its rotation exactly, free of round-trip error.
         if ((rs.constraints & RigidbodyConstraints::FreezeRotation) !=
             RigidbodyConstraints::FreezeRotation)
-            tr.setRotation(fromBt(t.getRotation()));
+            tr.setPositionAndRotation(fromBt(t.getOrigin()), fromBt(q));
+        else
+            tr.setPosition(fromBt(t.getOrigin()));
         rs.stamp = tr.changeStamp();
     }
 }

@@ -61,6 +61,8 @@ class PhysicsWorld final : public WorldSystem {
     // Leaves the world; exits for its current contacts are delivered at once, while it and
     // the other side are still alive. `quiet` drops them (teardown of the component).
     void colliderDisabled(Collider& c, bool quiet);
+    // Its transform moved or a field changed: it is looked at in the next sync.
+    void colliderChanged(ColliderBody& cb);
     RigidbodyState& stateOf(Rigidbody& r);  // created on first use
     void rigidbodyEnabled(Rigidbody& r);
     void rigidbodyDisabled(Rigidbody& r);
@@ -75,8 +77,9 @@ class PhysicsWorld final : public WorldSystem {
     // Fields, colliders and transforms changed since the last step, into Bullet.
     void syncAll();
     // Before a query: the same, but only when a watched transform (a collider's or a body's,
-    // or one above them) has moved or a collider or body has come or gone since the last
-    // sync, so a run of casts, or a marker moved between them, does not walk every collider.
+    // or one above them) has moved, a collider's field has changed, or a collider or body has
+    // come or gone since the last sync, so a run of casts, or a marker moved between them,
+    // costs nothing.
     void syncForQuery();
 
   private:
@@ -113,9 +116,17 @@ class PhysicsWorld final : public WorldSystem {
     std::uint32_t syncedStamp_ = 0;      // Transform::watchedChangeStamp() at the last sync
     std::uint32_t syncedHierarchy_ = 0;  // Transform::hierarchyStamp() at the last sync
     bool structureChanged_ = true;       // a collider or body came or went since the last sync
+    // Dynamic bodies asleep after the last step, or more: only a step puts a body to sleep (a
+    // new one starts awake), so until the next step none but these can be. Unknown at first.
+    std::size_t sleepers_ = ~std::size_t{0};
 
     // Creation order, which is also Bullet's insertion order: a run replays exactly.
     std::vector<std::unique_ptr<ColliderBody>> colliders_;
+    // Colliders that moved, changed or wait to be built since the last sync, in the order they
+    // were listed; a sync takes them in creation order, so Bullet hears of them as it would
+    // from a walk of them all. The second list is the one being synced (it keeps its room).
+    std::vector<ColliderBody*> listed_, syncing_;
+    std::uint64_t nextOrder_ = 0;
     std::vector<std::unique_ptr<RigidbodyState>> bodies_;
     // What a path cast may meet: gathered once for a stretch of segments, reused between casts.
     std::vector<const btCollisionObject*> pathCandidates_;

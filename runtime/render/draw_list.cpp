@@ -29,26 +29,26 @@ const Collider* firstCollider(const GameObject& object) {
 
 // The shape's own size and centre in the object's local space, before its transform.
 void colliderShape(const Collider& c, Primitive& primitive, Vector3& size, Vector3& center) {
-    center = c.center;
+    center = c.center();
     switch (c.shape()) {
         case ColliderShape::Box:
             primitive = Primitive::Box;
-            size = static_cast<const BoxCollider&>(c).size;
+            size = static_cast<const BoxCollider&>(c).size();
             break;
         case ColliderShape::Sphere: {
             primitive = Primitive::Sphere;
-            const float d = 2.0f * static_cast<const SphereCollider&>(c).radius;
+            const float d = 2.0f * static_cast<const SphereCollider&>(c).radius();
             size = {d, d, d};
             break;
         }
         case ColliderShape::Capsule: {
             primitive = Primitive::Sphere;
             const auto& cap = static_cast<const CapsuleCollider&>(c);
-            const float d = 2.0f * cap.radius, h = std::max(cap.height, d);
+            const float d = 2.0f * cap.radius(), h = std::max(cap.height(), d);
             size = {d, d, d};
-            if (cap.direction == 0)
+            if (cap.direction() == 0)
                 size.x = h;
-            else if (cap.direction == 2)
+            else if (cap.direction() == 2)
                 size.z = h;
             else
                 size.y = h;
@@ -65,7 +65,7 @@ bool drawShape(const GameObject& object, Primitive& primitive, Mat4& model, Colo
     color = renderer->material()->color;
     Vector3 size = Vector3::one(), center = Vector3::zero();
     const auto* mesh = dynamic_cast<const MeshRenderer*>(renderer);
-    if (const Collider* c = firstCollider(object); c && !c->isTrigger) {
+    if (const Collider* c = firstCollider(object); c && !c->isTrigger()) {
         colliderShape(*c, primitive, size, center);
     } else if (mesh && (mesh->mesh == "Sphere" || mesh->mesh == "Capsule")) {
         primitive = Primitive::Sphere;
@@ -113,7 +113,7 @@ bool isUprightCapsule(const GameObject& object) {
     }
     if (c->shape() != ColliderShape::Capsule) return false;
     const auto& cap = static_cast<const CapsuleCollider&>(*c);
-    return cap.direction == 1 && cap.height >= 3.0f * cap.radius;
+    return cap.direction() == 1 && cap.height() >= 3.0f * cap.radius();
 }
 
 bool hasRenderedChildren(const GameObject& object) {

@@ -20,7 +20,7 @@ inline void kinematicRunnerParts(GameObject& o) {
     auto& body = o.addComponent<Rigidbody>();
     body.isKinematic = true;
     body.useGravity = false;
-    o.addComponent<BoxCollider>().size = {0.6f, 1.8f, 0.6f};
+    o.addComponent<BoxCollider>().setSize({0.6f, 1.8f, 0.6f});
 }
 
 // A static box at `at` of `size`; a trigger volume when `trigger` is set. `fill` adds the
@@ -32,8 +32,8 @@ GameObject& box(World& w, const std::string& name, const std::string& tag, Vecto
     o.tag = tag;
     o.transform().setPosition(at);
     auto& c = o.addComponent<BoxCollider>();
-    c.size = size;
-    c.isTrigger = trigger;
+    c.setSize(size);
+    c.setTrigger(trigger);
     fill(o);
     w.bringToLife(o);
     return o;
@@ -51,7 +51,7 @@ inline GameObject& flyingBall(World& w, const std::string& tag, Vector3 from, Ve
     auto& body = o.addComponent<Rigidbody>();
     body.useGravity = false;
     body.mass = 0.2f;
-    o.addComponent<SphereCollider>().radius = 0.15f;
+    o.addComponent<SphereCollider>().setRadius(0.15f);
     w.bringToLife(o);
     body.setVelocity(velocity);
     return o;

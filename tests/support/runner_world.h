@@ -100,8 +100,8 @@ inline RunnerRig buildBodiedRunner(World& world, const RunnerOptions& o) {
         Rigidbody& body = g.addComponent<Rigidbody>();
         body.constraints = RigidbodyConstraints::FreezeRotation;
         CapsuleCollider& capsule = g.addComponent<CapsuleCollider>();
-        capsule.radius = 0.3f;
-        capsule.height = 1.6f;
+        capsule.setRadius(0.3f);
+        capsule.setHeight(1.6f);
     });
 }
 
@@ -109,7 +109,7 @@ inline RunnerRig buildBodiedRunner(World& world, const RunnerOptions& o) {
 inline GameObject& buildTrack(World& world) {
     GameObject& track = world.createObject("Track", nullptr, false);
     track.transform().setPosition({0.0f, -0.5f, 90.0f});
-    track.addComponent<BoxCollider>().size = {6.0f, 1.0f, 200.0f};
+    track.addComponent<BoxCollider>().setSize({6.0f, 1.0f, 200.0f});
     world.bringToLife(track);
     return track;
 }

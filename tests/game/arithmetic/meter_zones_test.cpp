@@ -156,7 +156,7 @@ struct End {
         o.transform().setPosition(from);
         auto& body = o.addComponent<Rigidbody>();
         body.useGravity = false;
-        o.addComponent<SphereCollider>().radius = 0.15f;
+        o.addComponent<SphereCollider>().setRadius(0.15f);
         Player* p = nullptr;
         if (runner) {
             p = &o.addComponent<Player>();

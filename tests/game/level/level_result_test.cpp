@@ -134,7 +134,7 @@ struct Level {
         GameObject& volume = g.world.createObject("GameWinVolume");
         volume.tag = "GameWin";
         BoxCollider& trigger = volume.addComponent<BoxCollider>();
-        trigger.isTrigger = true;
+        trigger.setTrigger(true);
         runner.OnTriggerEnter(trigger);
         GameObject& cubes = g.world.createObject("EndCubes");
         cubes.tag = "LevelEndCubes";

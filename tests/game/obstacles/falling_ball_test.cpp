@@ -15,7 +15,7 @@ void dynamicRunnerParts(GameObject& o) {
     auto& body = o.addComponent<Rigidbody>();
     body.useGravity = false;
     body.constraints = RigidbodyConstraints::FreezeRotation;
-    o.addComponent<BoxCollider>().size = {0.6f, 1.8f, 0.6f};
+    o.addComponent<BoxCollider>().setSize({0.6f, 1.8f, 0.6f});
 }
 
 TEST(FallingBall, HangsUntilARunnerComesNearThenDropsOnItsLane) {
@@ -31,13 +31,13 @@ TEST(FallingBall, HangsUntilARunnerComesNearThenDropsOnItsLane) {
         body.isKinematic = true;
         body.useGravity = false;
         body.mass = 2.0f;
-        ball.addComponent<SphereCollider>().radius = 0.4f;
+        ball.addComponent<SphereCollider>().setRadius(0.4f);
         ball.addComponent<Falling_Ball_Trigger>().ball = body;
         GameObject& zone = g.world.createObject("Drop_Zone", &ball.transform(), false);
         zone.transform().setPosition({0.0f, 1.5f, 5.6f});
         auto& volume = zone.addComponent<BoxCollider>();
-        volume.isTrigger = true;
-        volume.size = {0.9f, 2.0f, 1.6f};
+        volume.setTrigger(true);
+        volume.setSize({0.9f, 2.0f, 1.6f});
         g.world.bringToLife(ball);
         g.frames(1);
         match.ui->StartGame();

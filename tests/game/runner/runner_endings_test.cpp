@@ -93,7 +93,7 @@ TEST_P(WinMarker, StopsTheRunnerDancesAndOpensTheWinDialog) {
     if (GetParam() == Marker::GameWinVolume) {
         marker.tag = "GameWin";
         BoxCollider& volume = marker.addComponent<BoxCollider>();
-        volume.isTrigger = true;
+        volume.setTrigger(true);
         r.p().OnTriggerEnter(volume);
     } else {
         marker.tag = "LevelEndCubes";

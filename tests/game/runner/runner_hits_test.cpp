@@ -98,7 +98,7 @@ TEST(RunnerHits, CentringTriggerGlidesToTheCentreAndHoldsItThere) {
     GameObject& gate = r.g.world.createObject("Centre");
     gate.tag = "IS_CENTER";
     BoxCollider& volume = gate.addComponent<BoxCollider>();
-    volume.isTrigger = true;
+    volume.setTrigger(true);
     r.p().OnTriggerEnter(volume);
     EXPECT_TRUE(r.p().IS_Center);
     r.p().S_POS = 1;

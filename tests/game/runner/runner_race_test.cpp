@@ -44,7 +44,7 @@ TEST(RunnerRace, SmasherSetsTheRunnerToItsRestartDepthForTheDeathThenItRunsOn) {
     GameObject& smasherObj = g.world.createObject("Smasher", nullptr, false);
     smasherObj.tag = "Smasher";
     smasherObj.transform().setPosition({0.0f, 1.0f, 36.0f});
-    smasherObj.addComponent<BoxCollider>().size = {6.0f, 2.0f, 1.0f};
+    smasherObj.addComponent<BoxCollider>().setSize({6.0f, 2.0f, 1.0f});
     smasherObj.addComponent<Smasher>().posOfAfterSmash = restart.transform();
     g.world.bringToLife(smasherObj);
 

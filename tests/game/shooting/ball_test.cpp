@@ -25,7 +25,7 @@ B& liveBall(RaceWorld& g, const std::string& tag, Vector3 at = {0.0f, 1.0f, 0.0f
     Rigidbody& body = o.addComponent<Rigidbody>();
     body.useGravity = false;
     body.mass = 0.2f;
-    o.addComponent<SphereCollider>().radius = 0.1f;
+    o.addComponent<SphereCollider>().setRadius(0.1f);
     B& ball = o.addComponent<B>();
     g.world.bringToLife(o);
     g.frames(1);

@@ -115,7 +115,7 @@ TEST_P(PredictorFlight, AFreeBodyIsWhereThePathSaysEachPhysicsStep) {
     ball.transform().setPosition({0.0f, 20.0f, 0.0f});
     Rigidbody& body = ball.addComponent<Rigidbody>();
     body.drag = GetParam();
-    ball.addComponent<SphereCollider>().radius = 0.1f;
+    ball.addComponent<SphereCollider>().setRadius(0.1f);
     g.world.bringToLife(ball);
     const Vector3 v0{1.0f, 6.0f, 8.0f};
     body.setVelocity(v0);

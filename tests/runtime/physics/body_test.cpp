@@ -182,10 +182,10 @@ TEST(CompoundBody, PartsMoveTogetherAndAreNamedInContacts) {
     PhysicsRig rig;
     rig.box("Ground", {0, 0, 0}, {10, 1, 10});
     GameObject& body = rig.object("Body", {0, 3, 0});
-    body.addComponent<BoxCollider>().size = {1, 0.2f, 1};
+    body.addComponent<BoxCollider>().setSize({1, 0.2f, 1});
     GameObject& leg = rig.world.createObject("Leg", &body.transform());
     leg.transform().setLocalPosition({0, -1, 0});
-    leg.addComponent<BoxCollider>().size = {0.2f, 1, 0.2f};
+    leg.addComponent<BoxCollider>().setSize({0.2f, 1, 0.2f});
     Rigidbody& rb = body.addComponent<Rigidbody>();
     rb.constraints = RigidbodyConstraints::FreezeRotation;
     rig.record(leg);
@@ -217,8 +217,8 @@ TEST(RigidbodyTransform, BodyWithAnOffsetColliderKeepsItsObjectWhereTheOffsetSay
     rig.box("Ground", {0, -0.5f, 0}, {10, 1, 10});
     GameObject& g = rig.object("Ball", {0, 3, 0});
     auto& sphere = g.addComponent<SphereCollider>();
-    sphere.radius = 0.5f;
-    sphere.center = {0, 1, 0};
+    sphere.setRadius(0.5f);
+    sphere.setCenter({0, 1, 0});
     Rigidbody& rb = g.addComponent<Rigidbody>();
     rb.constraints = RigidbodyConstraints::FreezeRotation;
     rig.steps(100);
@@ -252,7 +252,7 @@ std::vector<Vector3> simulate() {
     for (int i = 0; i < 8; ++i)
         balls.push_back(&rig.ball("B", {i * 0.3f - 1.0f, 2.0f + i * 0.4f, 0}));
     GameObject& pusher = rig.object("Pusher", {-4, 1, 0});
-    pusher.addComponent<BoxCollider>().size = {1, 2, 6};
+    pusher.addComponent<BoxCollider>().setSize({1, 2, 6});
     pusher.addComponent<Rigidbody>().isKinematic = true;
     std::vector<Vector3> trace;
     for (int s = 0; s < 200; ++s) {

@@ -51,7 +51,7 @@ TEST(ContactEvents, ListenerAddedDuringAContactHearsItsStays) {
     carrier.addComponent<Rigidbody>();
     GameObject& foot = rig.object("Foot", {3, 0.75f, 0});
     foot.transform().setParent(&carrier.transform());
-    foot.addComponent<SphereCollider>().radius = 0.25f;
+    foot.addComponent<SphereCollider>().setRadius(0.25f);
     rig.steps(20);
     ASSERT_TRUE(rig.log.empty());
     rig.record(carrier, false);
@@ -255,14 +255,14 @@ TEST(ContactEvents, CollisionNamesTheRigidbodyTheOtherColliderIsAttachedTo) {
             GameObject& body = rig.object("Body", {0, 2, 0});
             dropped = &body.addComponent<Rigidbody>();
             GameObject& shell = rig.world.createObject("Shell", &body.transform());
-            shell.addComponent<SphereCollider>().radius = 0.25f;
+            shell.addComponent<SphereCollider>().setRadius(0.25f);
             seen = &FindGameObject("Ground")->addComponent<Seen>();
         } else {
             GameObject& holder = rig.object("Holder", {0, 0, 0});
             dropped = &holder.addComponent<Rigidbody>();
             dropped->setEnabled(false);
             GameObject& floor = rig.world.createObject("Floor", &holder.transform());
-            floor.addComponent<BoxCollider>().size = {10, 1, 10};
+            floor.addComponent<BoxCollider>().setSize({10, 1, 10});
             Rigidbody& ball = rig.ball("Ball", {0, 2, 0});
             seen = &ball.gameObject().addComponent<Seen>();
         }

@@ -17,9 +17,9 @@ struct Slide {
     Rigidbody* body = nullptr;
 
     Slide(float floorFriction, float slabFriction) {
-        floor.friction = floorFriction;
+        floor.setFriction(floorFriction);
         slab = &rig.box("Slab", {0, 0.1f, 0}, {1, 0.2f, 1});
-        slab->friction = slabFriction;
+        slab->setFriction(slabFriction);
         body = &slab->gameObject().addComponent<Rigidbody>();
         body->constraints = RigidbodyConstraints::FreezeRotation;
         rig.steps(5);  // settle onto the floor
@@ -48,7 +48,7 @@ TEST(SurfaceFriction, ChangeWhileSlidingTakesEffectAtTheNextStep) {
     Slide s(1.0f, 1.0f);
     const float slowed = s.speedAfter(5);
     ASSERT_LT(slowed, 2.5f);
-    s.floor.friction = 0.0f;
+    s.floor.setFriction(0.0f);
     s.speedAfter(1);
     EXPECT_NEAR(s.speedAfter(10), s.body->velocity().x, 1e-6f);
     EXPECT_GT(s.body->velocity().x, slowed - 0.25f);  // at most the one step's slowing
@@ -72,7 +72,7 @@ TEST(PhysicsSettingsScene, GravityAndSurfacesComeFromTheSceneFile) {
         EXPECT_EQ(Physics::gravity(), (Vector3{0, -1.5f, 0}));
         const GameObject* ice = FindGameObject("Ice");
         ASSERT_NE(ice, nullptr);
-        EXPECT_FLOAT_EQ(ice->getComponent<BoxCollider>()->friction, 0.05f);
+        EXPECT_FLOAT_EQ(ice->getComponent<BoxCollider>()->friction(), 0.05f);
         rig.steps(50);  // one second of free fall
         const GameObject* rock = FindGameObject("Rock");
         ASSERT_NE(rock, nullptr);

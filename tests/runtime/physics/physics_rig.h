@@ -50,13 +50,13 @@ struct PhysicsRig {
     BoxCollider& box(const std::string& name, Vector3 at, Vector3 size, bool trigger = false) {
         GameObject& g = object(name, at);
         auto& c = g.addComponent<BoxCollider>();
-        c.size = size;
-        c.isTrigger = trigger;
+        c.setSize(size);
+        c.setTrigger(trigger);
         return c;
     }
     Rigidbody& ball(const std::string& name, Vector3 at, float radius = 0.25f) {
         GameObject& g = object(name, at);
-        g.addComponent<SphereCollider>().radius = radius;
+        g.addComponent<SphereCollider>().setRadius(radius);
         return g.addComponent<Rigidbody>();
     }
     ContactRecorder& record(GameObject& g, bool skipStays = true) {

@@ -51,6 +51,121 @@ TEST(Raycast, LayerMaskIgnoreLayerAndTriggers) {
     }
 }
 
+// Between steps a cast sees every change to a collider at once: its own fields, and moves or
+// scaling of an ancestor that has no collider of its own. A farther box that nobody touches
+// stays where it was.
+TEST(Raycast, SeesEachChangeToAColliderAtOnce) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& holder, BoxCollider& box);
+        const char* hit;
+        float distance;
+    };
+    const Case cases[] = {
+        {"unchanged", [](GameObject&, BoxCollider&) {}, "Near", 5.5f},
+        {"longer",
+         [](GameObject&, BoxCollider& b) {
+             b.setSize({1, 1, 3});
+         },
+         "Near", 4.5f},
+        {"centre moved",
+         [](GameObject&, BoxCollider& b) {
+             b.setCenter({0, 0, -1});
+         },
+         "Near", 4.5f},
+        {"made a trigger", [](GameObject&, BoxCollider& b) { b.setTrigger(true); }, "Far", 9.5f},
+        {"holder moved",
+         [](GameObject& h, BoxCollider&) {
+             h.transform().setPosition({0, 0, 4});
+         },
+         "Near", 3.5f},
+        {"holder scaled",
+         [](GameObject& h, BoxCollider&) {
+             h.transform().setLocalScale({1, 1, 3});
+         },
+         "Near", 4.5f},
+        {"set to what it was",
+         [](GameObject&, BoxCollider& b) {
+             b.setSize({1, 1, 1});
+         },
+         "Near", 5.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsRig rig;
+        GameObject& holder = rig.object("Holder", {0, 0, 6});
+        BoxCollider& near = rig.box("Near", {0, 0, 6}, {1, 1, 1});
+        near.transform().setParent(&holder.transform());
+        rig.box("Far", {0, 0, 10}, {1, 1, 1});
+        rig.steps(1);
+        c.change(holder, near);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.transform()->gameObject().name, c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        // The step after it agrees, and a cast after an idle step still sees the same.
+        rig.steps(2);
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.transform()->gameObject().name, c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    }
+}
+
+// The same for the solids of a kinematic body: one on the body's own object, which a move
+// alone leaves as it was within the body, and one on a child.
+TEST(Raycast, SeesEachChangeToABodysSolidsAtOnce) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& body, GameObject& child);
+        const char* hit;
+        float distance;
+    };
+    const Case cases[] = {
+        {"unchanged", [](GameObject&, GameObject&) {}, "Body", 5.5f},
+        {"body moved",
+         [](GameObject& b, GameObject&) {
+             b.transform().setPosition({0, 0, 5});
+         },
+         "Body", 4.5f},
+        {"body scaled",
+         [](GameObject& b, GameObject&) {
+             b.transform().setLocalScale({1, 1, 3});
+         },
+         "Body", 4.5f},
+        {"child moved in front",
+         [](GameObject&, GameObject& c) {
+             c.transform().setLocalPosition({0, 0, -3});
+         },
+         "Child", 2.5f},
+        {"child taken off the body",
+         [](GameObject&, GameObject& c) {
+             c.transform().setParent(nullptr);
+             c.transform().setPosition({0, 0, 3});
+         },
+         "Child", 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsRig rig;
+        BoxCollider& body = rig.box("Body", {0, 0, 6}, {1, 1, 1});
+        auto& rb = body.gameObject().addComponent<Rigidbody>();
+        rb.isKinematic = true;
+        rb.useGravity = false;
+        BoxCollider& child = rig.box("Child", {3, 0, 6}, {1, 1, 1});
+        child.transform().setParent(&body.transform());
+        rig.steps(1);
+        c.change(body.gameObject(), child.gameObject());
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.transform()->gameObject().name, c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        rig.steps(2);
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.transform()->gameObject().name, c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    }
+}
+
 TEST(Raycast, SeesCollidersMovedSinceTheLastStepAndBodies) {
     PhysicsRig rig;
     BoxCollider& wall = rig.box("Wall", {0, 0, 6}, {4, 4, 1});

@@ -69,42 +69,42 @@ TEST_F(SceneRenderTest, DrawnSizeFollowsTheColliderOrTheTransform) {
         {"unit box", [](GameObject&) {}, true},
         {"small box collider",
          [](GameObject& g) {
-             g.addComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+             g.addComponent<BoxCollider>().setSize({0.2f, 0.2f, 0.2f});
          },
          false},
         {"scaled small box collider",
          [](GameObject& g) {
-             g.addComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+             g.addComponent<BoxCollider>().setSize({0.2f, 0.2f, 0.2f});
              g.transform().setLocalScale({5, 5, 5});
          },
          true},
         {"collider centre moved away",
          [](GameObject& g) {
-             g.addComponent<BoxCollider>().center = {-2, 0, 0};
+             g.addComponent<BoxCollider>().setCenter({-2, 0, 0});
          },
          false},
         {"small sphere collider",
-         [](GameObject& g) { g.addComponent<SphereCollider>().radius = 0.1f; }, false},
+         [](GameObject& g) { g.addComponent<SphereCollider>().setRadius(0.1f); }, false},
         {"lying capsule collider",
          [](GameObject& g) {
              auto& c = g.addComponent<CapsuleCollider>();
-             c.radius = 0.1f;
-             c.height = 1.2f;
-             c.direction = 0;
+             c.setRadius(0.1f);
+             c.setHeight(1.2f);
+             c.setDirection(0);
          },
          true},
         {"small trigger zone: the mesh shows",
          [](GameObject& g) {
              auto& c = g.addComponent<BoxCollider>();
-             c.size = {0.2f, 0.2f, 0.2f};
-             c.isTrigger = true;
+             c.setSize({0.2f, 0.2f, 0.2f});
+             c.setTrigger(true);
          },
          true},
         {"trigger zone moved away: the mesh stays",
          [](GameObject& g) {
              auto& c = g.addComponent<BoxCollider>();
-             c.center = {-2, 0, 0};
-             c.isTrigger = true;
+             c.setCenter({-2, 0, 0});
+             c.setTrigger(true);
          },
          true},
     };
