@@ -63,6 +63,7 @@ struct Rig {
 
     Rig(bl::JsonSceneSource& assets, bl::SettingsStore& store)
         : services(audio, std::string(), store) {
+        audio.keepEvents(false);  // as the headless run has it: nothing listens back
         world.setSceneSource(&assets);
     }
     ~Rig() {

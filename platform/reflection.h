@@ -76,6 +76,8 @@ struct FieldInfo {
     void (*assignRef)(void* field, Object* target) = nullptr;
     // For reference lists: empty the list, so a file's list replaces the type's default.
     void (*clearRefs)(void* field) = nullptr;
+    // For asset lists: replace the list with these assets (already of the list's kind).
+    void (*assignAssets)(void* field, const std::vector<const void*>& assets) = nullptr;
     // For events: the widget passes its own number (a slider's value) to dynamic bindings.
     bool eventPassesValue = false;
 
@@ -125,10 +127,20 @@ struct IsRef<Ref<X>> : std::true_type {
 };
 template <class X>
 struct IsVector : std::false_type {};
-template <class X>
-struct IsVector<std::vector<X>> : std::true_type {
+template <class X, class A>
+struct IsVector<std::vector<X, A>> : std::true_type {
     using element = X;
+    // Only asset lists may use another allocator: every other list is read back as a plain one.
+    static constexpr bool plain = std::is_same_v<A, std::allocator<X>>;
 };
+// Fills an asset list of the field's own list type from the plan's resolved assets.
+template <class L>
+void assignAssetsTo(void* field, const std::vector<const void*>& assets) {
+    using E = typename L::value_type;
+    auto& out = *static_cast<L*>(field);
+    out.clear();
+    for (const void* a : assets) out.push_back(static_cast<E>(const_cast<void*>(a)));
+}
 
 template <class A>
 constexpr AssetKind assetKindOf() {
@@ -262,6 +274,8 @@ class Fields {
             f.assignRef = &detail::assignRefTo<X>;
         } else if constexpr (detail::IsVector<M>::value) {
             using E = typename detail::IsVector<M>::element;
+            static_assert(detail::IsVector<M>::plain || detail::assetKindOf<E>() != AssetKind::None,
+                          "only an asset list may use a recycled allocator");
             if constexpr (std::is_same_v<E, int>)
                 f.kind = FieldKind::IntList;
             else if constexpr (std::is_same_v<E, float>)
@@ -273,6 +287,7 @@ class Fields {
             else if constexpr (detail::assetKindOf<E>() != AssetKind::None) {
                 f.kind = FieldKind::AssetList;
                 f.assetKind = detail::assetKindOf<E>();
+                f.assignAssets = &detail::assignAssetsTo<M>;
             } else if constexpr (detail::IsRef<E>::value) {
                 using X = typename detail::IsRef<E>::target;
                 f.kind = FieldKind::RefList;

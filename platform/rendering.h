@@ -41,8 +41,9 @@ class RenderSettings {
 
 class Renderer : public Behaviour {
   public:
-    // The first entry of `materials` is `material`; most renderers carry exactly one.
-    std::vector<Material*> materials;
+    // The first entry of `materials` is `material`; most renderers carry exactly one. Every
+    // spawned shard and sparkle fills one, so it comes from recycled storage.
+    RecycledVector<Material*> materials;
     Material* material() const { return materials.empty() ? nullptr : materials.front(); }
     void setMaterial(Material* m);
     // This renderer's own copy of its material, made on first use, so scrolling or tinting

@@ -86,12 +86,12 @@ void Win_Math_Q::swapMaterial() {
     if (New_Matirial.empty()) return;
     Renderer* renderer = gameObject().getComponent<Renderer>();
     if (!renderer) return;
-    mats = renderer->materials;
+    mats.assign(renderer->materials.begin(), renderer->materials.end());
     if (mats.empty())
         mats.push_back(New_Matirial.front());
     else
         mats.front() = New_Matirial.front();
-    renderer->materials = mats;
+    renderer->materials.assign(mats.begin(), mats.end());
 }
 
 void Win_Math_Q::Vibrate_Call() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/common/vocabulary.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 
@@ -17,6 +18,13 @@ inline GameObject* spawnTemplate(std::string_view name, Vector3 position, Quater
         return nullptr;
     }
     return &Instantiate(*prefab, position, rotation);
+}
+
+// Reads every effect template before the run starts, so the first shard or sparkle of a level
+// does not read and check a file in the middle of play. A refused one is logged here as well
+// as at each spawn; a missing one stays quiet until something wants it.
+inline void preloadTemplates() {
+    for (std::string_view name : templates::all) (void)Resources::Load(name);
 }
 
 }  // namespace bl

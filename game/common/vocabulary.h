@@ -47,6 +47,9 @@ inline constexpr std::string_view Small_Glass = "Small_Glass";
 inline constexpr std::string_view Small_Glass_side1 = "Small_Glass_side1";
 inline constexpr std::string_view Small_Glass_side2 = "Small_Glass_side2";
 inline constexpr std::string_view Win_BrokenGlass = "Win_BrokenGlass";
+inline constexpr std::string_view all[] = {Collect_Effect,    Break_Door_Glass,  M_ShieldGreen,
+                                           M_ShieldRED,       Magic_Goal,        Small_Glass,
+                                           Small_Glass_side1, Small_Glass_side2, Win_BrokenGlass};
 }  // namespace bl::templates
 
 // Buttons of the screens, by object name.

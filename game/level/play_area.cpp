@@ -4,6 +4,7 @@
 #include "game/arithmetic/maths_question_manager.h"
 #include "game/arithmetic/result_fold.h"
 #include "game/common/keys.h"
+#include "game/common/spawn.h"
 #include "platform/app.h"
 #include "platform/core/time.h"
 #include "platform/settings.h"
@@ -35,6 +36,7 @@ std::size_t skyIndexFor(int slot) {
 // settles the saved slot and shows it again as it always did.
 void playArea::Awake() {
     instance = this;
+    preloadTemplates();
     int slot = Settings::GetInt(keys::GAME_LEVEL);
     if (slot == 0 || Settings::GetInt(keys::GAME_LEVEL_Direct1) == 0) slot = 1;
     const int index = slot - 1;

@@ -222,7 +222,7 @@ class Transform final : public Component {
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    RecycledVector<Transform*> children_;
     std::uint32_t stamp_ = 0;
     std::uint32_t watchers_ = 0;      // watch() calls on this transform not yet undone
     std::uint32_t watchedBelow_ = 0;  // watchers_ summed over this transform and its subtree
@@ -265,7 +265,7 @@ class GameObject final : public Object {
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool on);
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const RecycledVector<std::unique_ptr<Component>>& components() const { return components_; }
 
     template <class T>
     T* getComponent() const {
@@ -333,7 +333,7 @@ class GameObject final : public Object {
 
     World* world_ = nullptr;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    RecycledVector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // becomes true when the world brings it to life
     bool destroyQueued_ = false;

@@ -2,9 +2,12 @@
 // only way to hold another object. A Ref to a destroyed target reads as null, never dangles.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 namespace bl {
 
@@ -26,7 +29,29 @@ inline Object* resolveHandle(std::uint32_t slot, std::uint32_t generation) noexc
     return s.generation == generation ? s.object : nullptr;
 }
 [[noreturn]] void nullRefAbort(const char* typeName);
+// Recycled storage for objects, components and sequence frames (blocks a destroyed one gave
+// back), so spawning and destroying mid-level takes nothing from the heap.
+void* takeStorage(std::size_t bytes);
+void giveStorage(void* at, std::size_t bytes) noexcept;
+
+// The same blocks for the small lists every object carries (its components, its children).
+template <class T>
+struct RecycledAllocator {
+    using value_type = T;
+    RecycledAllocator() = default;
+    template <class U>
+    RecycledAllocator(const RecycledAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(takeStorage(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { giveStorage(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const RecycledAllocator<U>&) const noexcept {
+        return true;
+    }
+};
 }  // namespace detail
+
+template <class T>
+using RecycledVector = std::vector<T, detail::RecycledAllocator<T>>;
 
 class Object {
   public:
@@ -37,6 +62,20 @@ class Object {
 
     std::uint32_t handleSlot() const { return slot_; }
     std::uint32_t handleGeneration() const { return generation_; }
+
+    // The deleting destructor passes the most derived type's size, so every kind of object
+    // and component shares the recycled blocks.
+    static void* operator new(std::size_t bytes) { return detail::takeStorage(bytes); }
+    static void operator delete(void* at, std::size_t bytes) noexcept {
+        detail::giveStorage(at, bytes);
+    }
+    // Over-aligned kinds keep the heap's own alignment guarantee.
+    static void* operator new(std::size_t bytes, std::align_val_t al) {
+        return ::operator new(bytes, al);
+    }
+    static void operator delete(void* at, std::size_t, std::align_val_t al) noexcept {
+        ::operator delete(at, al);
+    }
 
   private:
     friend class ObjectHandles;

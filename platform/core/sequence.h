@@ -5,9 +5,12 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/core/object.h"
 
 namespace bl {
 
@@ -15,6 +18,13 @@ class Sequence {
   public:
     struct promise_type {
         std::uint32_t job = 0;  // the world's record for this coroutine, set when started
+
+        // A behaviour may start the same sequence on every shot or hit; its frame reuses a
+        // block an earlier run gave back.
+        static void* operator new(std::size_t bytes) { return detail::takeStorage(bytes); }
+        static void operator delete(void* at, std::size_t bytes) noexcept {
+            detail::giveStorage(at, bytes);
+        }
 
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));

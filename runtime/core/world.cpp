@@ -67,7 +67,7 @@ GameObject& World::createObject(std::string name, Transform* parent, bool alive)
 }
 
 void World::bringToLife(GameObject& root) {
-    std::vector<GameObject*> stack{&root};
+    RecycledVector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -287,7 +287,7 @@ void World::destroyNow(GameObject& g) {
     if (g.dead_) return;
     if (g.activeInHierarchy_) deactivate(g);
     // OnDestroy parent first, depth first, for every behaviour that ever woke.
-    std::vector<GameObject*> order{&g};
+    RecycledVector<GameObject*> order{&g};
     for (std::size_t i = 0; i < order.size(); ++i)
         for (auto* child : order[i]->transform_->children_) order.push_back(&child->gameObject());
     for (GameObject* o : order) {

@@ -30,7 +30,12 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
+// Both records come and go with every spawned shot or shard: their storage is recycled.
 struct ColliderBody {
+    static void* operator new(std::size_t bytes) { return detail::takeStorage(bytes); }
+    static void operator delete(void* at, std::size_t bytes) noexcept {
+        detail::giveStorage(at, bytes);
+    }
     Collider* collider = nullptr;
     const Transform* transform = nullptr;  // the collider's object's
     PhysicsWorld* world = nullptr;
@@ -48,13 +53,17 @@ struct ColliderBody {
 };
 
 struct RigidbodyState {
+    static void* operator new(std::size_t bytes) { return detail::takeStorage(bytes); }
+    static void operator delete(void* at, std::size_t bytes) noexcept {
+        detail::giveStorage(at, bytes);
+    }
     Rigidbody* rigidbody = nullptr;
     PhysicsWorld* world = nullptr;
     bool active = false;  // enabled on an active object: simulated
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCollisionShape> ownShape;  // compound or empty shape, when not borrowed
-    std::vector<ColliderBody*> solids;           // by collider serial
-    std::vector<ColliderBody*> triggers;
+    RecycledVector<ColliderBody*> solids;        // by collider serial
+    RecycledVector<ColliderBody*> triggers;
     btTransform bodyFromObject = btTransform::getIdentity();  // offset of a single collider
     bool offsetFree = true;  // bodyFromObject is the identity: the body sits on its object
     std::uint32_t stamp = 0;

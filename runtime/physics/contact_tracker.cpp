@@ -204,7 +204,7 @@ void ContactTracker::deliver() {
 
 void ContactTracker::drop(const Collider& c, bool quiet) {
     const std::uint64_t s = c.serial();
-    std::vector<Event> exits;
+    RecycledVector<Event> exits;  // a shot or shard leaving the world mid-level
     for (const Pair& p : touching_)
         if (p.key.lo == s || p.key.hi == s) {
             exits.push_back({p, Phase::Exit});

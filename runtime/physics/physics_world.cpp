@@ -145,6 +145,18 @@ void PhysicsWorld::colliderDisabled(Collider& c, bool quiet) {
     contacts_.drop(c, quiet);
 }
 
+namespace {
+// What getComponentsInChildren<Collider>() would list: active objects, this one first.
+void markCollidersToBuild(const GameObject& g) {
+    if (!g.activeInHierarchy()) return;
+    for (const auto& c : g.components())
+        if (auto* col = dynamic_cast<Collider*>(c.get()))
+            if (ColliderBody* cb = ColliderAccess::body(*col)) cb->needsBuild = true;
+    for (std::size_t i = 0; i < g.transform().childCount(); ++i)
+        markCollidersToBuild(g.transform().child(i).gameObject());
+}
+}  // namespace
+
 RigidbodyState& PhysicsWorld::stateOf(Rigidbody& r) {
     RigidbodyState*& s = RigidbodyAccess::state(r);
     if (!s) {
@@ -164,9 +176,9 @@ void PhysicsWorld::rigidbodyEnabled(Rigidbody& r) {
     rs.active = true;
     r.transform().watch();
     rs.needsBuild = true;
-    // Colliders on this object and below now move with it.
-    for (Collider* c : r.gameObject().getComponentsInChildren<Collider>())
-        if (ColliderBody* cb = ColliderAccess::body(*c)) cb->needsBuild = true;
+    // Colliders on this object and below now move with it. Walked in place: a spawned shot
+    // enables its body mid-level, and a list of them would come from the heap each time.
+    markCollidersToBuild(r.gameObject());
 }
 
 void PhysicsWorld::rigidbodyDisabled(Rigidbody& r) {

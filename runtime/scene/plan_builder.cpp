@@ -31,13 +31,6 @@ void assignAsset(const FieldInfo& f, void* at, const void* asset) {
     }
 }
 
-template <class T>
-void assignAssetList(void* at, const std::vector<const void*>& assets) {
-    auto& out = *static_cast<std::vector<T*>*>(at);
-    out.clear();
-    for (const void* a : assets) out.push_back(static_cast<T*>(assetPointer(a)));
-}
-
 class Wiring {
   public:
     explicit Wiring(const BuiltPlan& built) : built_(built) {}
@@ -60,25 +53,7 @@ class Wiring {
                 if constexpr (std::is_same_v<V, const void*>) {
                     assignAsset(f, at, v);
                 } else if constexpr (std::is_same_v<V, std::vector<const void*>>) {
-                    switch (f.assetKind) {
-                        case AssetKind::Material:
-                            assignAssetList<Material>(at, v);
-                            break;
-                        case AssetKind::Texture:
-                            assignAssetList<Texture>(at, v);
-                            break;
-                        case AssetKind::AudioClip:
-                            assignAssetList<AudioClip>(at, v);
-                            break;
-                        case AssetKind::Prefab: {
-                            auto& out = *static_cast<std::vector<const Prefab*>*>(at);
-                            out.clear();
-                            for (const void* a : v) out.push_back(static_cast<const Prefab*>(a));
-                            break;
-                        }
-                        case AssetKind::None:
-                            break;
-                    }
+                    f.assignAssets(at, v);
                 } else if constexpr (std::is_same_v<V, PlanRef>) {
                     f.assignRef(at, target(v, f.refKind));
                 } else if constexpr (std::is_same_v<V, std::vector<PlanRef>>) {

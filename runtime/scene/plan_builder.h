@@ -11,10 +11,11 @@
 
 namespace bl::scene {
 
+// Recycled lists: a copy spawned mid-level builds one of these each time.
 struct BuiltPlan {
-    std::vector<GameObject*> objects;                 // by plan index
-    std::vector<std::vector<Component*>> components;  // by plan index, then component index
-    std::vector<GameObject*> roots;
+    RecycledVector<GameObject*> objects;                    // by plan index
+    RecycledVector<RecycledVector<Component*>> components;  // by plan index, then component
+    RecycledVector<GameObject*> roots;
 };
 
 // Creates the plan's objects under `parent` (or as roots), dormant.

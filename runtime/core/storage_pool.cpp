@@ -1,0 +1,111 @@
+// Storage for the scene's objects, their components and the frames of timed sequences.
+// Design note. A level spawns and destroys the same kinds of objects (shots, shards, pickup
+// effects) all through its run; each copy is constructed afresh, so it starts exactly as a
+// new one does, but its memory comes from a free list of blocks of its size that earlier
+// copies gave back, and a running level takes nothing from the heap for it.
+// - Blocks are sized in steps of 16 bytes up to kLargest; anything larger goes to the heap.
+// - Slabs are never returned: the pool stays as large as the busiest moment so far, which is
+//   what the next level will need again. They stay reachable, so leak checkers stay quiet.
+// - Main thread only, like the handle table: every object lives on the main thread.
+// - Under AddressSanitizer a block is poisoned while it waits in the free list, so a use
+//   after destroy is still caught although the memory is not freed.
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "platform/core/object.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BL_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BL_POOL_ASAN 1
+#endif
+#endif
+#ifdef BL_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#define BL_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define BL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define BL_POISON(p, n) ((void)(p), (void)(n))
+#define BL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace bl::detail {
+
+namespace {
+
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kLargest = 2048;
+constexpr std::size_t kClasses = kLargest / kGranule;
+constexpr std::size_t kSlabBytes = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Slab {
+    Slab* next;
+};
+
+struct Pool {
+    FreeBlock* free[kClasses] = {};
+    std::size_t slabBlocks[kClasses] = {};  // blocks in this class's next slab
+    Slab* slabs = nullptr;                  // every slab, so they stay reachable
+
+    void grow(std::size_t cls) {
+        const std::size_t block = (cls + 1) * kGranule;
+        // Small first slabs: a kind spawned once a level should not cost a whole slab.
+        std::size_t n = slabBlocks[cls] ? slabBlocks[cls] : 4;
+        if (n * block > kSlabBytes) n = kSlabBytes / block > 0 ? kSlabBytes / block : 1;
+        slabBlocks[cls] = n * 2;
+        auto* raw = static_cast<unsigned char*>(::operator new(kGranule + n * block));
+        auto* slab = reinterpret_cast<Slab*>(raw);
+        slab->next = slabs;
+        slabs = slab;
+        unsigned char* first = raw + kGranule;
+        for (std::size_t i = n; i-- > 0;) {
+            auto* b = reinterpret_cast<FreeBlock*>(first + i * block);
+            b->next = free[cls];
+            free[cls] = b;
+            BL_POISON(b, block);
+        }
+    }
+};
+
+Pool& pool() {
+    // Never destroyed: objects in static storage may be deleted after every other static.
+    static Pool* p = new Pool;
+    return *p;
+}
+
+}  // namespace
+
+void* takeStorage(std::size_t n) {
+    if (n == 0) n = 1;
+    if (n > kLargest) return ::operator new(n);
+    const std::size_t cls = (n - 1) / kGranule;
+    Pool& p = pool();
+    if (!p.free[cls]) p.grow(cls);
+    FreeBlock* b = p.free[cls];
+    BL_UNPOISON(b, (cls + 1) * kGranule);
+    p.free[cls] = b->next;
+    return b;
+}
+
+void giveStorage(void* at, std::size_t n) noexcept {
+    if (!at) return;
+    if (n == 0) n = 1;
+    if (n > kLargest) {
+        ::operator delete(at);
+        return;
+    }
+    const std::size_t cls = (n - 1) / kGranule;
+    Pool& p = pool();
+    auto* b = static_cast<FreeBlock*>(at);
+    b->next = p.free[cls];
+    p.free[cls] = b;
+    BL_POISON(b, (cls + 1) * kGranule);
+}
+
+}  // namespace bl::detail
