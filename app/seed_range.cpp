@@ -29,7 +29,8 @@ std::unique_ptr<JsonSceneSource> sharedAssets(const SimLevelsOptions& o) {
     return std::move(assets.source);
 }
 
-// One seed, from a fresh store and freshly read assets, so no seed's run depends on another's.
+// One seed, from a fresh store on the assets read before the fork (read here only when they
+// could not be then), so no seed's run depends on another's.
 LevelRunOutcome playSeed(const SimLevelsOptions& o, AutopilotKind kind, std::uint64_t seed,
                          std::string& error, JsonSceneSource* shared) {
     SceneSourceOpenResult assets;

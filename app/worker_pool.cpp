@@ -1,39 +1,83 @@
 #include "app/worker_pool.h"
 
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace bl {
+
+namespace {
+
+// The next item no worker has taken, in a page the workers share after the fork.
+class SharedCounter {
+  public:
+    using Count = std::atomic<std::uint64_t>;
+    static_assert(Count::is_always_lock_free, "a counter shared between processes must not lock");
+
+    SharedCounter() {
+        void* page =
+            mmap(nullptr, sizeof(Count), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (page != MAP_FAILED) next_ = new (page) Count(0);
+    }
+    ~SharedCounter() {
+        if (next_) munmap(next_, sizeof(Count));
+    }
+    SharedCounter(const SharedCounter&) = delete;
+    SharedCounter& operator=(const SharedCounter&) = delete;
+
+    bool ok() const { return next_ != nullptr; }
+    std::uint64_t take() { return next_->fetch_add(1, std::memory_order_relaxed); }
+
+  private:
+    Count* next_ = nullptr;
+};
+
+}  // namespace
 
 PoolEnd runWorkerPool(std::uint64_t count, int jobs,
                       const std::function<std::string(std::uint64_t item)>& work,
                       const std::function<void(const std::string& line)>& heard,
                       std::string& error) {
     std::fflush(nullptr);
+    SharedCounter next;
+    if (!next.ok()) {
+        error = std::string("cannot start a worker: ") + std::strerror(errno);
+        return PoolEnd::NotStarted;
+    }
     std::vector<int> fds;
     std::vector<pid_t> pids;
+    // Workers already started would otherwise play on, unheard, after the run was refused.
+    auto notStarted = [&] {
+        error = std::string("cannot start a worker: ") + std::strerror(errno);
+        for (pid_t pid : pids) kill(pid, SIGKILL);
+        for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+        for (int fd : fds) close(fd);
+        return PoolEnd::NotStarted;
+    };
     for (int w = 0; w < jobs; ++w) {
         int p[2];
-        if (pipe(p) != 0) {
-            error = std::string("cannot start a worker: ") + std::strerror(errno);
-            return PoolEnd::NotStarted;
-        }
+        if (pipe(p) != 0) return notStarted();
         const pid_t pid = fork();
         if (pid < 0) {
-            error = std::string("cannot start a worker: ") + std::strerror(errno);
-            return PoolEnd::NotStarted;
+            const int why = errno;
+            close(p[0]);
+            close(p[1]);
+            errno = why;
+            return notStarted();
         }
         if (pid == 0) {
             close(p[0]);
             for (int fd : fds) close(fd);
-            for (std::uint64_t k = static_cast<std::uint64_t>(w); k < count;
-                 k += static_cast<std::uint64_t>(jobs)) {
+            for (std::uint64_t k = next.take(); k < count; k = next.take()) {
                 const std::string text = work(k);
                 for (std::size_t done = 0; done < text.size();) {
                     const ssize_t n = write(p[1], text.data() + done, text.size() - done);

@@ -1,8 +1,10 @@
-// Work shared among worker processes: item k of `count` goes to worker k % jobs, which writes
-// the text `work(k)` returns down its pipe; the parent hears every whole line as it comes in
-// (lines of different workers interleave, a line never splits). Processes rather than threads:
-// each worker has its own world, store, handle table and services, so nothing mutable is
-// shared and an item runs exactly as it would alone.
+// Work shared among worker processes: each worker takes the next item of `count` not yet taken
+// (a counter the workers share), writes the text `work(k)` returns down its pipe, and takes
+// another, so a worker held up by a long item or a busy core leaves the rest to the others. The
+// parent hears every whole line as it comes in (lines of different workers interleave, a line
+// never splits); which worker ran an item is not part of its text. Processes rather than
+// threads: each worker has its own world, store, handle table and services, so nothing mutable
+// is shared and an item runs exactly as it would alone.
 #pragma once
 
 #include <cstdint>

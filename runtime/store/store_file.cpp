@@ -128,8 +128,8 @@ bool moveCompanions(const std::string& path, const std::string& aside, std::stri
 // Builds the whole store under a name nobody else uses; only a finished file is linked in.
 // Nothing reads the temporary file until it is finished, synced whole and linked in, and a
 // crash before that leaves only a leftover that is cleared: so it is built with no syncs of its
-// own, and create() makes the two a new store needs (the finished file, then the folder that
-// names it), where building it with the store's own durability made nine more.
+// own, and create() makes the one a new store needs (see there), where building it with the
+// store's own durability made nine more.
 bool build(const std::string& tmp, std::string& error) {
     sqlite::Db db = sqlite::open(tmp, SQLITE_OPEN_READWRITE, error);
     if (!db) return false;
@@ -320,7 +320,10 @@ bool create(const std::string& path, std::string& error) {
     for (const char* suffix : kCompanions) ::unlink((tmp + suffix).c_str());
     ::unlink(tmp.c_str());
     ::close(fd);
-    if (ok) syncPath(folderOf(path), O_DIRECTORY);
+    // The file was synced before its name was linked, so the name never points at a file
+    // whose pages a power cut lost. The folder is not synced here: until the first commit a
+    // lost name loses nothing (the next start makes a fresh store again), and the first commit
+    // syncs the folder itself, since SQLite syncs the folder of a log file it has just made.
     return ok;
 }
 
