@@ -9,6 +9,7 @@
 // - Main thread only, like the handle table: every object lives on the main thread.
 // - Under AddressSanitizer a block is poisoned while it waits in the free list, so a use
 //   after destroy is still caught although the memory is not freed.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -38,7 +39,7 @@ namespace {
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargest = 2048;
 constexpr std::size_t kClasses = kLargest / kGranule;
-constexpr std::size_t kSlabBytes = 64 * 1024;
+constexpr std::size_t kSlabBytes = 4 * 1024;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -50,15 +51,14 @@ struct Slab {
 
 struct Pool {
     FreeBlock* free[kClasses] = {};
-    std::size_t slabBlocks[kClasses] = {};  // blocks in this class's next slab
-    Slab* slabs = nullptr;                  // every slab, so they stay reachable
+    Slab* slabs = nullptr;  // every slab, so they stay reachable
 
     void grow(std::size_t cls) {
         const std::size_t block = (cls + 1) * kGranule;
-        // Small first slabs: a kind spawned once a level should not cost a whole slab.
-        std::size_t n = slabBlocks[cls] ? slabBlocks[cls] : 4;
-        if (n * block > kSlabBytes) n = kSlabBytes / block > 0 ? kSlabBytes / block : 1;
-        slabBlocks[cls] = n * 2;
+        // Slabs of one small size rather than doubling ones: a busier moment than any before
+        // it, late in a long run, then takes a few kilobytes more, not a slab as large as all
+        // the earlier ones together.
+        const std::size_t n = std::max<std::size_t>(4, kSlabBytes / block);
         auto* raw = static_cast<unsigned char*>(::operator new(kGranule + n * block));
         auto* slab = reinterpret_cast<Slab*>(raw);
         slab->next = slabs;
