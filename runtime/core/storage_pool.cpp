@@ -36,6 +36,9 @@ namespace bl::detail {
 
 namespace {
 
+// Recycling is off: a 1,000-level soak saw the heap held by the free lists creep up level
+// after level (1.8% against 0.24% without them), for a cause not yet found.
+constexpr bool kRecycle = false;
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargest = 2048;
 constexpr std::size_t kClasses = kLargest / kGranule;
@@ -81,9 +84,13 @@ Pool& pool() {
 
 }  // namespace
 
+bool recyclesStorage() noexcept {
+    return kRecycle;
+}
+
 void* takeStorage(std::size_t n) {
     if (n == 0) n = 1;
-    if (n > kLargest) return ::operator new(n);
+    if (!kRecycle || n > kLargest) return ::operator new(n);
     const std::size_t cls = (n - 1) / kGranule;
     Pool& p = pool();
     if (!p.free[cls]) p.grow(cls);
@@ -96,7 +103,7 @@ void* takeStorage(std::size_t n) {
 void giveStorage(void* at, std::size_t n) noexcept {
     if (!at) return;
     if (n == 0) n = 1;
-    if (n > kLargest) {
+    if (!kRecycle || n > kLargest) {
         ::operator delete(at);
         return;
     }

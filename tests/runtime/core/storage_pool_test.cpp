@@ -15,6 +15,8 @@ namespace bl::test {
 namespace {
 
 TEST(StoragePool, BlocksComeBackToTheirSizeAndNeverOverlap) {
+    if (!bl::detail::recyclesStorage())
+        GTEST_SKIP() << "storage recycling is off (runtime/core/storage_pool.cpp)";
     struct Case {
         std::size_t bytes;
     };
@@ -48,6 +50,8 @@ TEST(StoragePool, BlocksComeBackToTheirSizeAndNeverOverlap) {
 }
 
 TEST(StoragePool, SizesShareABlockOnlyWithinOneClass) {
+    if (!bl::detail::recyclesStorage())
+        GTEST_SKIP() << "storage recycling is off (runtime/core/storage_pool.cpp)";
     void* a = detail::takeStorage(40);
     detail::giveStorage(a, 40);
     void* other = detail::takeStorage(100);  // another class: must not get a's block
@@ -60,6 +64,8 @@ TEST(StoragePool, SizesShareABlockOnlyWithinOneClass) {
 
 #if defined(__SANITIZE_ADDRESS__)
 TEST(StoragePoolDeathTest, ABlockGivenBackCannotBeRead) {
+    if (!bl::detail::recyclesStorage())
+        GTEST_SKIP() << "storage recycling is off (runtime/core/storage_pool.cpp)";
     auto* p = static_cast<volatile int*>(detail::takeStorage(64));
     p[3] = 7;
     detail::giveStorage(const_cast<int*>(p), 64);
