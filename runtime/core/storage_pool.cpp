@@ -36,44 +36,24 @@ namespace bl::detail {
 
 namespace {
 
-// Recycling is off: a 1,000-level soak saw the heap held by the free lists creep up level
-// after level (1.8% against 0.24% without them), for a cause not yet found.
-constexpr bool kRecycle = false;
+// Each size class keeps at most kKept given-back blocks; beyond that a block goes back to the
+// heap. Slabs kept whole (the first design) held every class's busiest moment for ever, and
+// with spawn counts that vary from level to level those peaks crept up over a long run (the
+// 1,000-level soak's heap grew 1.8%); a capped list keeps a running level off the heap and
+// bounds what it holds.
+constexpr bool kRecycle = true;
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargest = 2048;
 constexpr std::size_t kClasses = kLargest / kGranule;
-constexpr std::size_t kSlabBytes = 4 * 1024;
+constexpr std::size_t kKept = 64;
 
 struct FreeBlock {
     FreeBlock* next;
 };
 
-struct Slab {
-    Slab* next;
-};
-
 struct Pool {
     FreeBlock* free[kClasses] = {};
-    Slab* slabs = nullptr;  // every slab, so they stay reachable
-
-    void grow(std::size_t cls) {
-        const std::size_t block = (cls + 1) * kGranule;
-        // Slabs of one small size rather than doubling ones: a busier moment than any before
-        // it, late in a long run, then takes a few kilobytes more, not a slab as large as all
-        // the earlier ones together.
-        const std::size_t n = std::max<std::size_t>(4, kSlabBytes / block);
-        auto* raw = static_cast<unsigned char*>(::operator new(kGranule + n * block));
-        auto* slab = reinterpret_cast<Slab*>(raw);
-        slab->next = slabs;
-        slabs = slab;
-        unsigned char* first = raw + kGranule;
-        for (std::size_t i = n; i-- > 0;) {
-            auto* b = reinterpret_cast<FreeBlock*>(first + i * block);
-            b->next = free[cls];
-            free[cls] = b;
-            BL_POISON(b, block);
-        }
-    }
+    std::size_t count[kClasses] = {};
 };
 
 Pool& pool() {
@@ -93,25 +73,27 @@ void* takeStorage(std::size_t n) {
     if (!kRecycle || n > kLargest) return ::operator new(n);
     const std::size_t cls = (n - 1) / kGranule;
     Pool& p = pool();
-    if (!p.free[cls]) p.grow(cls);
     FreeBlock* b = p.free[cls];
+    if (!b) return ::operator new((cls + 1) * kGranule);
     BL_UNPOISON(b, (cls + 1) * kGranule);
     p.free[cls] = b->next;
+    --p.count[cls];
     return b;
 }
 
 void giveStorage(void* at, std::size_t n) noexcept {
     if (!at) return;
     if (n == 0) n = 1;
-    if (!kRecycle || n > kLargest) {
+    const std::size_t cls = (n - 1) / kGranule;
+    Pool& p = pool();
+    if (!kRecycle || n > kLargest || p.count[cls] >= kKept) {
         ::operator delete(at);
         return;
     }
-    const std::size_t cls = (n - 1) / kGranule;
-    Pool& p = pool();
     auto* b = static_cast<FreeBlock*>(at);
     b->next = p.free[cls];
     p.free[cls] = b;
+    ++p.count[cls];
     BL_POISON(b, (cls + 1) * kGranule);
 }
 
