@@ -33,8 +33,6 @@ inline Object* resolveHandle(std::uint32_t slot, std::uint32_t generation) noexc
 // back), so spawning and destroying mid-level takes nothing from the heap.
 void* takeStorage(std::size_t bytes);
 void giveStorage(void* at, std::size_t bytes) noexcept;
-// Whether given-back storage is reused at all (off, the two above are the heap's own).
-bool recyclesStorage() noexcept;
 
 // The same blocks for the small lists every object carries (its components, its children).
 template <class T>

@@ -1,15 +1,21 @@
 // Storage for the scene's objects, their components and the frames of timed sequences.
 // Design note. A level spawns and destroys the same kinds of objects (shots, shards, pickup
 // effects) all through its run; each copy is constructed afresh, so it starts exactly as a
-// new one does, but its memory comes from a free list of blocks of its size that earlier
-// copies gave back, and a running level takes nothing from the heap for it.
+// new one does, but its memory is a block of its size that an earlier copy gave back, and a
+// running level takes nothing from the heap for it.
 // - Blocks are sized in steps of 16 bytes up to kLargest; anything larger goes to the heap.
-// - Slabs are never returned: the pool stays as large as the busiest moment so far, which is
-//   what the next level will need again. They stay reachable, so leak checkers stay quiet.
+// - Each size class keeps at most kKept given-back blocks; beyond that a block goes back to
+//   the heap. Slabs kept whole (the first design) held every class's busiest moment for ever,
+//   and with spawn counts that vary from level to level those peaks crept up over a long run
+//   (a 1,000-level soak's heap grew 1.8%); a capped list keeps a running level off the heap
+//   and bounds what it holds.
+// - The kept blocks are listed in an array inside the pool, not linked through the blocks
+//   themselves: the whole block stays poisoned under AddressSanitizer, and the leak checker,
+//   which does not read poisoned memory, still sees a pointer to every kept block. A block
+//   that was never given back is not in the array, so a leaked object is still reported.
 // - Main thread only, like the handle table: every object lives on the main thread.
-// - Under AddressSanitizer a block is poisoned while it waits in the free list, so a use
-//   after destroy is still caught although the memory is not freed.
-#include <algorithm>
+// - Under AddressSanitizer a block is poisoned while it waits for reuse, so a use after
+//   destroy is still caught although the memory is not freed.
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -36,24 +42,16 @@ namespace bl::detail {
 
 namespace {
 
-// Each size class keeps at most kKept given-back blocks; beyond that a block goes back to the
-// heap. Slabs kept whole (the first design) held every class's busiest moment for ever, and
-// with spawn counts that vary from level to level those peaks crept up over a long run (the
-// 1,000-level soak's heap grew 1.8%); a capped list keeps a running level off the heap and
-// bounds what it holds.
-constexpr bool kRecycle = true;
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargest = 2048;
 constexpr std::size_t kClasses = kLargest / kGranule;
 constexpr std::size_t kKept = 64;
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-
+// Per class, a stack of kept blocks: the last one given back is the next one handed out, while
+// it is most likely still in the cache.
 struct Pool {
-    FreeBlock* free[kClasses] = {};
-    std::size_t count[kClasses] = {};
+    void* kept[kClasses][kKept] = {};
+    std::uint32_t count[kClasses] = {};
 };
 
 Pool& pool() {
@@ -64,37 +62,34 @@ Pool& pool() {
 
 }  // namespace
 
-bool recyclesStorage() noexcept {
-    return kRecycle;
-}
-
 void* takeStorage(std::size_t n) {
     if (n == 0) n = 1;
-    if (!kRecycle || n > kLargest) return ::operator new(n);
+    if (n > kLargest) return ::operator new(n);
     const std::size_t cls = (n - 1) / kGranule;
     Pool& p = pool();
-    FreeBlock* b = p.free[cls];
-    if (!b) return ::operator new((cls + 1) * kGranule);
+    // Always the class's full size, so the block can serve any size of its class later.
+    if (p.count[cls] == 0) return ::operator new((cls + 1) * kGranule);
+    void* b = p.kept[cls][--p.count[cls]];
+    p.kept[cls][p.count[cls]] = nullptr;
     BL_UNPOISON(b, (cls + 1) * kGranule);
-    p.free[cls] = b->next;
-    --p.count[cls];
     return b;
 }
 
 void giveStorage(void* at, std::size_t n) noexcept {
     if (!at) return;
     if (n == 0) n = 1;
-    const std::size_t cls = (n - 1) / kGranule;
-    Pool& p = pool();
-    if (!kRecycle || n > kLargest || p.count[cls] >= kKept) {
+    if (n > kLargest) {
         ::operator delete(at);
         return;
     }
-    auto* b = static_cast<FreeBlock*>(at);
-    b->next = p.free[cls];
-    p.free[cls] = b;
-    ++p.count[cls];
-    BL_POISON(b, (cls + 1) * kGranule);
+    const std::size_t cls = (n - 1) / kGranule;
+    Pool& p = pool();
+    if (p.count[cls] >= kKept) {
+        ::operator delete(at);
+        return;
+    }
+    p.kept[cls][p.count[cls]++] = at;
+    BL_POISON(at, (cls + 1) * kGranule);
 }
 
 }  // namespace bl::detail

@@ -79,8 +79,6 @@ TEST_F(Instantiation, KeepsTheLocalTransformUnderAParent) {
 // whatever the old one had been through: fields, wiring, children, enabled and active flags,
 // callbacks, and its place at the end of the scene order.
 TEST_F(Instantiation, ACopyInRecycledStorageStartsAsANewOne) {
-    if (!bl::detail::recyclesStorage())
-        GTEST_SKIP() << "storage recycling is off (runtime/core/storage_pool.cpp)";
     const Prefab* spark = Resources::Load("Spark");
     ASSERT_NE(spark, nullptr);
     GameObject& old = Instantiate(*spark, Vector3(1, 0, 0), Quaternion());
