@@ -42,8 +42,8 @@ class Animation final : public Behaviour {
     bool Play(const std::string& clip);
     void Stop();
     bool isPlaying() const { return playing_; }
-    bool IsPlaying(const std::string& clip) const { return playing_ && current_ == clip; }
-    const std::string& currentClip() const { return current_; }
+    bool IsPlaying(const std::string& clip) const { return playing_ && currentClip() == clip; }
+    const std::string& currentClip() const;
     float clipTime() const { return time_; }
     // Non-finite speeds are ignored; a negative speed runs the clip backwards.
     void setSpeed(const std::string& clip, float speed);
@@ -71,7 +71,9 @@ class Animation final : public Behaviour {
     std::uint64_t motionGeneration_ = 0;
     std::vector<MotionTarget> motionTargets_;
     std::vector<float> speeds_;
-    std::string current_;
+    // The playing clip by its place in `clips`, not a copy of its name: a spawned effect's
+    // first clip would otherwise copy a long name onto the heap mid-level.
+    int current_ = -1;
     float time_ = 0.0f;
     bool playing_ = false;
     int plays_ = 0;
@@ -93,7 +95,11 @@ class Animator final : public Behaviour {
     float speed = 1.0f;
     static void describe(Fields<Animator>& f);
 
+    Animator() { triggers_.reserve(kTriggersRoom); }
+
   private:
+    // Built with the scene: a runner's first trigger comes at the finish line, mid-level.
+    static constexpr std::size_t kTriggersRoom = 4;
     std::vector<std::pair<std::string, bool>> bools_;
     std::vector<std::string> triggers_;
     std::vector<float> layerWeights_{1.0f};

@@ -333,6 +333,7 @@ class Fields {
 // name from typeName() (BL_TYPE does both halves of the naming).
 template <class T>
 void registerType(const char* name) {
+    (void)detail::classNumberOf(typeid(T));
     TypeInfo info;
     info.name = name;
     info.create = []() -> std::unique_ptr<Component> {

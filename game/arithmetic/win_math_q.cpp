@@ -86,12 +86,11 @@ void Win_Math_Q::swapMaterial() {
     if (New_Matirial.empty()) return;
     Renderer* renderer = gameObject().getComponent<Renderer>();
     if (!renderer) return;
-    mats.assign(renderer->materials.begin(), renderer->materials.end());
-    if (mats.empty())
-        mats.push_back(New_Matirial.front());
+    // In place: a copy of the list would come from the heap on every gate taken.
+    if (renderer->materials.empty())
+        renderer->materials.push_back(New_Matirial.front());
     else
-        mats.front() = New_Matirial.front();
-    renderer->materials.assign(mats.begin(), mats.end());
+        renderer->materials.front() = New_Matirial.front();
 }
 
 void Win_Math_Q::Vibrate_Call() {

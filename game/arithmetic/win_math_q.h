@@ -23,7 +23,6 @@ class Win_Math_Q final : public Behaviour {
     bool IS_MIND_NUM = false;
     Ref<Win_Math_Q> Script_Var;
     bool IS_ENTER = false;
-    std::vector<Material*> mats;
     std::vector<Material*> New_Matirial;
     Ref<TextMesh> txt_;
     std::vector<std::string> All_Operator;

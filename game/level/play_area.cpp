@@ -14,6 +14,7 @@ namespace bl {
 namespace {
 constexpr float kBrainBarFull = 6.0f;
 constexpr float kSkyDegreesPerSecond = 0.5f;
+constexpr std::size_t kGatesRoom = 16;  // a level has twelve gates
 const std::string kSkyRotation = "_Rotation";
 
 void setAll(const std::vector<Ref<GameObject>>& objects, bool on) {
@@ -37,6 +38,9 @@ std::size_t skyIndexFor(int slot) {
 void playArea::Awake() {
     instance = this;
     preloadTemplates();
+    // Room for every gate a level has, so taking one mid-run takes nothing from the heap.
+    NUMBER.reserve(kGatesRoom);
+    OPERATOR.reserve(kGatesRoom);
     int slot = Settings::GetInt(keys::GAME_LEVEL);
     if (slot == 0 || Settings::GetInt(keys::GAME_LEVEL_Direct1) == 0) slot = 1;
     const int index = slot - 1;

@@ -30,8 +30,9 @@ class Component : public Object {
     virtual const char* typeName() const { return ""; }
     virtual bool isBehaviour() const { return false; }
 
-    // A small number naming this component's class, given out the first time it is asked
-    // for; the answers of componentAs are kept under it.
+    // A small number naming this component's class, given out when its type is registered
+    // (or, for a class never registered, the first time it is asked for); the answers of
+    // componentAs are kept under it.
     std::uint32_t classNumber() const { return classNumber_ ? classNumber_ : numberClass(); }
 
   private:
@@ -270,19 +271,26 @@ class Transform final : public Component {
 };
 
 namespace detail {
+// The class number of a type, handed out on first request (registration asks for each type
+// up front, so a class first met mid-level needs no new entry).
+std::uint32_t classNumberOf(const std::type_info& type);
+
 // Whether a class of component is a T, asked of dynamic_cast once per class and then read
 // from a table: the general cast walks the class hierarchy comparing type names, and the
 // per-frame look-ups (a rigidbody above a collider, a label on its object, a scene search)
 // would pay for that walk on every component they pass.
+// The table has a fixed size, so a look-up of a class first met mid-level takes nothing
+// from the heap; a class numbered past it is asked of dynamic_cast each time.
 enum class CastAnswer : std::uint8_t { Unknown, Is, IsNot, AskEachTime };
+inline constexpr std::uint32_t kRememberedClasses = 512;
 template <class T>
-inline std::vector<CastAnswer> castAnswers;  // by class number
+inline CastAnswer castAnswers[kRememberedClasses] = {};  // by class number
 
 template <class T>
 [[gnu::noinline]] T* castAndRemember(Component* c, std::uint32_t number) {
     T* t = dynamic_cast<T*>(c);
+    if (number >= kRememberedClasses) return t;
     auto& answers = castAnswers<T>;
-    if (answers.size() <= number) answers.resize(number + 16, CastAnswer::Unknown);
     // Should a T ever be reached other than by the plain downcast, that class keeps asking,
     // so the table never gives another pointer than the cast would.
     if (!t)
@@ -307,7 +315,7 @@ T* componentAs(Component* c) {
         if (!c) return nullptr;
         const std::uint32_t number = c->classNumber();
         const auto& answers = castAnswers<T>;
-        if (number < answers.size()) {
+        if (number < kRememberedClasses) {
             switch (answers[number]) {
                 case CastAnswer::Is:
                     return static_cast<T*>(c);

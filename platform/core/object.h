@@ -33,6 +33,17 @@ inline Object* resolveHandle(std::uint32_t slot, std::uint32_t generation) noexc
 // back), so spawning and destroying mid-level takes nothing from the heap.
 void* takeStorage(std::size_t bytes);
 void giveStorage(void* at, std::size_t bytes) noexcept;
+// While a scene is built, storage comes fresh from the heap and the kept blocks (what the
+// scene before gave back) stay for what the running level spawns; a load may allocate, a
+// running frame should not.
+class BuildingScene {
+  public:
+    BuildingScene() noexcept;
+    ~BuildingScene();
+    BuildingScene(const BuildingScene&) = delete;
+    BuildingScene& operator=(const BuildingScene&) = delete;
+};
+bool buildingScene() noexcept;
 
 // The same blocks for the small lists every object carries (its components, its children).
 template <class T>

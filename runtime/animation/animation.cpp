@@ -30,10 +30,18 @@ bool Animation::Play() {
     return !clips.empty() && Play(clips.front());
 }
 
+const std::string& Animation::currentClip() const {
+    static const std::string none;
+    return current_ >= 0 && static_cast<std::size_t>(current_) < clips.size()
+               ? clips[static_cast<std::size_t>(current_)]
+               : none;
+}
+
 bool Animation::Play(const std::string& clip) {
-    if (indexOf(clip) < 0) return false;
-    if (playing_ && current_ == clip) return true;
-    current_ = clip;
+    const int index = indexOf(clip);
+    if (index < 0) return false;
+    if (playing_ && current_ == index) return true;
+    current_ = index;
     time_ = 0.0f;
     playing_ = true;
     ++plays_;
@@ -65,14 +73,14 @@ void Animation::Start() {
 
 void Animation::Update() {
     if (!playing_) return;
-    const int i = indexOf(current_);
-    if (i < 0) {  // the clip list changed under a playing clip
+    const int i = current_;
+    if (i < 0 || static_cast<std::size_t>(i) >= clips.size()) {  // the list shrank under it
         playing_ = false;
         return;
     }
     const float length = lengthOf(i);
-    time_ += Time::deltaTime() * speed(current_);
-    if (loops(current_) && length > 0.0f) {
+    time_ += Time::deltaTime() * speed(clips[static_cast<std::size_t>(i)]);
+    if (loops(clips[static_cast<std::size_t>(i)]) && length > 0.0f) {
         time_ = Mathf::Repeat(time_, length);
     } else if (time_ >= length || time_ < 0.0f) {
         time_ = Mathf::Clamp(time_, 0.0f, length);
@@ -166,7 +174,7 @@ void Animation::bindMotion() {
 void Animation::startMotion() {
     bindMotion();
     if (!motionSet_) return;
-    const MotionClip* clip = motionSet_->clip(current_);
+    const MotionClip* clip = motionSet_->clip(currentClip());
     for (std::size_t i = 0; i < motionTargets_.size(); ++i) {
         MotionTarget& m = motionTargets_[i];
         Transform* t = m.target.get();
@@ -188,7 +196,7 @@ void Animation::startMotion() {
 
 void Animation::applyPose() {
     if (motionSet_) {
-        if (const MotionClip* clip = motionSet_->clip(current_)) {
+        if (const MotionClip* clip = motionSet_->clip(currentClip())) {
             const float at = clip->keyTime(time_);
             for (const MotionCurve& curve : clip->curves) {
                 MotionTarget& m = motionTargets_[curve.channel];
@@ -200,8 +208,8 @@ void Animation::applyPose() {
             }
         }
     }
-    if (rotationKeys.empty() || current_ != rotationClip) return;
-    const float length = lengthOf(indexOf(current_));
+    if (rotationKeys.empty() || currentClip() != rotationClip) return;
+    const float length = lengthOf(current_);
     const std::size_t spans = rotationKeys.size() - 1;
     const float at =
         length > 0.0f ? Mathf::Clamp01(time_ / length) * static_cast<float>(spans) : 0.0f;

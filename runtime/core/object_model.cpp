@@ -11,13 +11,17 @@
 
 namespace bl {
 
-std::uint32_t Component::numberClass() const {
+std::uint32_t detail::classNumberOf(const std::type_info& type) {
     // The type_info's address is only a key to find the number by; numbers go out in the
     // order classes are first asked about and nothing is ever ordered by them.
     static auto* numbers = new std::map<const std::type_info*, std::uint32_t>;
     const auto [it, added] =
-        numbers->try_emplace(&typeid(*this), static_cast<std::uint32_t>(numbers->size() + 1));
-    classNumber_ = it->second;
+        numbers->try_emplace(&type, static_cast<std::uint32_t>(numbers->size() + 1));
+    return it->second;
+}
+
+std::uint32_t Component::numberClass() const {
+    classNumber_ = detail::classNumberOf(typeid(*this));
     return classNumber_;
 }
 

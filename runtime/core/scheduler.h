@@ -10,6 +10,7 @@
 // a coroutine frame is never destroyed under its own feet. Steady state allocates nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,7 +21,8 @@ namespace bl {
 
 class Scheduler {
   public:
-    Scheduler() = default;
+    // Room for the jobs a level keeps at once, so the first to end mid-level takes no heap.
+    Scheduler() { free_.reserve(kFreeRoom); }
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -81,6 +83,7 @@ class Scheduler {
     void cancelOwned(Behaviour& owner, bool sequences);
 
     std::vector<Job> jobs_{1};  // slot 0 stays free: job 0 means "not started"
+    static constexpr std::size_t kFreeRoom = 256;
     std::vector<std::uint32_t> free_;
     std::vector<Entry> waiting_, timers_;
     std::size_t live_ = 0;

@@ -24,10 +24,18 @@ namespace bl {
 namespace {
 World* g_current = nullptr;
 constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
+constexpr std::size_t kDestroyRoom = 64;
+constexpr std::size_t kSpareNames = 16;
+// What a string holds without a buffer of its own.
+const std::size_t kShortName = std::string().capacity();
 }  // namespace
 
 World::World() : previous_(g_current) {
     g_current = this;
+    // A frame destroys a few dozen objects at most; room for them up front keeps the first
+    // busy frame of a running level off the heap.
+    destroyQueue_.reserve(kDestroyRoom);
+    spareNames_.reserve(kSpareNames);
     scheduler_.setClock(&time_, &frameCount_);
 }
 
@@ -46,10 +54,28 @@ World* World::current() {
     return g_current;
 }
 
-GameObject& World::createObject(std::string name, Transform* parent, bool alive) {
+std::string World::nameFor(std::string_view name) {
+    if (name.size() > kShortName && !detail::buildingScene())
+        for (std::size_t i = spareNames_.size(); i-- > 0;)
+            if (spareNames_[i].capacity() >= name.size()) {
+                std::string s = std::move(spareNames_[i]);
+                if (i + 1 < spareNames_.size()) spareNames_[i] = std::move(spareNames_.back());
+                spareNames_.pop_back();
+                s.assign(name);
+                return s;
+            }
+    return std::string(name);
+}
+
+void World::keepName(std::string& name) {
+    if (name.capacity() > kShortName && spareNames_.size() < kSpareNames)
+        spareNames_.push_back(std::move(name));
+}
+
+GameObject& World::createObject(std::string_view name, Transform* parent, bool alive) {
     auto owned = std::make_unique<GameObject>();
     GameObject& go = *owned;
-    go.name = std::move(name);
+    go.name = nameFor(name);
     go.world_ = this;
     go.order_ = nextOrder_++;
     auto t = std::make_unique<Transform>();
@@ -348,7 +374,10 @@ void World::endOfFrame() {
 
     if (listsDirty_) {
         compactLists();
-        std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+        std::erase_if(objects_, [this](const auto& o) {
+            if (o->dead_) keepName(o->name);
+            return o->dead_;
+        });
         listsDirty_ = false;
     }
 
@@ -388,7 +417,10 @@ void World::unloadScene() {
     for (auto& o : objects_)
         if (!o->transform_->parent_ && !o->survivesLoad_ && !o->dead_) destroyNow(*o);
     compactLists();
-    std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+    std::erase_if(objects_, [this](const auto& o) {
+        if (o->dead_) keepName(o->name);
+        return o->dead_;
+    });
     listsDirty_ = false;
     destroyQueue_.clear();
 }
@@ -402,7 +434,10 @@ bool World::loadSceneNow(const std::string& name, std::string& error) {
     if (!prepared) return false;
     unloadScene();
     activeScene_ = name;
-    prepared->build(*this);
+    {
+        const detail::BuildingScene building;
+        prepared->build(*this);
+    }
     if (onSceneLoaded) onSceneLoaded(name);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -53,7 +54,7 @@ class World {
     // --- objects -------------------------------------------------------------------------
     // A new object. `alive` objects take part at once; the loader builds dormant ones and
     // wakes the finished tree with bringToLife, so references resolve before any Awake.
-    GameObject& createObject(std::string name, Transform* parent = nullptr, bool alive = true);
+    GameObject& createObject(std::string_view name, Transform* parent = nullptr, bool alive = true);
     void bringToLife(GameObject& root);
     void destroy(GameObject& object, float delaySeconds = 0.0f);
     void destroy(Component& component);
@@ -115,6 +116,12 @@ class World {
     void unloadScene();
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order = scene order
+    // Long names of freed objects, kept with their buffers: a spawned copy's name is copied
+    // into one instead of onto the heap. Not handed out while a scene is built, so they stay
+    // for what the running level spawns.
+    std::vector<std::string> spareNames_;
+    std::string nameFor(std::string_view name);
+    void keepName(std::string& name);
     std::vector<Behaviour*> joining_;
     std::vector<Behaviour*> updateList_, fixedList_, lateList_;
     std::vector<Behaviour*> startQueue_;

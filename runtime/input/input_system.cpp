@@ -7,6 +7,7 @@
 namespace bl {
 
 namespace {
+constexpr std::size_t kEventsRoom = 32;
 // Live systems, oldest first. A plain stack of "previous" pointers would hand the statics a
 // dead system when two are destroyed out of creation order.
 std::vector<InputSystem*>& liveSystems() {
@@ -27,6 +28,7 @@ void deliver(GameObject* target, void (Behaviour::*callback)()) {
 }  // namespace
 
 InputSystem::InputSystem() {
+    events_.reserve(kEventsRoom);  // a frame's events, so the first swipe takes no heap
     liveSystems().push_back(this);
     installInputFrame(&frame_);
 }

@@ -10,6 +10,10 @@
 namespace bl {
 
 namespace {
+constexpr std::size_t kPointsRoom = 8;
+}  // namespace
+
+namespace {
 
 // The collider a manifold point belongs to: a compound body names its child by index.
 ColliderBody* colliderAt(const btCollisionObject* o, int childIndex) {
@@ -261,8 +265,11 @@ void ContactTracker::sendTo(Collider& self, Collider& other, const Event& e, boo
     }
     // A callback may disable a collider, which delivers its exits from inside this call, so each
     // depth of delivery has its own reused report: no heap work per contact once warm.
-    if (collisionDepth_ == collisionScratch_.size())
+    if (collisionDepth_ == collisionScratch_.size()) {
         collisionScratch_.push_back(std::make_unique<Collision>());
+        // A pair's points rarely pass a few; room for them now, not at a busier contact.
+        collisionScratch_.back()->contacts.reserve(kPointsRoom);
+    }
     Collision& collision = *collisionScratch_[collisionDepth_];
     ++collisionDepth_;
     struct DepthGuard {

@@ -69,6 +69,7 @@ PhysicsWorld::PhysicsWorld(World& world)
     dynamics_->setForceUpdateAllAabbs(false);
     listed_.reserve(256);
     syncing_.reserve(256);
+    bodies_.reserve(256);  // a level's bodies, so one spawned mid-level takes no heap
     appliedGravity_ = Physics::gravity();
     dynamics_->setGravity(toBt(appliedGravity_));
     installed().push_back(this);

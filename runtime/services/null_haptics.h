@@ -11,6 +11,8 @@ namespace bl {
 
 class NullHaptics final : public HapticsBackend {
   public:
+    // The whole log's room up front: the first buzz comes mid-level.
+    NullHaptics() { events.reserve(kMostRecentCalls); }
     void play(HapticKind kind) override { keepRecent(events, kind, dropped); }
     std::vector<HapticKind> events;
     std::uint64_t dropped = 0;

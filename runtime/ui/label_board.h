@@ -33,7 +33,10 @@ class LabelBoard {
     // Bumped each time a label comes on or leaves, so a reader can tell the set is the same.
     std::size_t changes() const { return changes_; }
 
+    LabelBoard() { entries_.reserve(kEntriesRoom); }  // a screen's labels, up front
+
   private:
+    static constexpr std::size_t kEntriesRoom = 64;
     std::vector<Entry> entries_;
     std::size_t changes_ = 0;
 };

@@ -2,6 +2,7 @@
 // every play, stop, clip change and volume change so tests and the simulator can hear a run.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ class NullAudio final : public AudioBackend {
         float volume = 0.0f;  // source volume, or the listener volume
     };
 
+    // Room for every source a level plays at once, so a sound's first play mid-level takes
+    // nothing from the heap; more grow the list as before.
+    NullAudio() { voices_.reserve(kVoicesRoom); }
     void play(AudioSource& source) override;
     void stop(AudioSource& source) override;
     void volumeChanged(AudioSource& source) override;
@@ -41,6 +45,7 @@ class NullAudio final : public AudioBackend {
     float audibleVolume(const AudioSource& source) const;
 
   private:
+    static constexpr std::size_t kVoicesRoom = 64;
     struct Voice {
         const AudioSource* source;
         double startedAt;  // unscaled seconds: audio keeps playing through a pause

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/scene.h"
 #include "runtime/core/world.h"
 
@@ -26,6 +29,31 @@ TEST(Handles, ReadNullAfterTheEndOfFrameDestroyAndNeverReviveWhenTheSlotIsReused
     EXPECT_FALSE(go);
     EXPECT_FALSE(comp);
     EXPECT_EQ(go, Ref<GameObject>());
+}
+
+// A freed object's long name keeps its buffer for the next long-named copy: whatever the old
+// name was, the new object reads exactly its own name, longer, shorter or short.
+TEST(ObjectNames, ACopyNamedInAFreedNamesBufferReadsItsOwnName) {
+    World world;
+    const std::string old = "Break_Door_Glass_with_a_long_name";
+    GameObject& first = world.createObject(old);
+    const char* oldBuffer = first.name.data();
+    Destroy(first);
+    world.step(0.01f);
+    const std::string shorter = "Break_Door_Glass";
+    GameObject& reused = world.createObject(shorter);
+    EXPECT_EQ(reused.name, shorter);
+    EXPECT_EQ(reused.name.data(), oldBuffer) << "the freed name's buffer was not reused";
+    const char* names[] = {"", "N", "Fifteen_chars__",
+                           "A_name_longer_than_any_freed_one_so_far_123", "Break_Door_Glass"};
+    for (int round = 0; round < 2; ++round) {
+        std::vector<GameObject*> made;
+        for (const char* n : names) made.push_back(&world.createObject(n));
+        for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i]->name, names[i]);
+        for (GameObject* g : made) Destroy(*g);
+        world.step(0.01f);
+    }
+    EXPECT_EQ(reused.name, shorter);
 }
 
 TEST(Handles, ComponentDestroyLeavesTheObject) {
