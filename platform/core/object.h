@@ -33,9 +33,10 @@ inline Object* resolveHandle(std::uint32_t slot, std::uint32_t generation) noexc
 // back), so spawning and destroying mid-level takes nothing from the heap.
 void* takeStorage(std::size_t bytes);
 void giveStorage(void* at, std::size_t bytes) noexcept;
-// While a scene is built, storage comes fresh from the heap and the kept blocks (what the
-// scene before gave back) stay for what the running level spawns; a load may allocate, a
-// running frame should not.
+// Marks a scene build: what is kept for reuse while one runs (freed objects' long names) is
+// left for what the running level spawns; a load may allocate, a running frame should not.
+// Kept storage blocks are not held back the same way: a pool that kept them past every load
+// held each size's busiest moment for ever, and a 1,000-level soak's heap crept up 5%.
 class BuildingScene {
   public:
     BuildingScene() noexcept;

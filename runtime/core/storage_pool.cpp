@@ -45,14 +45,14 @@ namespace {
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargest = 2048;
 constexpr std::size_t kClasses = kLargest / kGranule;
-constexpr std::size_t kKept = 128;
+constexpr std::size_t kKept = 64;
 
 // Per class, a stack of kept blocks: the last one given back is the next one handed out, while
 // it is most likely still in the cache.
 struct Pool {
     void* kept[kClasses][kKept] = {};
     std::uint32_t count[kClasses] = {};
-    int building = 0;  // scenes being built (nested loads count)
+    int building = 0;  // scenes being built (nested loads count); see BuildingScene
 };
 
 Pool& pool() {
@@ -69,7 +69,7 @@ void* takeStorage(std::size_t n) {
     const std::size_t cls = (n - 1) / kGranule;
     Pool& p = pool();
     // Always the class's full size, so the block can serve any size of its class later.
-    if (p.count[cls] == 0 || p.building > 0) return ::operator new((cls + 1) * kGranule);
+    if (p.count[cls] == 0) return ::operator new((cls + 1) * kGranule);
     void* b = p.kept[cls][--p.count[cls]];
     p.kept[cls][p.count[cls]] = nullptr;
     BL_UNPOISON(b, (cls + 1) * kGranule);

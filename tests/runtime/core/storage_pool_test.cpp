@@ -63,25 +63,6 @@ TEST(StoragePool, SizesShareABlockOnlyWithinOneClass) {
     detail::giveStorage(same, 48);
 }
 
-// While a scene is built its storage comes fresh, and the blocks kept before it stay for the
-// running level that follows.
-TEST(StoragePool, ASceneBuildLeavesTheKeptBlocksForTheLevel) {
-    void* kept = detail::takeStorage(200);
-    detail::giveStorage(kept, 200);
-    std::vector<void*> built;
-    {
-        const detail::BuildingScene building;
-        EXPECT_TRUE(detail::buildingScene());
-        for (int i = 0; i < 4; ++i) built.push_back(detail::takeStorage(200));
-    }
-    EXPECT_FALSE(detail::buildingScene());
-    for (void* b : built) EXPECT_NE(b, kept);
-    void* level = detail::takeStorage(200);
-    EXPECT_EQ(level, kept);
-    detail::giveStorage(level, 200);
-    for (void* b : built) detail::giveStorage(b, 200);
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 // Blocks waiting for reuse are reachable from the pool itself, so the leak checker does not
 // report them; a first design linked them through their own (poisoned) memory, which the
