@@ -24,29 +24,35 @@
 namespace bl {
 
 namespace {
-// Bullet's pools for contact manifolds and pair algorithms are filled in when the world is made;
-// its default of 4096 of each costs a millisecond at every start for room no level uses (a
-// pool that runs out takes from the heap).
+// Bullet fills in its pools for contact manifolds and pair algorithms when the world is made,
+// and zeroes every block it allocates: room costs page faults at every start whether or not a
+// level uses it. A pool that runs out takes from the heap mid-level. The busiest play measured
+// (30 levels of random play on each of 12 seeds) held at most 50 manifolds and 42 algorithms
+// at once, and the peer benchmark world 48: this leaves room to spare for both.
+constexpr int kPairPool = 128;
+
 btDefaultCollisionConstructionInfo poolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = kPairPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPairPool;
     return info;
 }
 
 // The solver's working pools keep the most room any step has needed. Grown on demand they step
 // up now and then over a long session, whenever one frame holds more contacts than any before;
-// with room for more than a level's busiest moment made at the start, memory stays flat.
+// made at the start with room for more than the busiest moment measured (30 levels of random
+// play on each of 12 seeds: under 32 bodies, 64 contact rows, 64 friction rows), memory stays
+// flat. Any more is zeroed and faulted in at every start for nothing.
 class RoomySolver final : public btSequentialImpulseConstraintSolver {
   public:
     RoomySolver() {
-        m_tmpSolverBodyPool.reserve(256);
-        m_tmpSolverContactConstraintPool.reserve(512);
-        m_tmpSolverContactFrictionConstraintPool.reserve(1024);
-        m_tmpSolverContactRollingFrictionConstraintPool.reserve(256);
-        m_tmpSolverNonContactConstraintPool.reserve(64);
-        m_orderTmpConstraintPool.reserve(512);
-        m_orderFrictionConstraintPool.reserve(1024);
+        m_tmpSolverBodyPool.reserve(64);
+        m_tmpSolverContactConstraintPool.reserve(256);
+        m_tmpSolverContactFrictionConstraintPool.reserve(256);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(16);
+        m_tmpSolverNonContactConstraintPool.reserve(16);
+        m_orderTmpConstraintPool.reserve(256);
+        m_orderFrictionConstraintPool.reserve(256);
     }
 };
 
