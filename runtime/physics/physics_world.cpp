@@ -389,7 +389,7 @@ void PhysicsWorld::syncTransforms() {
     }
 }
 
-void PhysicsWorld::syncAll() {
+void PhysicsWorld::syncStructure() {
     const Vector3 g = Physics::gravity();
     if (!(g == appliedGravity_)) {
         appliedGravity_ = g;
@@ -398,10 +398,15 @@ void PhysicsWorld::syncAll() {
     syncFields();
     syncColliders();
     syncBodies();
-    syncTransforms();
+    // Pushing a pose reads transforms and changes none, so these hold after the pushes too.
     syncedStamp_ = Transform::watchedChangeStamp();
     syncedHierarchy_ = Transform::hierarchyStamp();
     structureChanged_ = false;
+}
+
+void PhysicsWorld::syncAll() {
+    syncStructure();
+    syncTransforms();
 }
 
 void PhysicsWorld::syncForQuery() {
@@ -409,9 +414,13 @@ void PhysicsWorld::syncForQuery() {
         syncAll();
 }
 
-void PhysicsWorld::applyForces() {
+void PhysicsWorld::pushAndApplyForces() {
+    // A body's pose and its forces touch only that body and its broadphase entry, so each body
+    // can have both before the next has either: Bullet sees the same calls for each body, in
+    // the same order of bodies, as from a walk of all the poses and then one of all the forces.
     for (auto& p : bodies_) {
         RigidbodyState& rs = *p;
+        if (rs.body && rs.rigidbody->transform().changeStamp() != rs.stamp) pushBody(rs);
         const Vector3 total = rs.force + rs.acceleration * rs.mass;
         rs.force = rs.acceleration = Vector3{};
         rs.stepVelocity = rs.body ? fromBt(rs.body->getLinearVelocity()) : Vector3{};
@@ -463,8 +472,8 @@ void PhysicsWorld::fixedStep(float dt) {
         for (auto& p : bodies_)
             if (p->body) applyProps(*p);
     }
-    syncAll();
-    applyForces();
+    syncStructure();
+    pushAndApplyForces();
     dynamics_->stepSimulation(dt, 1, dt);
     pullBodies();
     contacts_.collect(*this, *dispatcher_);
