@@ -41,8 +41,8 @@ btDefaultCollisionConstructionInfo poolSizes() {
 // The solver's working pools keep the most room any step has needed. Grown on demand they step
 // up now and then over a long session, whenever one frame holds more contacts than any before;
 // made at the start with room for more than the busiest moment measured (30 levels of random
-// play on each of 12 seeds: under 32 bodies, 64 contact rows, 64 friction rows), memory stays
-// flat. Any more is zeroed and faulted in at every start for nothing.
+// play on each of 12 seeds: at most 28 bodies, 64 contact rows and 64 friction rows), memory
+// stays flat. Any more is zeroed and faulted in at every start for nothing.
 class RoomySolver final : public btSequentialImpulseConstraintSolver {
   public:
     RoomySolver() {
