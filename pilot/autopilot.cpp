@@ -485,16 +485,9 @@ float Autopilot::nearestRedAhead(float z) const {
 // A hit flips the target's obstacle: a board is worth a shot only while the parts beside it
 // show red, or the next ball turns them red again.
 bool Autopilot::redBeside(const SceneView::Target& t) const {
-    const std::vector<SceneView::Part>& parts = view_.view.obstacleParts;
-    // Parts are by z: those well short of the board cannot be beside it.
-    auto it = std::lower_bound(parts.begin(), parts.end(), t.at.z - 5.0f,
-                               [](const SceneView::Part& p, float z) { return p.at.z < z; });
-    for (; it != parts.end(); ++it) {
-        const SceneView::Part& p = *it;
-        if (p.at.z > t.at.z + 4.0f) break;
-        if (std::fabs(p.at.z - t.at.z) < 4.0f && std::fabs(p.at.x - t.at.x) < 2.0f && p.look &&
-            SceneView::isRed(*p.look) && p.look->isActiveAndEnabled())
-            return true;
+    for (std::size_t i : t.beside) {
+        const SceneView::Part& p = view_.view.obstacleParts[i];
+        if (p.look && SceneView::isRed(*p.look) && p.look->isActiveAndEnabled()) return true;
     }
     return false;
 }
