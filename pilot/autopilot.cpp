@@ -482,6 +482,33 @@ float Autopilot::nearestRedAhead(float z) const {
     return 1e9f;
 }
 
+// A hit flips the target's obstacle: a board is worth a shot only while the parts beside it
+// show red, or the next ball turns them red again.
+bool Autopilot::redBeside(const SceneView::Target& t) const {
+    for (std::size_t i : t.beside) {
+        const SceneView::Part& p = view_.view.obstacleParts[i];
+        if (p.look && SceneView::isRed(*p.look) && p.look->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+bool Autopilot::aimMayLineUp(const TrajectoryPredictor& aim) {
+    aimBoxes_.clear();
+    for (const SceneView::Target& t : view_.view.targets) {
+        if (!t.board || !t.board->gameObject().activeInHierarchy() || !redBeside(t)) continue;
+        const Vector3 c = t.board->position();
+        const Vector3 half{t.size.x * 0.5f + kMarkerSlack, t.size.y * 0.5f + kMarkerSlack,
+                           t.size.z * 0.5f + kMarkerSlack};
+        aimBoxes_.push_back({c - half, c + half});
+    }
+    std::sort(aimBoxes_.begin(), aimBoxes_.end(),
+              [](const auto& a, const auto& b) { return a.lo.z < b.lo.z; });
+    // The slack covers the rounding between the flight's points, the cast's hit point and
+    // the marker's place.
+    return !aimBoxes_.empty() &&
+           aim.pathMayMeet(aimBoxes_.data(), static_cast<int>(aimBoxes_.size()), 0.01f);
+}
+
 void Autopilot::shoot(std::vector<PlayerAction>& out) {
     const SceneView& v = view_.view;
     if (!v.runner || frame_ - lastShot_ < kShotEvery) return;
@@ -489,6 +516,11 @@ void Autopilot::shoot(std::vector<PlayerAction>& out) {
     if (!fire || !v.aimMarker || !v.aimMarker->gameObject().activeInHierarchy()) return;
     const float z = v.runner->position().z;
     if (nearestRedAhead(z) > 1e8f) return;
+    const bool casual = settings_.kind == AutopilotKind::Casual;
+    // The skilled player fires only with the marker on a standing board beside red parts. The
+    // drawn line shows whether its flight passes near one; when it passes none, the marker is
+    // on none either. A casual one may fire early at any board in sight, so it always looks.
+    if (!casual && v.aimLine && !aimMayLineUp(*v.aimLine)) return;
     if (v.aimLine) v.aimLine->settle();
     const Vector3 marker = v.aimMarker->position();
     const auto near = [](float a, float b, float d) { return std::fabs(a - b) < d; };
@@ -501,21 +533,11 @@ void Autopilot::shoot(std::vector<PlayerAction>& out) {
         const bool lined = std::fabs(d.x) <= t.size.x * 0.5f + kMarkerSlack &&
                            std::fabs(d.y) <= t.size.y * 0.5f + kMarkerSlack &&
                            std::fabs(d.z) <= t.size.z * 0.5f + kMarkerSlack;
-        const bool casual = settings_.kind == AutopilotKind::Casual;
         // A casual player now and then fires at a target in sight before the marker is on it.
         const bool early =
             casual && !lined && frame_ % kLookEvery == 0 && chance(style_.earlyShotChance);
         if (!lined && !early) continue;
-        // A hit flips the target's obstacle: shoot only while the parts beside it show red,
-        // or the next ball turns it red again.
-        bool red = false;
-        for (const SceneView::Part& p : v.obstacleParts) {
-            if (p.at.z > t.at.z + 4.0f) break;
-            if (near(p.at.z, t.at.z, 4.0f) && near(p.at.x, t.at.x, 2.0f) && p.look &&
-                SceneView::isRed(*p.look) && p.look->isActiveAndEnabled())
-                red = true;
-        }
-        if (!red) continue;
+        if (!redBeside(t)) continue;
         lastShot_ = frame_;
         if (casual) {
             pending_.shot = true;

@@ -92,6 +92,10 @@ class Autopilot {
     void steer(World& world, std::vector<PlayerAction>& out);
     void shoot(std::vector<PlayerAction>& out);
     float nearestRedAhead(float z) const;  // z of the nearest red part in the player's lanes
+    bool redBeside(const SceneView::Target& t) const;
+    // Whether the aim line could put its marker on a board worth a shot.
+    bool aimMayLineUp(const TrajectoryPredictor& aim);
+    std::vector<TrajectoryPredictor::Box> aimBoxes_;  // kept, so the look takes no heap
     int wantedLane(float x, float z);
     // What a lane costs or earns at a point ahead.
     struct Event {

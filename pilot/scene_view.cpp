@@ -1,6 +1,7 @@
 #include "pilot/scene_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/common/vocabulary.h"
 #include "runtime/core/world.h"
@@ -94,7 +95,7 @@ void SceneView::scan(World& world) {
                 } else if (wears(*r, looks::ObstacleRed) || wears(*r, looks::ObstacleGreen)) {
                     obstacleParts.push_back({r, at});
                 } else if (wears(*r, looks::TargetBoard)) {
-                    targets.push_back({&o.transform(), at, o.transform().lossyScale()});
+                    targets.push_back({&o.transform(), at, o.transform().lossyScale(), {}});
                 } else if (wears(*r, looks::AimMarker)) {
                     aimMarker = &o.transform();
                 } else if (anyLook(*r, kPickupGives) || anyLook(*r, kPickupTakes)) {
@@ -115,6 +116,12 @@ void SceneView::scan(World& world) {
                      [](const Part& a, const Part& b) { return a.at.z < b.at.z; });
     std::stable_sort(targets.begin(), targets.end(),
                      [](const Target& a, const Target& b) { return a.at.z < b.at.z; });
+    for (Target& t : targets)
+        for (std::size_t i = 0; i < obstacleParts.size(); ++i) {
+            const Vector3 at = obstacleParts[i].at;
+            if (std::fabs(at.z - t.at.z) < 4.0f && std::fabs(at.x - t.at.x) < 2.0f)
+                t.beside.push_back(i);
+        }
 }
 
 const SceneView::ButtonSpot* SceneView::pressable(std::string_view name) const {

@@ -67,6 +67,9 @@ class SceneView {
         Ref<Transform> board;
         Vector3 at;
         Vector3 size;  // the board as drawn: its scale
+        // The obstacle parts standing beside it (within 4 along the track, 2 across), the
+        // ones a hit on it flips: into `obstacleParts`, by z.
+        std::vector<std::size_t> beside;
     };
     std::vector<Part> obstacleParts;  // by z
     std::vector<Target> targets;      // by z

@@ -58,6 +58,17 @@ class TrajectoryPredictor final : public Behaviour {
     bool lineVisible() const;
     // Casts a path that is still waiting to be read, and places the marker at its end.
     void settle() { settled(); }
+    // An axis-aligned box in world space.
+    struct Box {
+        Vector3 lo, hi;
+    };
+    // Whether the last prediction's path, as it would fly with nothing in its way, comes
+    // within `slack` of any of `boxes`. Worked out from the flight alone, without a cast:
+    // when the answer is no, neither the drawn path nor its marker can be inside a box, so a
+    // reader that cares only about those boxes can leave the path uncast. A path already
+    // cast answers yes, as reading it then costs nothing. Boxes given by their near end in z
+    // (`lo.z`) are answered sooner.
+    bool pathMayMeet(const Box* boxes, int count, float slack) const;
 
   private:
     struct Request {

@@ -4,8 +4,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <cmath>
-
 #include "platform/math.h"
 
 namespace bl {
@@ -26,15 +24,18 @@ inline btTransform toBt(Vector3 p, Quaternion q) {
     return btTransform(toBt(q), toBt(p));
 }
 
+// A finite value times zero is a zero, an infinity or a NaN times zero is a NaN, and a sum
+// with a NaN in it is a NaN: one comparison tests them all, where a test per component costs
+// a branch each on every body of every step.
 inline bool isFinite(const btVector3& v) {
-    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+    return v.x() * 0.0f + v.y() * 0.0f + v.z() * 0.0f == 0.0f;
 }
 
 // A pose as its origin and the rotation its basis gives (getRotation, worked out by the caller).
 inline bool isFinite(const btVector3& o, const btQuaternion& q) {
-    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) &&
-           std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
-           std::isfinite(q.w());
+    return o.x() * 0.0f + o.y() * 0.0f + o.z() * 0.0f + q.x() * 0.0f + q.y() * 0.0f + q.z() * 0.0f +
+               q.w() * 0.0f ==
+           0.0f;
 }
 
 }  // namespace bl

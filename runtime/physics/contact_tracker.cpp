@@ -26,10 +26,19 @@ ColliderBody* colliderAt(const btCollisionObject* o, int childIndex) {
     return nullptr;
 }
 
-// A body of several solids: each of its manifold points names the child it belongs to.
-bool isCompound(const btCollisionObject* o) {
-    return o->getUserIndex() == kTagRigidbody &&
-           static_cast<const RigidbodyState*>(o->getUserPointer())->solids.size() > 1;
+// One side of a manifold: false for a body of several solids, whose points each name the
+// child they touch; otherwise true, with the one collider of that side (or null).
+bool singleSide(const btCollisionObject* o, ColliderBody*& single) {
+    single = nullptr;
+    const int tag = o->getUserIndex();
+    if (tag == kTagCollider) {
+        single = static_cast<ColliderBody*>(o->getUserPointer());
+    } else if (tag == kTagRigidbody) {
+        const auto& solids = static_cast<const RigidbodyState*>(o->getUserPointer())->solids;
+        if (solids.size() > 1) return false;
+        if (solids.size() == 1) single = solids[0];
+    }
+    return true;
 }
 
 // Whether the collider's object, or its body's, has ever had a behaviour with callbacks of
@@ -77,7 +86,6 @@ ContactTracker::ContactTracker() {
     constexpr std::size_t kPairs = 256, kPoints = 1024;
     touching_.reserve(kPairs);
     found_.reserve(kPairs);
-    next_.reserve(kPairs);
     events_.reserve(kPairs);
     points_.reserve(kPoints);
     sortedPoints_.reserve(kPoints);
@@ -92,52 +100,65 @@ void ContactTracker::collect(PhysicsWorld& /*physics*/, btCollisionDispatcher& d
     found_.clear();
     points_.clear();
     // Points [from, to) of a manifold between two colliders, as one found pair.
-    auto add = [this](ColliderBody* c0, ColliderBody* c1, const btPersistentManifold& manifold,
-                      int from, int to) {
+    // Inlined at both calls: the common one runs for every manifold of every step.
+    auto add = [this](ColliderBody * c0, ColliderBody * c1, const btPersistentManifold& manifold,
+                      int from, int to) __attribute__((always_inline)) {
         if (!c0 || !c1 || c0 == c1) return;
         if (c0->rider && c0->rider == c1->rider) return;  // parts of one body
         const bool trigger = c0->key.isTrigger || c1->key.isTrigger;
         if (trigger ? !(c0->rider || c1->rider) : !(isDynamic(*c0) || isDynamic(*c1))) return;
         ColliderBody* a = c0;
         ColliderBody* b = c1;
+        std::uint64_t serialA = a->collider->serial(), serialB = b->collider->serial();
         float towardsA = 1.0f;  // manifold normals point from body1 towards body0
-        if (a->collider->serial() > b->collider->serial()) {
+        if (serialA > serialB) {
             std::swap(a, b);
+            std::swap(serialA, serialB);
             towardsA = -1.0f;
         }
-        Pair pair;
-        pair.key = {a->collider->serial(), b->collider->serial()};
+        Pair& pair = found_.emplace_back();
+        pair.key = {serialA, serialB};
         pair.kind = trigger ? ContactKind::Trigger : ContactKind::Collision;
         pair.a = a->collider;
         pair.b = b->collider;
         pair.velocityA = velocityOf(*a);
         pair.velocityB = velocityOf(*b);
         pair.listened = listens(*a, trigger) || listens(*b, trigger);
-        pair.deepest = manifold.getContactPoint(from).getDistance();
         pair.firstPoint = static_cast<std::uint32_t>(points_.size());
+        float deepest = manifold.getContactPoint(from).getDistance();
         // Only a report reads the points, and a pair nobody listens to sends none: its depth
         // is all that decides its enter, stay and exit.
-        pair.pointCount = pair.listened ? static_cast<std::uint32_t>(to - from) : 0;
+        if (!pair.listened) {
+            for (int j = from; j < to; ++j)
+                deepest = std::min(deepest, manifold.getContactPoint(j).getDistance());
+            pair.deepest = deepest;
+            return;
+        }
+        pair.pointCount = static_cast<std::uint32_t>(to - from);
         for (int j = from; j < to; ++j) {
             const btManifoldPoint& p = manifold.getContactPoint(j);
-            pair.deepest = std::min(pair.deepest, p.getDistance());
-            if (!pair.listened) continue;
+            deepest = std::min(deepest, p.getDistance());
             const Vector3 point =
                 (fromBt(p.getPositionWorldOnA()) + fromBt(p.getPositionWorldOnB())) * 0.5f;
             points_.push_back({point, fromBt(p.m_normalWorldOnB) * towardsA, p.getDistance()});
         }
-        found_.push_back(pair);
+        pair.deepest = deepest;
     };
     const int manifolds = dispatcher.getNumManifolds();
+    btPersistentManifold* const* all = dispatcher.getInternalManifoldPointer();
     for (int m = 0; m < manifolds; ++m) {
-        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        btPersistentManifold* manifold = all[m];
         const int n = manifold->getNumContacts();
         if (n == 0) continue;
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
-        if (!isCompound(o0) && !isCompound(o1)) {
+        ColliderBody *single0 = nullptr, *single1 = nullptr;
+        // Evaluated in full: the second side's collider is needed whenever the first is single.
+        const bool whole0 = singleSide(o0, single0);
+        const bool whole1 = singleSide(o1, single1);
+        if (whole0 && whole1) {
             // One collider on each side: the whole manifold is one pair.
-            add(colliderAt(o0, -1), colliderAt(o1, -1), *manifold, 0, n);
+            add(single0, single1, *manifold, 0, n);
         } else {
             // A compound body's points each name the child they touch.
             for (int j = 0; j < n; ++j) {
@@ -158,55 +179,66 @@ void ContactTracker::collect(PhysicsWorld& /*physics*/, btCollisionDispatcher& d
         return x.key < y.key || (x.key == y.key && x.firstPoint < y.firstPoint);
     });
     // Pairs found more than once (a compound body's points) merge in place, their points
-    // gathered in that order.
-    sortedPoints_.clear();
-    std::size_t merged = 0;
-    for (std::size_t r = 0; r < found_.size(); ++r) {
-        const Pair& f = found_[r];
-        const std::uint32_t from = f.firstPoint, count = f.pointCount;
-        if (merged == 0 || found_[merged - 1].key != f.key) {
-            if (merged != r) found_[merged] = f;
-            found_[merged].firstPoint = static_cast<std::uint32_t>(sortedPoints_.size());
-            found_[merged].pointCount = 0;
-            ++merged;
+    // gathered in that order. Most steps have none, and each pair's points are already together.
+    bool repeated = false;
+    for (std::size_t r = 1; r < found_.size() && !repeated; ++r)
+        repeated = found_[r].key == found_[r - 1].key;
+    if (repeated) {
+        sortedPoints_.clear();
+        std::size_t merged = 0;
+        for (std::size_t r = 0; r < found_.size(); ++r) {
+            const Pair& f = found_[r];
+            const std::uint32_t from = f.firstPoint, count = f.pointCount;
+            if (merged == 0 || !(found_[merged - 1].key == f.key)) {
+                if (merged != r) found_[merged] = f;
+                found_[merged].firstPoint = static_cast<std::uint32_t>(sortedPoints_.size());
+                found_[merged].pointCount = 0;
+                ++merged;
+            }
+            Pair& m = found_[merged - 1];
+            m.deepest = std::min(m.deepest, f.deepest);
+            if (count == 0) continue;
+            sortedPoints_.insert(sortedPoints_.end(), points_.begin() + from,
+                                 points_.begin() + from + count);
+            m.pointCount += count;
         }
-        Pair& m = found_[merged - 1];
-        m.deepest = std::min(m.deepest, f.deepest);
-        if (count == 0) continue;
-        sortedPoints_.insert(sortedPoints_.end(), points_.begin() + from,
-                             points_.begin() + from + count);
-        m.pointCount += count;
+        found_.resize(merged);
+        std::swap(points_, sortedPoints_);
     }
-    found_.resize(merged);
-    std::swap(points_, sortedPoints_);
 
-    // Diff against the previous step, in key order.
+    // Diff against the previous step, in key order. The pairs still touching are packed to
+    // the front of the found list, which then becomes the touching list.
     events_.clear();
-    next_.clear();  // the new touching list
-    std::size_t i = 0, j = 0;
+    std::size_t i = 0, j = 0, kept = 0;
+    auto keep = [this, &kept](std::size_t at) {
+        if (kept != at) found_[kept] = found_[at];
+        ++kept;
+    };
     while (i < touching_.size() || j < found_.size()) {
         if (j == found_.size() || (i < touching_.size() && touching_[i].key < found_[j].key)) {
             events_.push_back({touching_[i++], Phase::Exit});
             continue;
         }
-        const Pair& now = found_[j++];
+        const std::size_t at = j++;
+        const Pair& now = found_[at];
         const bool wasTouching = i < touching_.size() && touching_[i].key == now.key;
         if (wasTouching) {
             const Pair& before = touching_[i++];
             if (before.kind == now.kind && now.deepest < kStayDistance) {
                 // Most touching pairs have nobody listening on either side: no stay to send.
                 if (now.listened) events_.push_back({now, Phase::Stay});
-                next_.push_back(now);
+                keep(at);
                 continue;
             }
             events_.push_back({before, Phase::Exit});
         }
         if (now.deepest <= kEnterDistance) {
             events_.push_back({now, Phase::Enter});
-            next_.push_back(now);
+            keep(at);
         }
     }
-    std::swap(touching_, next_);
+    found_.resize(kept);
+    std::swap(touching_, found_);
 }
 
 void ContactTracker::deliver() {

@@ -45,7 +45,10 @@ class ContactTracker {
   private:
     struct Key {
         std::uint64_t lo = 0, hi = 0;
-        auto operator<=>(const Key&) const = default;
+        // Spelled out: the defaulted three-way form costs more per comparison than the rest
+        // of a pair's handling, and a step compares keys many times.
+        bool operator<(const Key& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+        bool operator==(const Key& o) const { return lo == o.lo && hi == o.hi; }
     };
     struct RawPoint {
         Vector3 point;
@@ -70,9 +73,10 @@ class ContactTracker {
     void send(const Event& e, bool requireInWorld);
     void sendTo(Collider& self, Collider& other, const Event& e, bool selfIsA);
 
-    std::vector<Pair> touching_;  // sorted by key: the pairs touching after the last step
-    std::vector<Pair> found_;     // scratch of the step being read
-    std::vector<Pair> next_;
+    std::vector<Pair> touching_;        // sorted by key: the pairs touching after the last step
+    std::vector<Pair> found_;           // scratch of the step being read
+    std::vector<Pair> sorted_;          // the same, sorted
+    std::vector<std::uint32_t> order_;  // positions in found_, sorted by key
     std::vector<RawPoint> points_;
     std::vector<RawPoint> sortedPoints_;
     std::vector<Event> events_;

@@ -24,29 +24,35 @@
 namespace bl {
 
 namespace {
-// Bullet's pools for contact manifolds and pair algorithms are filled in when the world is made;
-// its default of 4096 of each costs a millisecond at every start for room no level uses (a
-// pool that runs out takes from the heap).
+// Bullet fills in its pools for contact manifolds and pair algorithms when the world is made,
+// and zeroes every block it allocates: room costs page faults at every start whether or not a
+// level uses it. A pool that runs out takes from the heap mid-level. The busiest play measured
+// (30 levels of random play on each of 12 seeds) held at most 50 manifolds and 42 algorithms
+// at once, and the peer benchmark world 48: this leaves room to spare for both.
+constexpr int kPairPool = 128;
+
 btDefaultCollisionConstructionInfo poolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = kPairPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPairPool;
     return info;
 }
 
 // The solver's working pools keep the most room any step has needed. Grown on demand they step
 // up now and then over a long session, whenever one frame holds more contacts than any before;
-// with room for more than a level's busiest moment made at the start, memory stays flat.
+// made at the start with room for more than the busiest moment measured (30 levels of random
+// play on each of 12 seeds: at most 28 bodies, 64 contact rows and 64 friction rows), memory
+// stays flat. Any more is zeroed and faulted in at every start for nothing.
 class RoomySolver final : public btSequentialImpulseConstraintSolver {
   public:
     RoomySolver() {
-        m_tmpSolverBodyPool.reserve(256);
-        m_tmpSolverContactConstraintPool.reserve(512);
-        m_tmpSolverContactFrictionConstraintPool.reserve(1024);
-        m_tmpSolverContactRollingFrictionConstraintPool.reserve(256);
-        m_tmpSolverNonContactConstraintPool.reserve(64);
-        m_orderTmpConstraintPool.reserve(512);
-        m_orderFrictionConstraintPool.reserve(1024);
+        m_tmpSolverBodyPool.reserve(64);
+        m_tmpSolverContactConstraintPool.reserve(256);
+        m_tmpSolverContactFrictionConstraintPool.reserve(256);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(16);
+        m_tmpSolverNonContactConstraintPool.reserve(16);
+        m_orderTmpConstraintPool.reserve(256);
+        m_orderFrictionConstraintPool.reserve(256);
     }
 };
 
@@ -384,7 +390,7 @@ void PhysicsWorld::syncTransforms() {
     }
 }
 
-void PhysicsWorld::syncAll() {
+void PhysicsWorld::syncStructure() {
     const Vector3 g = Physics::gravity();
     if (!(g == appliedGravity_)) {
         appliedGravity_ = g;
@@ -393,10 +399,15 @@ void PhysicsWorld::syncAll() {
     syncFields();
     syncColliders();
     syncBodies();
-    syncTransforms();
+    // Pushing a pose reads transforms and changes none, so these hold after the pushes too.
     syncedStamp_ = Transform::watchedChangeStamp();
     syncedHierarchy_ = Transform::hierarchyStamp();
     structureChanged_ = false;
+}
+
+void PhysicsWorld::syncAll() {
+    syncStructure();
+    syncTransforms();
 }
 
 void PhysicsWorld::syncForQuery() {
@@ -404,9 +415,13 @@ void PhysicsWorld::syncForQuery() {
         syncAll();
 }
 
-void PhysicsWorld::applyForces() {
+void PhysicsWorld::pushAndApplyForces() {
+    // A body's pose and its forces touch only that body and its broadphase entry, so each body
+    // can have both before the next has either: Bullet sees the same calls for each body, in
+    // the same order of bodies, as from a walk of all the poses and then one of all the forces.
     for (auto& p : bodies_) {
         RigidbodyState& rs = *p;
+        if (rs.body && rs.rigidbody->transform().changeStamp() != rs.stamp) pushBody(rs);
         const Vector3 total = rs.force + rs.acceleration * rs.mass;
         rs.force = rs.acceleration = Vector3{};
         rs.stepVelocity = rs.body ? fromBt(rs.body->getLinearVelocity()) : Vector3{};
@@ -458,8 +473,8 @@ void PhysicsWorld::fixedStep(float dt) {
         for (auto& p : bodies_)
             if (p->body) applyProps(*p);
     }
-    syncAll();
-    applyForces();
+    syncStructure();
+    pushAndApplyForces();
     dynamics_->stepSimulation(dt, 1, dt);
     pullBodies();
     contacts_.collect(*this, *dispatcher_);

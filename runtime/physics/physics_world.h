@@ -89,7 +89,10 @@ class PhysicsWorld final : public WorldSystem {
     void syncColliders();
     void syncBodies();
     void syncTransforms();
-    void applyForces();
+    // syncAll but the moved bodies' poses, which the step's force walk pushes.
+    void syncStructure();
+    // Pushes each moved body's pose, then applies its forces: one walk of the bodies.
+    void pushAndApplyForces();
     void pullBodies();
     void applyProps(RigidbodyState& rs);
     void leave(Rigidbody& r, bool teardown);

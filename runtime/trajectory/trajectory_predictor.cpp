@@ -100,6 +100,62 @@ void TrajectoryPredictor::castPath(bool sync) {
     }
 }
 
+bool TrajectoryPredictor::pathMayMeet(const Box* boxes, int count, float slack) const {
+    if (!pending_) return true;
+    if (count <= 0) return false;
+    const Request& r = request_;
+    // Stepped exactly as castPath steps it, so the points are the ones it would cast between.
+    const float dt = stepSeconds(accuracy);
+    const float damping = r.linearDrag > 0.0f ? 1.0f / (1.0f + r.linearDrag * dt) : 1.0f;
+    float floor = boxes[0].lo.y;
+    bool byZ = true;  // boxes given by their near end: while the flight only goes on in z,
+                      // boxes it has passed are dropped and those beyond the segment skipped
+    for (int k = 1; k < count; ++k) {
+        floor = std::min(floor, boxes[k].lo.y);
+        byZ = byZ && !(boxes[k].lo.z < boxes[k - 1].lo.z);
+    }
+    floor -= slack;
+    int first = 0;
+    // A hit lies on a segment, so within the segment's bounds; a flight gone strange (not
+    // finite) is answered yes, for the cast to judge.
+    const auto meets = [&](Vector3 a, Vector3 b) {
+        if (!a.isFinite() || !b.isFinite()) return true;
+        const Vector3 lo{std::min(a.x, b.x) - slack, std::min(a.y, b.y) - slack,
+                         std::min(a.z, b.z) - slack};
+        const Vector3 hi{std::max(a.x, b.x) + slack, std::max(a.y, b.y) + slack,
+                         std::max(a.z, b.z) + slack};
+        if (byZ && b.z < a.z) {
+            byZ = false;
+            first = 0;
+        }
+        if (byZ)
+            while (first < count && boxes[first].hi.z < lo.z) ++first;
+        for (int k = first; k < count; ++k) {
+            const Box& box = boxes[k];
+            if (byZ && box.lo.z > hi.z) break;
+            if (lo.x <= box.hi.x && hi.x >= box.lo.x && lo.y <= box.hi.y && hi.y >= box.lo.y &&
+                lo.z <= box.hi.z && hi.z >= box.lo.z)
+                return true;
+        }
+        return false;
+    };
+    Vector3 a = r.start;
+    // A path of no steps is its start alone, and that is where its marker goes.
+    if (iterationLimit <= 0) return meets(a, a);
+    Vector3 v = r.velocity;
+    for (int i = 0; i < iterationLimit; ++i) {
+        v = v * damping + r.gravity * dt;
+        const Vector3 b = a + v * dt;
+        if (meets(a, b)) return true;
+        // Past every box, or falling under the lowest with nothing to lift it: nothing later
+        // comes back to one.
+        if (byZ && first == count && v.z >= 0.0f && r.gravity.z >= 0.0f) return false;
+        if (b.y < floor && v.y <= 0.0f && r.gravity.y <= 0.0f) return false;
+        a = b;
+    }
+    return false;
+}
+
 // A small allowance so a line drawn for exactly one frame is still up when that frame ends.
 bool TrajectoryPredictor::lineVisible() const {
     settled();

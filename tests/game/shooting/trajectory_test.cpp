@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "tests/support/race_world.h"
@@ -133,6 +134,95 @@ TEST_P(PredictorFlight, AFreeBodyIsWhereThePathSaysEachPhysicsStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drag, PredictorFlight, ::testing::Values(0.0f, 0.5f));
+
+// The uncast answer to "could the path come near these boxes?": a no must never hide a marker
+// or a path point inside a box, whichever way the flight goes.
+struct MeetCase {
+    const char* name;
+    Vector3 velocity, gravity;
+    float drag;
+    std::vector<TrajectoryPredictor::Box> boxes;
+    bool meets;
+};
+
+class PredictorMeeting : public ::testing::TestWithParam<MeetCase> {};
+
+TEST_P(PredictorMeeting, SaysNoOnlyWhenThePathAndMarkerStayOutOfEveryBox) {
+    const MeetCase& c = GetParam();
+    RaceWorld g;
+    GameObject& marker = g.world.createObject("Marker");
+    TrajectoryPredictor& tp = g.world.createObject("Gun").addComponent<TrajectoryPredictor>();
+    tp.accuracy = 0.998f;
+    tp.iterationLimit = 100;
+    tp.endPointMarker = marker;
+    tp.drawDebugOnPrediction = true;
+    tp.watched = false;
+    g.frames(1);
+    tp.Predict3D({0.0f, 1.0f, 0.0f}, c.velocity, c.gravity, c.drag);
+    const int n = static_cast<int>(c.boxes.size());
+    EXPECT_EQ(tp.pathMayMeet(c.boxes.data(), n, 0.01f), c.meets);
+
+    tp.settle();
+    EXPECT_TRUE(tp.pathMayMeet(c.boxes.data(), n, 0.01f)) << "a cast path is read, not guessed";
+    if (c.meets) return;
+    const auto inside = [](Vector3 p, const TrajectoryPredictor::Box& b) {
+        return p.x >= b.lo.x && p.x <= b.hi.x && p.y >= b.lo.y && p.y <= b.hi.y && p.z >= b.lo.z &&
+               p.z <= b.hi.z;
+    };
+    for (const TrajectoryPredictor::Box& b : c.boxes) {
+        EXPECT_FALSE(inside(marker.transform().position(), b));
+        for (const Vector3& p : tp.predictionPoints()) ASSERT_FALSE(inside(p, b));
+    }
+}
+
+const Vector3 kFlat{0.0f, 0.0f, 10.0f}, kLob{0.0f, 5.0f, 10.0f}, kNoGravity{};
+const Vector3 kGravity{0.0f, -9.81f, 0.0f};
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+using Box = TrajectoryPredictor::Box;
+
+INSTANTIATE_TEST_SUITE_P(
+    Flights, PredictorMeeting,
+    ::testing::Values(
+        MeetCase{"OnAFlatPath", kFlat, kNoGravity, 0.0f, {Box{{-1, 0.5f, 4}, {1, 1.5f, 5}}}, true},
+        MeetCase{"BesideIt", kFlat, kNoGravity, 0.0f, {Box{{2, 0.5f, 4}, {3, 1.5f, 5}}}, false},
+        MeetCase{"BehindTheStart", kFlat, kNoGravity, 0.0f, {Box{{-1, 0, -5}, {1, 2, -4}}}, false},
+        MeetCase{
+            "BeyondTheLastPoint", kFlat, kNoGravity, 0.0f, {Box{{-1, 0, 25}, {1, 2, 26}}}, false},
+        MeetCase{"PassedBoxesBeforeOneOnThePath",
+                 kFlat,
+                 kNoGravity,
+                 0.0f,
+                 {Box{{-1, 0, -5}, {1, 2, -4}}, Box{{5, 0, 1}, {6, 2, 2}},
+                  Box{{-1, 0.5f, 12}, {1, 1.5f, 13}}},
+                 true},
+        MeetCase{"OutOfZOrder",
+                 kFlat,
+                 kNoGravity,
+                 0.0f,
+                 {Box{{-1, 0, 30}, {1, 2, 31}}, Box{{-1, 0.5f, 4}, {1, 1.5f, 5}}},
+                 true},
+        MeetCase{"OverTheTopOfTheArc", kLob, kGravity, 0.0f, {Box{{-1, 10, 4}, {1, 11, 6}}}, false},
+        MeetCase{
+            "OnTheWayDown", kLob, kGravity, 0.0f, {Box{{-1, -0.5f, 9.5f}, {1, 2, 10.5f}}}, true},
+        MeetCase{"WhereItHasFallenBelow",
+                 kLob,
+                 kGravity,
+                 0.0f,
+                 {Box{{-1, 0, 15}, {1, 0.5f, 16}}},
+                 false},
+        MeetCase{"BackwardsToABoxBehind",
+                 {0, 0, -10},
+                 kNoGravity,
+                 0.0f,
+                 {Box{{-1, 0.5f, -5}, {1, 1.5f, -4}}},
+                 true},
+        MeetCase{
+            "TurnedBackByAWind", kFlat, {0, 0, -20}, 0.0f, {Box{{-1, 0, -3}, {1, 2, -2}}}, true},
+        MeetCase{"DraggedShortOfIt", kFlat, kNoGravity, 5.0f, {Box{{-1, 0, 4}, {1, 2, 5}}}, false},
+        MeetCase{"DraggedOnToIt", kFlat, kNoGravity, 5.0f, {Box{{-1, 0, 1}, {1, 2, 1.5f}}}, true},
+        MeetCase{"NotFinite", {kNaN, 0, 10}, kNoGravity, 0.0f, {Box{{5, 5, 5}, {6, 6, 6}}}, true},
+        MeetCase{"NoBoxes", kFlat, kNoGravity, 0.0f, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bl::test

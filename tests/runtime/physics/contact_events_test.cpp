@@ -345,6 +345,53 @@ TEST(ContactEvents, ABodyRestingAHairAboveTheGroundDoesNotFlicker) {
                                                  "Crate collision exit Ground"}));
 }
 
+// A body of several solids touches the ground with each of them: each is a pair of its own,
+// and its report carries the points of that solid and of no other, however Bullet files them.
+TEST(ContactEvents, EachSolidOfABodyReportsItsOwnPoints) {
+    struct Points : Behaviour {
+        int enters = 0, most = 0;
+        float lowestX = 1e9f, highestX = -1e9f, lowestNormalY = 1.0f;
+        Collider* other = nullptr;
+        void take(Collision& c) {
+            other = c.collider;
+            most = std::max(most, c.contactCount());
+            for (const ContactPoint& p : c.contacts) {
+                lowestX = std::min(lowestX, p.point.x);
+                highestX = std::max(highestX, p.point.x);
+                lowestNormalY = std::min(lowestNormalY, p.normal.y);
+            }
+        }
+        void OnCollisionEnter(Collision& c) override {
+            ++enters;
+            take(c);
+        }
+        void OnCollisionStay(Collision& c) override { take(c); }
+    };
+    PhysicsRig rig;
+    BoxCollider& ground = rig.box("Ground", {0, 0, 0}, {10, 1, 10});  // top face at y = 0.5
+    GameObject& body = rig.object("Body", {0, 1.2f, 0});
+    Points* seen[2] = {};
+    const float sides[2] = {-1.5f, 1.5f};
+    for (int i = 0; i < 2; ++i) {
+        GameObject& part = rig.world.createObject(i ? "Right" : "Left", &body.transform());
+        part.transform().setLocalPosition({sides[i], 0, 0});
+        part.addComponent<BoxCollider>();
+        seen[i] = &part.addComponent<Points>();
+    }
+    body.addComponent<Rigidbody>();
+    rig.steps(60);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i ? "right" : "left");
+        EXPECT_EQ(seen[i]->enters, 1);
+        EXPECT_EQ(seen[i]->other, &ground);
+        EXPECT_GE(seen[i]->most, 2) << "a face resting flat has several points";
+        // Under its own unit box and nowhere near the other one.
+        EXPECT_GT(seen[i]->lowestX, sides[i] - 0.6f);
+        EXPECT_LT(seen[i]->highestX, sides[i] + 0.6f);
+        EXPECT_GT(seen[i]->lowestNormalY, 0.99f) << "from the ground up to the receiver";
+    }
+}
+
 // Events reach the behaviours of the rigidbody's object too when the collider is on a child.
 TEST(ContactEvents, ChildColliderReportsToItsRigidbodysObject) {
     PhysicsRig rig;
