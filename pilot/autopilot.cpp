@@ -302,14 +302,18 @@ int Autopilot::wantedLane(float, float z) {
 
     // The answer to the question on screen, when there is one.
     std::optional<double> answer;
-    if (v.question && v.question->isActiveAndEnabled()) answer = solveQuestion(v.question->text);
+    if (v.question && v.question->isActiveAndEnabled())
+        answer = questionRead_.of(v.question->text,
+                                  [](const std::string& t) { return solveQuestion(t); });
     // With no brain power left a wrong pane or a red pickup ends the level.
     std::optional<double> power;
-    if (v.brain && v.brain->isActiveAndEnabled()) power = readNumber(v.brain->text);
+    if (v.brain && v.brain->isActiveAndEnabled())
+        power = brainRead_.of(v.brain->text, [](const std::string& t) { return readNumber(t); });
     const bool lastPower = power && *power < 0.5;
     const float wrongCost = lastPower ? -1e5f : -100.0f;
 
     float firstDoorZ = 1e9f;
+    if (paneReads_.size() < v.panes.size()) paneReads_.resize(v.panes.size());
     for (std::size_t i = 0; i < v.panes.size();) {
         const float rowZ = v.panes[i].z;
         Event row{rowZ, {}};
@@ -323,7 +327,10 @@ int Autopilot::wantedLane(float, float z) {
             live = true;
             const int lane = laneOf(pane.label->transform().position().x);
             if (answer) {
-                bool right = answers(pane.label->text, *answer);
+                bool right =
+                    answers(paneReads_[j].of(pane.label->text,
+                                             [](const std::string& t) { return readNumber(t); }),
+                            *answer);
                 // A casual player sometimes reads a set wrong and goes for a wrong pane instead.
                 if (settings_.kind == AutopilotKind::Casual && mistaken(rowZ)) right = !right;
                 row.score[lane + 1] += right ? 100.0f : wrongCost;
@@ -383,6 +390,7 @@ int Autopilot::wantedLane(float, float z) {
     // The finish gates, once they are the next thing ahead.
     std::vector<GateRow>& rows = gateRows_;
     rows.clear();
+    if (gateReads_.size() < v.gates.size()) gateReads_.resize(v.gates.size());
     for (std::size_t i = 0; i < v.gates.size();) {
         GateRow row;
         row.z = v.gates[i].z;
@@ -391,7 +399,8 @@ int Autopilot::wantedLane(float, float z) {
         for (; j < v.gates.size() && v.gates[j].z - row.z < 0.6f; ++j) {
             const SceneView::Gate& g = v.gates[j];
             if (!g.look || !g.label || !g.look->isActiveAndEnabled()) continue;
-            const GateOption o = gateValue(g.label->text, false);
+            const GateOption o = gateReads_[j].of(
+                g.label->text, [](const std::string& t) { return gateValue(t, false); });
             if (SceneView::isTakenGate(*g.look)) {
                 anyTaken = true;
                 row.taken = o;

@@ -105,6 +105,26 @@ class Autopilot {
     // The lane planner's working lists, kept so that planning takes nothing from the heap.
     std::vector<Event> events_, spots_;
     std::vector<GateRow> gateRows_;
+    // A label's text read as a value, read again only when the text is not what it was: the
+    // planner looks at the same few labels every few frames and their texts rarely change.
+    template <typename T>
+    struct Reading {
+        std::string text;
+        T value{};
+        bool known = false;
+        template <typename Read>
+        const T& of(const std::string& now, Read read) {
+            if (!known || text != now) {
+                text = now;
+                value = read(now);
+                known = true;
+            }
+            return value;
+        }
+    };
+    Reading<std::optional<double>> questionRead_, brainRead_;
+    std::vector<Reading<std::optional<double>>> paneReads_;  // by index into the view's panes
+    std::vector<Reading<GateOption>> gateReads_;             // by index into the view's gates
     void swipe(int direction, std::vector<PlayerAction>& out);
     std::uint64_t draw();
 

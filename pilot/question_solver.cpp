@@ -150,8 +150,11 @@ std::optional<double> readNumber(std::string_view text) {
 }
 
 bool answers(std::string_view paneText, double answer) {
-    const std::optional<double> v = readNumber(paneText);
-    return v && std::fabs(*v - answer) < 1e-6;
+    return answers(readNumber(paneText), answer);
+}
+
+bool answers(const std::optional<double>& paneValue, double answer) {
+    return paneValue && std::fabs(*paneValue - answer) < 1e-6;
 }
 
 }  // namespace bl

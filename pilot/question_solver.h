@@ -17,5 +17,7 @@ std::optional<double> readNumber(std::string_view text);
 
 // Whether a pane's text is the answer to the question.
 bool answers(std::string_view paneText, double answer);
+// The same for a pane's text already read with readNumber.
+bool answers(const std::optional<double>& paneValue, double answer);
 
 }  // namespace bl

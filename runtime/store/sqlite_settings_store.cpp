@@ -467,14 +467,25 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::openInMemory() {
     return store;
 }
 
-int SqliteSettingsStore::getInt(std::string_view key) const {
+const SqliteSettingsStore::Value* SqliteSettingsStore::find(std::string_view key) const {
+    const std::size_t slot =
+        (key.size() * 31u + (key.empty() ? 0u : static_cast<unsigned char>(key.back()))) %
+        recent_.size();
+    if (const Values::value_type* e = recent_[slot]; e && e->first == key) return &e->second;
     auto it = values_.find(key);
-    return it != values_.end() && !it->second.isFloat ? it->second.intValue : 0;
+    if (it == values_.end()) return nullptr;
+    recent_[slot] = &*it;
+    return &it->second;
+}
+
+int SqliteSettingsStore::getInt(std::string_view key) const {
+    const Value* v = find(key);
+    return v && !v->isFloat ? v->intValue : 0;
 }
 
 float SqliteSettingsStore::getFloat(std::string_view key) const {
-    auto it = values_.find(key);
-    return it != values_.end() && it->second.isFloat ? it->second.floatValue : 0.0f;
+    const Value* v = find(key);
+    return v && v->isFloat ? v->floatValue : 0.0f;
 }
 
 bool SqliteSettingsStore::setInt(std::string_view key, int value) {

@@ -3,6 +3,7 @@
 // gather in memory and go to disk together at each commit.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -121,6 +122,7 @@ class SqliteSettingsStore final : public SettingsStore {
     static StoreOpenResult openUnlocked(const std::string& path, StoreUse use, bool lockHeld);
     static StoreOpenResult detachedCopy(const std::string& path, const std::string& why);
     bool write(std::string_view key, const Value& value);
+    const Value* find(std::string_view key) const;
     bool writePending(std::string& error);
     bool commitOnce(std::string& error);
     bool foldLog(std::string& error);
@@ -130,6 +132,10 @@ class SqliteSettingsStore final : public SettingsStore {
     sqlite::Db db_;
     sqlite::Stmt upsert_;
     Values values_;
+    // The game reads the same few keys every frame, and a walk through hundreds of keys cost
+    // more than the reading frame's own sums. Nothing is ever erased from values_, so an
+    // entry once found stays where it is for the store's life.
+    mutable std::array<const Values::value_type*, 16> recent_{};
     // Written since the last commit; values_ already shows them.
     Values pending_;
     std::string path_;
