@@ -143,11 +143,19 @@ void playArea::Update() {
 }
 
 void playArea::showBonus() {
-    if (CollectBonus_2x_TXT)
-        CollectBonus_2x_TXT->text =
-            std::to_string(wrappingMul(Final_Collect_RWD_Value, VIDEO_MTR_Multiply));
-    if (Video_Multiply_TXT)
-        Video_Multiply_TXT->text = "VIDEO x" + std::to_string(VIDEO_MTR_Multiply);
+    BonusText& b = bonusText_;
+    if (!b.known || b.reward != Final_Collect_RWD_Value || b.multiply != VIDEO_MTR_Multiply) {
+        b.known = true;
+        b.reward = Final_Collect_RWD_Value;
+        b.multiply = VIDEO_MTR_Multiply;
+        b.bonus = std::to_string(wrappingMul(b.reward, b.multiply));
+        b.video = "VIDEO x" + std::to_string(b.multiply);
+    }
+    // Written every frame as before, so a text set elsewhere is still put right at once.
+    if (CollectBonus_2x_TXT && CollectBonus_2x_TXT->text != b.bonus)
+        CollectBonus_2x_TXT->text = b.bonus;
+    if (Video_Multiply_TXT && Video_Multiply_TXT->text != b.video)
+        Video_Multiply_TXT->text = b.video;
 }
 
 void playArea::describe(Fields<playArea>& f) {

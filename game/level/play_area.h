@@ -86,6 +86,14 @@ class playArea final : public Behaviour {
     Sequence Wait_GameStart();
     void showEffect(const std::vector<Ref<GameObject>>& pool);
     void showBonus();  // reward times the meter on the bonus label
+    // The bonus labels' texts as last worked out, and the values they were worked out from:
+    // written out again only when a value moves.
+    struct BonusText {
+        bool known = false;
+        int reward = 0, multiply = 0;
+        std::string bonus, video;
+    };
+    BonusText bonusText_;
 
     // The result tally and the reward's timed steps (level_result.cpp).
     Sequence Wait_Win_Couting_Check();

@@ -51,8 +51,13 @@ void Player::ProcessMove() {
     if (isWin) playClip(clips::run_aim);
     if (!IS_DEAD_ANIM) {
         Transform& t = transform();
-        t.setPosition(t.position() + t.forward() * ((speed + incrementOfSpeed) * dt));
-        const Vector3 p = t.position();
+        Vector3 p = t.position() + t.forward() * ((speed + incrementOfSpeed) * dt);
+        // A root stands exactly where it is put, so the run and the glide make one move; under
+        // a parent the position is worked back out from the local one, and is read back.
+        if (t.parent()) {
+            t.setPosition(p);
+            p = t.position();
+        }
         if (IS_Center) {
             startPos.x = Mathf::Lerp(startPos.x, kCentreLine, kCentreGlideRate * dt);
         } else if (Swipe_Step) {

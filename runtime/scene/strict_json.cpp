@@ -67,10 +67,11 @@ class StrictSax {
     bool end_array() { return close(); }
 
     bool key(std::string& k) {
-        Json* top = stack_.back();
-        segments_.back() = escapeToken(k);
-        if (top->contains(k)) return fail("duplicate key \"" + k + "\" (each key may appear once)");
-        slot_ = &(*top)[k];
+        Level& top = levels_.back();
+        auto [it, fresh] = top.json->get_ref<Json::object_t&>().try_emplace(std::move(k));
+        top.key = &it->first;
+        if (!fresh) return fail("duplicate key \"" + it->first + "\" (each key may appear once)");
+        slot_ = &it->second;
         return true;
     }
 
@@ -92,15 +93,26 @@ class StrictSax {
     }
 
   private:
-    std::vector<Json*> stack_;
-    std::vector<std::string> segments_;  // per open container: the child being read
-    Json* slot_ = nullptr;               // where an object's next value goes
+    // An open container and, for an object, the key of the member being read (the key as
+    // stored in the object, so nothing is copied per member). The pointer is worked out only
+    // when a fault needs it: an array's child being read is its last element while a child
+    // container is open, and the next one otherwise.
+    struct Level {
+        Json* json;
+        const std::string* key = nullptr;
+    };
+    std::vector<Level> levels_;
+    Json* slot_ = nullptr;  // where an object's next value goes
 
     std::string pointer() const {
         std::string p;
-        for (const auto& s : segments_) {
+        for (std::size_t i = 0; i < levels_.size(); ++i) {
             p += '/';
-            p += s;
+            const Json& j = *levels_[i].json;
+            if (j.is_array())
+                p += std::to_string(j.size() - (i + 1 < levels_.size() ? 1 : 0));
+            else if (levels_[i].key)
+                p += escapeToken(*levels_[i].key);
         }
         return p;
     }
@@ -110,11 +122,11 @@ class StrictSax {
         return false;
     }
     Json* place(Json&& v) {
-        if (stack_.empty()) {
+        if (levels_.empty()) {
             root = std::move(v);
             return &root;
         }
-        Json* top = stack_.back();
+        Json* top = levels_.back().json;
         if (top->is_array()) {
             top->push_back(std::move(v));
             return &top->back();
@@ -122,27 +134,18 @@ class StrictSax {
         *slot_ = std::move(v);
         return slot_;
     }
-    void advance() {
-        if (!stack_.empty() && stack_.back()->is_array())
-            segments_.back() = std::to_string(stack_.back()->size());
-    }
     bool put(Json&& v) {
         place(std::move(v));
-        advance();
         return true;
     }
     bool open(Json&& v) {
-        if (static_cast<int>(stack_.size()) >= kMaxDepth)
+        if (static_cast<int>(levels_.size()) >= kMaxDepth)
             return fail("nesting deeper than " + std::to_string(kMaxDepth) + " levels");
-        Json* placed = place(std::move(v));
-        stack_.push_back(placed);
-        segments_.push_back(placed->is_array() ? "0" : "");
+        levels_.push_back({place(std::move(v))});
         return true;
     }
     bool close() {
-        stack_.pop_back();
-        segments_.pop_back();
-        advance();
+        levels_.pop_back();
         return true;
     }
 };

@@ -120,6 +120,11 @@ bool TrajectoryPredictor::pathMayMeet(const Box* boxes, int count, float slack) 
     // finite) is answered yes, for the cast to judge.
     const auto meets = [&](Vector3 a, Vector3 b) {
         if (!a.isFinite() || !b.isFinite()) return true;
+        // Most of a flight is on its way to the nearest box: going on in z and still short of
+        // it, the segment meets none, as the full test below would find.
+        if (byZ && first < count && !(b.z < a.z) && boxes[first].lo.z > b.z + slack &&
+            !(boxes[first].hi.z < a.z - slack))
+            return false;
         const Vector3 lo{std::min(a.x, b.x) - slack, std::min(a.y, b.y) - slack,
                          std::min(a.z, b.z) - slack};
         const Vector3 hi{std::max(a.x, b.x) + slack, std::max(a.y, b.y) + slack,

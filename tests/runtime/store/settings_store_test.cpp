@@ -95,6 +95,25 @@ TEST(SqliteSettingsStore, AbsentKeysReadZero) {
     EXPECT_EQ(store->getInt("never"), 0);
 }
 
+// Keys of one length ending in one letter share a place among the recently read; each must
+// still read its own value, including one written after it was read as absent.
+TEST(SqliteSettingsStore, KeysAlikeInLengthAndEndingReadTheirOwnValues) {
+    auto store = SqliteSettingsStore::openInMemory();
+    ASSERT_NE(store, nullptr);
+    const char* keys[] = {"LEVEL_A", "SCORE_A", "TOTAL_A", "LEVEL_B", "XX"};
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(store->setInt(keys[i], round * 10 + i)) << keys[i];
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(store->getInt(keys[i]), round * 10 + i) << keys[i] << " round " << round;
+        EXPECT_EQ(store->getInt(keys[4]), round == 0 ? 0 : 5) << "read before its write";
+        ASSERT_TRUE(store->setFloat(keys[4], 5.0f));
+        EXPECT_EQ(store->getInt(keys[4]), 0) << "now a float";
+        EXPECT_EQ(store->getFloat(keys[4]), 5.0f);
+        ASSERT_TRUE(store->setInt(keys[4], 5));
+    }
+}
+
 TEST(SqliteSettingsStore, EntriesAreSortedByKeyBytesAndCarryTheirKind) {
     TempDir dir;
     const std::string path = dir.file("settings.db");
