@@ -471,10 +471,17 @@ const SqliteSettingsStore::Value* SqliteSettingsStore::find(std::string_view key
     const std::size_t slot =
         (key.size() * 31u + (key.empty() ? 0u : static_cast<unsigned char>(key.back()))) %
         recent_.size();
-    if (const Values::value_type* e = recent_[slot]; e && e->first == key) return &e->second;
+    Recent& r = recent_[slot];
+    if (r.found && r.found->first == key) return &r.found->second;
+    if (r.absentKnown && r.absent == key) return nullptr;
     auto it = values_.find(key);
-    if (it == values_.end()) return nullptr;
-    recent_[slot] = &*it;
+    if (it == values_.end()) {
+        r.absent.assign(key);
+        r.absentKnown = true;
+        return nullptr;
+    }
+    r.found = &*it;
+    r.absentKnown = false;
     return &it->second;
 }
 
@@ -526,6 +533,8 @@ bool SqliteSettingsStore::write(std::string_view key, const Value& value) {
             it->second = value;
         } else {
             map->emplace(std::string(key), value);
+            if (map == &values_)
+                for (Recent& r : recent_) r.absentKnown = false;
         }
     }
     return true;

@@ -135,7 +135,14 @@ class SqliteSettingsStore final : public SettingsStore {
     // The game reads the same few keys every frame, and a walk through hundreds of keys cost
     // more than the reading frame's own sums. Nothing is ever erased from values_, so an
     // entry once found stays where it is for the store's life.
-    mutable std::array<const Values::value_type*, 16> recent_{};
+    // A key found absent is kept too (keys the game asks after before any write are common),
+    // until a write adds a key.
+    struct Recent {
+        const Values::value_type* found = nullptr;
+        bool absentKnown = false;
+        std::string absent;
+    };
+    mutable std::array<Recent, 16> recent_{};
     // Written since the last commit; values_ already shows them.
     Values pending_;
     std::string path_;
