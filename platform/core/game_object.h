@@ -185,8 +185,9 @@ class Transform final : public Component {
     void setLocalScale(Vector3 s);
     void setLocalEulerAngles(Vector3 deg) { setLocalRotation(Quaternion::Euler(deg)); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
+    // A root's own values are its world ones; no call is made for them.
+    Vector3 position() const { return parent_ ? positionFromParent() : localPosition_; }
+    Quaternion rotation() const { return parent_ ? rotationFromParent() : localRotation_; }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     Vector3 lossyScale() const;
     void setPosition(Vector3 p);
@@ -242,6 +243,10 @@ class Transform final : public Component {
     friend class World;
     friend class GameObject;
     void touched(bool reshaped);
+    void touchedWatched(bool reshaped);
+    void touchedKeeping(bool keepPosition, bool keepRotation, bool reshaped);
+    Vector3 positionFromParent() const;
+    Quaternion rotationFromParent() const;
     void stampWatchedBelow(std::uint32_t stamp, bool reshaped);
     void tellWatchers(bool reshaped) const {
         for (TransformWatcher* w = watcherList_; w; w = w->nextWatcher_)

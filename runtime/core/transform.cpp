@@ -1,6 +1,7 @@
 // Transform hierarchy maths. World values are derived from the parent chain on demand; the
 // change stamp lets mirrors (physics bodies) skip transforms that did not move.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/game_object.h"
 
@@ -10,6 +11,10 @@ namespace {
 std::uint32_t g_stampCounter = 0;
 std::uint32_t g_hierarchyCounter = 0;
 std::uint32_t g_watchedChanges = 0;
+
+bool sameBits(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+}
 }  // namespace
 
 // A transform with something watched at or below it holds its true stamp (the latest change to
@@ -20,10 +25,32 @@ void Transform::touched(bool reshaped) {
     // Past four billion changes the count wraps; it never gives the mark of a value not worked out.
     if (++g_stampCounter == kNotWorkedOut) g_stampCounter = 1;
     stamp_ = g_stampCounter;
-    if (!watchedBelow_) return;
+    if (watchedBelow_) touchedWatched(reshaped);
+}
+
+// Kept out of touched(), so that a change to a transform nothing watches (most decor) costs
+// only its stamp.
+[[gnu::noinline]] void Transform::touchedWatched(bool reshaped) {
     ++g_watchedChanges;
     tellWatchers(reshaped);
     stampWatchedBelow(stamp_, reshaped);
+}
+
+// A change to this transform alone that leaves its own world position (or rotation) as it was
+// keeps that value, worked out, under the new stamp: a pickup that only swings, or a collider
+// that only slides, does not walk up its hierarchy again at the next read. Only a watched
+// transform holds its true stamp without a climb to its ancestors, which would cost more than
+// the walk it might spare; a root keeps no world values at all.
+void Transform::touchedKeeping(bool keepPosition, bool keepRotation, bool reshaped) {
+    if (!watchedBelow_ || !parent_) {
+        touched(reshaped);
+        return;
+    }
+    const bool position = keepPosition && positionStamp_ == stamp_;
+    const bool rotation = keepRotation && rotationStamp_ == stamp_;
+    touched(reshaped);
+    if (position) positionStamp_ = stamp_;
+    if (rotation) rotationStamp_ = stamp_;
 }
 
 void Transform::stampWatchedBelow(std::uint32_t stamp, bool reshaped) {
@@ -106,20 +133,24 @@ void Transform::detachFromParent() {
 
 void Transform::setLocalPosition(Vector3 p) {
     localPosition_ = p;
-    touched(false);
+    touchedKeeping(false, true, false);
 }
 void Transform::setLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
-    touched(false);
+    touchedKeeping(true, false, false);
 }
 void Transform::setLocalScale(Vector3 s) {
     localScale_ = s;
-    touched(true);
+    touchedKeeping(true, true, true);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
-    return parent_ ? parent_->TransformPoint(p) : p;
+    const Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+    if (!parent_) return p;
+    // A point that lands on this transform's own origin goes on up exactly as the origin does:
+    // its world position is kept between reads.
+    if (sameBits(p, localPosition_)) return positionFromParent();
+    return parent_->TransformPoint(p);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -129,8 +160,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(r.z, localScale_.z)};
 }
 
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
+Vector3 Transform::positionFromParent() const {
     const std::uint32_t stamp = changeStamp();
     if (stamp != positionStamp_) {
         worldPosition_ = parent_->TransformPoint(localPosition_);
@@ -139,8 +169,7 @@ Vector3 Transform::position() const {
     return worldPosition_;
 }
 
-Quaternion Transform::rotation() const {
-    if (!parent_) return localRotation_;
+Quaternion Transform::rotationFromParent() const {
     const std::uint32_t stamp = changeStamp();
     if (stamp != rotationStamp_) {
         worldRotation_ = parent_->rotation() * localRotation_;

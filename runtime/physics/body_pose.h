@@ -11,10 +11,18 @@
 
 namespace bl {
 
+// The seven values in one test, as isFinite in bullet_convert.h does it: every body and moved
+// collider passes here each step.
+inline bool isFinitePose(Vector3 p, Quaternion q) {
+    return p.x * 0.0f + p.y * 0.0f + p.z * 0.0f + q.x * 0.0f + q.y * 0.0f + q.z * 0.0f +
+               q.w * 0.0f ==
+           0.0f;
+}
+
 inline bool frameOf(const Transform& t, btTransform& out) {
     const Vector3 p = t.position();
     const Quaternion q = t.rotation();
-    if (!p.isFinite() || !q.isFinite()) return false;
+    if (!isFinitePose(p, q)) return false;
     out = toBt(p, q);
     return true;
 }
@@ -23,7 +31,7 @@ inline bool colliderFrame(const Collider& c, btTransform& out) {
     const Transform& t = c.transform();
     const Vector3 p = t.TransformPoint(c.center());
     const Quaternion q = t.rotation();
-    if (!p.isFinite() || !q.isFinite()) return false;
+    if (!isFinitePose(p, q)) return false;
     out = toBt(p, q);
     return true;
 }

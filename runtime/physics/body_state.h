@@ -56,6 +56,9 @@ struct ColliderBody final : TransformWatcher {
     int childIndex = -1;                                   // index in the body's compound shape
     std::uint64_t order = 0;  // when it joined the world: the order every sync takes them in
     bool listed = false;      // on the world's list to sync
+    // A scale or parent change has reached it since the last sync: only then can its lossy
+    // scale differ from the one its shape was built at.
+    bool reshaped = false;
     bool needsBuild = true;
     bool reportedBadPose = false;
 };

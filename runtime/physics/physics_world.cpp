@@ -144,6 +144,7 @@ void PhysicsWorld::colliderEnabled(Collider& c) {
 }
 
 void ColliderBody::transformMoved(bool reshaped) {
+    if (reshaped) this->reshaped = true;
     // A solid part on its body's own object moves with the body: only a new scale or parent
     // is news to it (the sync would find nothing else to do).
     if (!reshaped && !needsBuild && rider && !object &&
@@ -289,12 +290,14 @@ void PhysicsWorld::syncColliders() {
         const Transform& t = *cb.transform;
         const std::uint32_t stamp = t.watchedStamp();  // watched while in this world
         const bool moved = stamp != cb.stamp;
+        const bool reshaped = cb.reshaped;
+        cb.reshaped = false;
         if (!cb.needsBuild) {
             if (!sameFields(c, cb.key))
                 cb.needsBuild = true;
             else if (!moved)
                 continue;
-            else if (!(t.lossyScale() == cb.key.scale))
+            else if (reshaped && !(t.lossyScale() == cb.key.scale))
                 cb.needsBuild = true;
             // A rigidbody on the collider's own object stays its rigidbody however the
             // hierarchy changes; otherwise a move may have been a change of parent.
@@ -362,18 +365,22 @@ void PhysicsWorld::pushStatic(ColliderBody& cb) {
     cb.stamp = c.transform().changeStamp();
     // Bullet does not wake what a static object leaves or reaches, so a crate resting on a
     // floor that code moves away would hang in the air: wake what the old and new places touch.
-    btVector3 lo, hi, newLo, newHi;
-    cb.object->getCollisionShape()->getAabb(cb.object->getWorldTransform(), lo, hi);
-    cb.object->getCollisionShape()->getAabb(frame, newLo, newHi);
-    lo.setMin(newLo);
-    hi.setMax(newHi);
+    // With no body asleep there is nothing to wake, and the two boxes are not worked out.
+    const bool mayWake = sleepers_ != 0;
+    btVector3 lo, hi;
+    if (mayWake) {
+        btVector3 newLo, newHi;
+        cb.object->getCollisionShape()->getAabb(cb.object->getWorldTransform(), lo, hi);
+        cb.object->getCollisionShape()->getAabb(frame, newLo, newHi);
+        lo.setMin(newLo);
+        hi.setMax(newHi);
+    }
     cb.object->setWorldTransform(frame);
     dynamics_->updateSingleAabb(cb.object.get());
-    wakeBodiesWithin(lo, hi);
+    if (mayWake) wakeBodiesWithin(lo, hi);
 }
 
 void PhysicsWorld::wakeBodiesWithin(const btVector3& lo, const btVector3& hi) {
-    if (sleepers_ == 0) return;  // nothing to wake: the walk would find no body asleep
     for (auto& p : bodies_) {
         btRigidBody* b = p->body.get();
         if (!b || b->isActive() || b->isStaticOrKinematicObject()) continue;

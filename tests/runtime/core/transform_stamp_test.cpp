@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -174,10 +176,31 @@ TEST(TransformStamps, WatchedChangeStampMovesOnlyWhenAWatchedTransformMoves) {
     }
 }
 
-// World values are kept between reads; after every kind of change each read must give,
-// bit for bit, what the walk up the hierarchy gives, whether or not anything is watched.
+// The walk up the hierarchy that kept world values stand in for, worked out afresh each time.
+Vector3 walkPoint(const Transform& t, Vector3 local) {
+    const Vector3 p = t.localPosition() + t.localRotation() * Vector3::Scale(t.localScale(), local);
+    return t.parent() ? walkPoint(*t.parent(), p) : p;
+}
+Quaternion walkRotation(const Transform& t) {
+    return t.parent() ? walkRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// World values are kept between reads, and carried over a change that leaves them as they were;
+// after every kind of change each read must give, bit for bit, what the walk up the hierarchy
+// gives, whether or not anything is watched. Points on a transform's own origin go up through
+// its kept position, so points at signed zeros are read too.
 TEST(TransformWorldValues, ReadsAfterEachChangeMatchTheWalkUpTheHierarchy) {
     const std::vector<std::pair<const char*, std::function<void(Tree&)>>> changes = {
+        {"negative zeros at the root and on one axis below",
+         [](Tree& x) {
+             x.t["root"]->setLocalPosition({-0.0f, -0.0f, -0.0f});
+             x.t["a"]->setLocalPosition({0.0f, -0.0f, 0.0f});
+             x.t["d"]->setLocalPosition({0.0f, 1.5f, -0.0f});
+         }},
         {"root moved",
          [](Tree& x) {
              x.t["root"]->setPosition({1.0f, 2.0f, 3.0f});
@@ -194,6 +217,20 @@ TEST(TransformWorldValues, ReadsAfterEachChangeMatchTheWalkUpTheHierarchy) {
          [](Tree& x) {
              x.t["c"]->setLocalPosition({0.25f, -1.0f, 4.0f});
          }},
+        {"c swung in place",
+         [](Tree& x) {
+             x.t["c"]->setLocalEulerAngles({0.0f, 0.0f, 12.5f});
+         }},
+        {"c swung, then its grandparent moved",
+         [](Tree& x) {
+             x.t["c"]->setLocalEulerAngles({0.0f, 0.0f, -7.0f});
+             x.t["a"]->setLocalPosition({-2.0f, 0.5f, 1.0f});
+         }},
+        {"b slid, then its parent turned",
+         [](Tree& x) {
+             x.t["b"]->setLocalPosition({0.0f, 1.0f, -0.5f});
+             x.t["a"]->setLocalEulerAngles({0.0f, -20.0f, 0.0f});
+         }},
         {"root turned",
          [](Tree& x) {
              x.t["root"]->setEulerAngles({0.0f, 90.0f, 0.0f});
@@ -207,7 +244,12 @@ TEST(TransformWorldValues, ReadsAfterEachChangeMatchTheWalkUpTheHierarchy) {
              (void)x.t["c"]->position();
              x.t["b"]->setParent(x.t["a"], false);
          }},
+        {"b scaled without bound",
+         [](Tree& x) {
+             x.t["b"]->setLocalScale({std::numeric_limits<float>::infinity(), 1.0f, 1.0f});
+         }},
     };
+    const Vector3 points[] = {{0.0f, 0.0f, 0.0f}, {-0.0f, 0.0f, -0.0f}, {0.5f, -1.0f, 2.0f}};
     for (bool watchC : {false, true}) {
         SCOPED_TRACE(watchC ? "c watched" : "nothing watched");
         Tree x;
@@ -221,13 +263,13 @@ TEST(TransformWorldValues, ReadsAfterEachChangeMatchTheWalkUpTheHierarchy) {
             change(x);
             for (const auto& [name, tr] : x.t) {
                 const Transform* p = tr->parent();
-                EXPECT_EQ(tr->position(),
-                          p ? p->TransformPoint(tr->localPosition()) : tr->localPosition())
-                    << name;
-                std::function<Quaternion(const Transform&)> walk = [&](const Transform& t) {
-                    return t.parent() ? walk(*t.parent()) * t.localRotation() : t.localRotation();
-                };
-                EXPECT_EQ(tr->rotation(), walk(*tr)) << name;
+                const Vector3 position =
+                    p ? walkPoint(*p, tr->localPosition()) : tr->localPosition();
+                EXPECT_TRUE(sameBits(tr->position(), position)) << name;
+                EXPECT_TRUE(sameBits(tr->rotation(), walkRotation(*tr))) << name;
+                for (const Vector3& local : points)
+                    EXPECT_TRUE(sameBits(tr->TransformPoint(local), walkPoint(*tr, local)))
+                        << name << " at " << local.x << ", " << local.y << ", " << local.z;
             }
         }
     }
