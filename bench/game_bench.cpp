@@ -2,7 +2,8 @@
 //   - loading the level scene "PlayArea" (read, checked and built, physics objects made);
 //   - the frame of a running level played by the skilled autopilot, at levels 1 and 10:
 //     median, 95th percentile and heap allocations per frame, from the level's first frame to
-//     its result;
+//     its result, and apart those of its first second (where the Start() calls and the recycled
+//     storage's reserve take theirs) and those after it;
 //   - a 10-level skilled run as `brainlane sim --levels 10 --autopilot skilled` plays it: game
 //     seconds per wall second, and heap allocations per frame of each level.
 // Each figure is one "FIGURE" line so bench/compare can quote it.
@@ -158,11 +159,11 @@ bool figureLevel(bl::JsonSceneSource& assets, int level) {
     std::printf(
         "FIGURE level %d (shown as %d) frame, skilled autopilot: median %.1f us, p95 %.1f us, %.2f "
         "heap allocations a frame over %ld frames, %.3f after its first second (%ld in %ld "
-        "frames)\n",
+        "frames), %ld in the first second\n",
         level, shown, at(micros, 0.5), at(micros, 0.95),
         static_cast<double>(allocations) / static_cast<double>(frames), frames,
         lateFrames ? static_cast<double>(lateAllocations) / static_cast<double>(lateFrames) : 0.0,
-        lateAllocations, lateFrames);
+        lateAllocations, lateFrames, allocations - lateAllocations);
     return true;
 }
 

@@ -37,6 +37,8 @@ void giveStorage(void* at, std::size_t bytes) noexcept;
 // left for what the running level spawns; a load may allocate, a running frame should not.
 // Kept storage blocks are not held back the same way: a pool that kept them past every load
 // held each size's busiest moment for ever, and a 1,000-level soak's heap crept up 5%.
+// Instead, once the built scene's first frame has run, each size used since the last build
+// gets a small fixed reserve from the heap, so the level's first spawns find blocks waiting.
 class BuildingScene {
   public:
     BuildingScene() noexcept;
@@ -45,6 +47,10 @@ class BuildingScene {
     BuildingScene& operator=(const BuildingScene&) = delete;
 };
 bool buildingScene() noexcept;
+// Called by the world as each frame starts; tops up the reserve when one is due.
+void frameStarting();
+// How many given-back blocks wait for a request of this size.
+std::size_t waitingStorage(std::size_t bytes) noexcept;
 
 // The same blocks for the small lists every object carries (its components, its children).
 template <class T>

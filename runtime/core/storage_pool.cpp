@@ -9,6 +9,14 @@
 //   and with spawn counts that vary from level to level those peaks crept up over a long run
 //   (a 1,000-level soak's heap grew 1.8%); a capped list keeps a running level off the heap
 //   and bounds what it holds.
+// - A scene build takes kept blocks like anything else, so the first spawn of each kind in a
+//   level used to find its class emptied by the build. Once the new scene's first frame has
+//   run, each class of up to 512 bytes used since the last such point is topped up to
+//   kReserve blocks from the heap. Not at the end of the build itself: a level's first Start() may
+//   switch whole groups of colliders off and on again, which overflows a class's list and would
+//   throw a reserve away. The reserve is the same at every level, so it cannot creep the way
+//   holding blocks back from builds did (kept past every build, each class held its busiest moment:
+//   a 1,000-level soak's heap grew 5-11%).
 // - The kept blocks are listed in an array inside the pool, not linked through the blocks
 //   themselves: the whole block stays poisoned under AddressSanitizer, and the leak checker,
 //   which does not read poisoned memory, still sees a pointer to every kept block. A block
@@ -18,6 +26,7 @@
 //   destroy is still caught although the memory is not freed.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "platform/core/object.h"
@@ -46,13 +55,23 @@ constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargest = 2048;
 constexpr std::size_t kClasses = kLargest / kGranule;
 constexpr std::size_t kKept = 64;
+// What a level's spawns take from one class before its own objects give any back: 12 at
+// most in skilled play of all ten levels. Random play, with more shots and shards, takes up
+// to 28 from one class and may still reach the heap now and then.
+constexpr std::uint32_t kReserve = 16;
+// Spawned objects and their parts are small (320 bytes at most); the larger classes serve
+// lists that a build grows, and a rare one, reserved once, would be held for good.
+constexpr std::size_t kReservedClasses = 512 / kGranule;
+static_assert(kReserve <= kKept);
 
 // Per class, a stack of kept blocks: the last one given back is the next one handed out, while
 // it is most likely still in the cache.
 struct Pool {
     void* kept[kClasses][kKept] = {};
     std::uint32_t count[kClasses] = {};
-    int building = 0;  // scenes being built (nested loads count); see BuildingScene
+    bool used[kReservedClasses] = {};  // taken from since the last top-up
+    int building = 0;                  // scenes being built (nested loads count); see BuildingScene
+    int framesToTopUp = 0;             // frame starts until the reserve is topped up; 0: none due
 };
 
 Pool& pool() {
@@ -68,6 +87,7 @@ void* takeStorage(std::size_t n) {
     if (n > kLargest) return ::operator new(n);
     const std::size_t cls = (n - 1) / kGranule;
     Pool& p = pool();
+    if (cls < kReservedClasses) p.used[cls] = true;
     // Always the class's full size, so the block can serve any size of its class later.
     if (p.count[cls] == 0) return ::operator new((cls + 1) * kGranule);
     void* b = p.kept[cls][--p.count[cls]];
@@ -93,6 +113,38 @@ void giveStorage(void* at, std::size_t n) noexcept {
     BL_POISON(at, (cls + 1) * kGranule);
 }
 
+namespace {
+// New blocks go under the ones already kept: those were given back last and are still warm
+// in the cache, and the next request gets them, as it would have without the top-up.
+void topUp(Pool& p) {
+    for (std::size_t cls = 0; cls < kReservedClasses; ++cls) {
+        if (!p.used[cls]) continue;
+        p.used[cls] = false;
+        const std::uint32_t have = p.count[cls];
+        if (have >= kReserve) continue;
+        const std::uint32_t add = kReserve - have;
+        void** list = p.kept[cls];
+        std::memmove(list + add, list, have * sizeof(void*));
+        const std::size_t size = (cls + 1) * kGranule;
+        for (std::uint32_t i = 0; i < add; ++i) {
+            list[i] = ::operator new(size);
+            BL_POISON(list[i], size);
+        }
+        p.count[cls] = kReserve;
+    }
+}
+}  // namespace
+
+void frameStarting() {
+    Pool& p = pool();
+    if (p.framesToTopUp > 0 && --p.framesToTopUp == 0) topUp(p);
+}
+
+std::size_t waitingStorage(std::size_t n) noexcept {
+    if (n == 0) n = 1;
+    return n > kLargest ? 0 : pool().count[(n - 1) / kGranule];
+}
+
 bool buildingScene() noexcept {
     return pool().building > 0;
 }
@@ -102,7 +154,9 @@ BuildingScene::BuildingScene() noexcept {
 }
 
 BuildingScene::~BuildingScene() {
-    --pool().building;
+    Pool& p = pool();
+    // The start of the frame after the scene's first one: its Start() calls have run.
+    if (--p.building == 0) p.framesToTopUp = 2;
 }
 
 }  // namespace bl::detail

@@ -263,6 +263,7 @@ void World::step(float unscaledSeconds) {
     ++frameCount_;
     unscaledTime_ += unscaledSeconds;
     time_ += deltaTime_;
+    detail::frameStarting();
 
     settle();
 

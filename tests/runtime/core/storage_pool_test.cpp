@@ -1,7 +1,8 @@
 // The recycled storage behind objects, components and sequence frames: blocks come back to
 // the next request of their size, never overlap a live block, and a block given back is not
 // readable (under AddressSanitizer), so a use after destroy is still caught. A class keeps
-// only so many blocks, and the ones it keeps are not leaks to the leak checker.
+// only so many blocks, the ones it keeps are not leaks to the leak checker, and a scene's
+// first frame leaves a reserve for the level's first spawns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "runtime/core/world.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -63,6 +66,106 @@ TEST(StoragePool, SizesShareABlockOnlyWithinOneClass) {
     detail::giveStorage(same, 48);
 }
 
+// Takes every block waiting for this size, so a case starts from a class a build emptied.
+std::vector<void*> takeAllWaiting(std::size_t bytes) {
+    std::vector<void*> taken;
+    while (detail::waitingStorage(bytes) > 0) taken.push_back(detail::takeStorage(bytes));
+    return taken;
+}
+
+void giveAll(std::vector<void*>& blocks, std::size_t bytes) {
+    for (void* b : blocks) detail::giveStorage(b, bytes);
+    blocks.clear();
+}
+
+// A level's first spawns find blocks waiting although its build took every kept one: the
+// reserve comes once the scene's first frame has run (its Start() calls may switch whole
+// groups off and on, and a reserve made before them could be spent or pushed out there),
+// only for the small sizes a level spawns, and once per build.
+TEST(StoragePool, AClassABuildEmptiedGetsAReserveOnceTheScenesFirstFrameHasRun) {
+    struct Case {
+        std::size_t bytes;
+        bool reserved;
+    };
+    const Case cases[] = {{24, true}, {200, true}, {512, true}, {528, false}, {2048, false}};
+    std::size_t reserve = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::vector<void*> scene;
+        {
+            const detail::BuildingScene building;
+            scene = takeAllWaiting(c.bytes);
+            scene.push_back(detail::takeStorage(c.bytes));
+        }
+        detail::frameStarting();  // the scene's first frame
+        EXPECT_EQ(detail::waitingStorage(c.bytes), 0u) << "topped up before the first frame ran";
+        detail::frameStarting();
+        const std::size_t waiting = detail::waitingStorage(c.bytes);
+        if (!c.reserved) {
+            EXPECT_EQ(waiting, 0u);
+        } else {
+            EXPECT_GT(waiting, 0u);
+            if (reserve) {
+                EXPECT_EQ(waiting, reserve) << "every small size gets the same reserve";
+            }
+            reserve = waiting;
+        }
+        std::vector<void*> level = takeAllWaiting(c.bytes);
+        detail::frameStarting();
+        EXPECT_EQ(detail::waitingStorage(c.bytes), 0u) << "one top-up per build, not per frame";
+        // The reserve's blocks are whole and apart from the scene's live ones.
+        for (std::size_t i = 0; i < level.size(); ++i)
+            std::memset(level[i], static_cast<int>(i + 1), c.bytes);
+        for (void* b : scene) std::memset(b, 0, c.bytes);
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            const auto* p = static_cast<const unsigned char*>(level[i]);
+            ASSERT_EQ(p[0], static_cast<unsigned char>(i + 1)) << "block " << i;
+            ASSERT_EQ(p[c.bytes - 1], static_cast<unsigned char>(i + 1)) << "block " << i;
+        }
+        giveAll(level, c.bytes);
+        giveAll(scene, c.bytes);
+    }
+}
+
+// The reserve goes under what is already kept: a block given back just before the top-up is
+// still the next one handed out.
+TEST(StoragePool, TheTopUpLeavesTheLastBlockGivenBackOnTop) {
+    std::vector<void*> scene;
+    {
+        const detail::BuildingScene building;
+        scene = takeAllWaiting(96);
+        scene.push_back(detail::takeStorage(96));
+    }
+    void* warm = scene.back();
+    scene.pop_back();
+    detail::giveStorage(warm, 96);
+    detail::frameStarting();
+    detail::frameStarting();
+    ASSERT_GT(detail::waitingStorage(96), 1u);
+    void* next = detail::takeStorage(96);
+    EXPECT_EQ(next, warm);
+    detail::giveStorage(next, 96);
+    giveAll(scene, 96);
+}
+
+class Spark : public Behaviour {};
+
+// The world itself tops the reserve up as its frames start.
+TEST(StoragePool, AWorldTopsTheReserveUpAfterABuiltScenesFirstFrame) {
+    World world;
+    std::vector<void*> scene;
+    {
+        const detail::BuildingScene building;
+        world.createObject("Built", nullptr, true).addComponent<Spark>();
+        scene = takeAllWaiting(sizeof(Spark));
+    }
+    world.step(1.0f / 60.0f);
+    EXPECT_EQ(detail::waitingStorage(sizeof(Spark)), 0u);
+    world.step(1.0f / 60.0f);
+    EXPECT_GT(detail::waitingStorage(sizeof(Spark)), 0u);
+    giveAll(scene, sizeof(Spark));
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // Blocks waiting for reuse are reachable from the pool itself, so the leak checker does not
 // report them; a first design linked them through their own (poisoned) memory, which the
@@ -70,9 +173,17 @@ TEST(StoragePool, SizesShareABlockOnlyWithinOneClass) {
 TEST(StoragePool, BlocksWaitingForReuseAreNotLeaks) {
     for (std::size_t bytes : {24u, 200u, 2048u}) {
         std::vector<void*> live;
-        for (int i = 0; i < 20; ++i) live.push_back(detail::takeStorage(bytes));
+        {
+            const detail::BuildingScene building;  // followed by a reserve's top-up below
+            for (int i = 0; i < 20; ++i) live.push_back(detail::takeStorage(bytes));
+        }
         for (void* p : live) detail::giveStorage(p, bytes);
         live.clear();
+        live.shrink_to_fit();
+        takeAllWaiting(bytes).swap(live);
+        detail::frameStarting();
+        detail::frameStarting();
+        giveAll(live, bytes);
         live.shrink_to_fit();
     }
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "kept blocks reported as leaked";
