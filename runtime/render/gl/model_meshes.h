@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "runtime/render/mesh_winding.h"
 #include "runtime/render/view_projection.h"
 
 namespace bl {
@@ -19,6 +20,7 @@ struct GlModel {
     unsigned vao = 0, vbo = 0;
     int count = 0;
     float boundsMin[3] = {0, 0, 0}, boundsMax[3] = {0, 0, 0};
+    Winding winding = Winding::Open;
 };
 
 struct ModelInstance {

@@ -5,13 +5,14 @@
 
 #include <vector>
 
+#include "runtime/render/mesh_winding.h"
 #include "runtime/render/primitive.h"
 
 namespace bl {
 
 // Eight floats a vertex (x, y, z, nx, ny, nz, u, v), three vertices a triangle: each box face
-// holds the whole texture, the sphere wraps it once around. The renderer draws both sides, so
-// the winding does not matter.
+// holds the whole texture, the sphere wraps it once around. The box winds outwards, the sphere
+// inwards (mesh_winding.h); the square is open and is drawn from both sides.
 inline constexpr int kFloatsPerVertex = 8;
 std::vector<float> primitiveVertices(Primitive p);
 
@@ -23,11 +24,13 @@ class PrimitiveMeshes {
     PrimitiveMeshes(const PrimitiveMeshes&) = delete;
     PrimitiveMeshes& operator=(const PrimitiveMeshes&) = delete;
     void draw(Primitive p) const;
+    Winding winding(Primitive p) const { return winding_[static_cast<int>(p)]; }
 
   private:
     unsigned vao_[kPrimitives] = {};
     unsigned vbo_[kPrimitives] = {};
     int count_[kPrimitives] = {};
+    Winding winding_[kPrimitives] = {};
 };
 
 }  // namespace bl

@@ -193,6 +193,19 @@ float largestExtent(const Mat4& m) {
     return best;
 }
 
+// The winding on screen of the faces a camera outside a shape can see, GL_CW or GL_CCW; 0 when
+// either side may show (an open mesh, a shape squashed flat). Camera space keeps the world's
+// handedness (x right, y up, z ahead), so a face wound outwards shows clockwise; a mirroring
+// matrix turns every face round.
+unsigned shownFace(Winding winding, const Mat4& m) {
+    if (winding == Winding::Open) return 0;
+    const float* a = m.m;
+    const float det = a[0] * (a[5] * a[10] - a[6] * a[9]) - a[4] * (a[1] * a[10] - a[2] * a[9]) +
+                      a[8] * (a[1] * a[6] - a[2] * a[5]);
+    if (!(std::fabs(det) > 0.0f) || !std::isfinite(det)) return 0;
+    return (det > 0.0f) == (winding == Winding::Outward) ? GL_CW : GL_CCW;
+}
+
 // Scenery this far behind the camera is never seen; ahead, the fog's end hides it.
 constexpr float kSceneryBehind = 25.0f, kSceneryAhead = 280.0f;
 // The ground beside the road: wide enough that its edge stays in the fog.
@@ -338,6 +351,19 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
         blending = on;
     };
+    // The far side of a closed opaque shape is hidden by its near side, but the software
+    // renderer would still fill it pixel by pixel first whenever it comes earlier in the mesh.
+    glDisable(GL_CULL_FACE);
+    unsigned culling = 0;  // the winding kept, 0 for none
+    auto cull = [&](unsigned face) {
+        if (face == culling) return;
+        if (!face)
+            glDisable(GL_CULL_FACE);
+        else if (!culling)
+            glEnable(GL_CULL_FACE);
+        if (face) glFrontFace(face);
+        culling = face;
+    };
     // A theme's sky is drawn after everything solid, only where nothing stands: on the software
     // renderer a full-screen pass under the scene cost as much as the scene.
     auto drawThemeSky = [&] {
@@ -353,6 +379,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         blend(false);
+        cull(0);
         glUseProgram(gradientProgram_);
         glUniform3f(glGetUniformLocation(gradientProgram_, "uTop"), theme->skyTop.r,
                     theme->skyTop.g, theme->skyTop.b);
@@ -393,7 +420,6 @@ void SceneRenderer::draw(const World& world, int width, int height) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(modelProgram_);
     glUniformMatrix4fv(glGetUniformLocation(modelProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
@@ -435,7 +461,10 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
         glUniformMatrix3fv(p.normal, 1, GL_FALSE, normal);
         glUniformMatrix4fv(p.model, 1, GL_FALSE, model.m);
-        blend(color.a < 1.0f || tex.seeThrough);
+        const bool blended = color.a < 1.0f || tex.seeThrough;
+        blend(blended);
+        // What shows through a see-through shape includes its own far side.
+        cull(blended ? 0 : shownFace(meshes_->winding(primitive), model));
         if (tex.id) glBindTexture(GL_TEXTURE_2D, tex.id);
         glUniform2f(p.offset, offset.x, offset.y);
         glUniform4f(p.color, color.r, color.g, color.b, color.a);
@@ -446,15 +475,22 @@ void SceneRenderer::draw(const World& world, int width, int height) {
 
     // Models are gathered by name and drawn a batch each: opaque ones before the first
     // see-through item, since those must blend over everything solid.
+    // Each batch is split by the faces its copies show (mirrored copies show the other
+    // winding); an open model keeps every copy in the last, two-sided list.
+    static constexpr unsigned kShownFaces[3] = {GL_CW, GL_CCW, 0};
     struct Batch {
         const GlModel* model = nullptr;
-        std::vector<ModelInstance> copies;
+        std::vector<ModelInstance> copies[3];
     };
     std::map<std::string, Batch, std::less<>> batches;  // by name: the same order every frame
-    auto batchOf = [&](const std::string& name, const GlModel* m) -> std::vector<ModelInstance>& {
+    auto batchOf = [&](const std::string& name, const GlModel* m) -> Batch& {
         Batch& b = batches[name];
         b.model = m;
-        return b.copies;
+        return b;
+    };
+    auto addCopy = [](Batch& b, const Mat4& transform, Color paint) {
+        const unsigned face = shownFace(b.model->winding, transform);
+        b.copies[face == GL_CW ? 0 : face == GL_CCW ? 1 : 2].push_back({transform, paint});
     };
     // The ground on both sides of the road, just under it, following the camera; drawn after
     // the solid scene so the depth test spares it where the road and the rest cover it.
@@ -477,7 +513,12 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         glUseProgram(modelProgram_);
         glDepthMask(GL_TRUE);
         blend(false);
-        for (auto& [name, b] : batches) models_->draw(*b.model, b.copies);
+        for (auto& [name, b] : batches)
+            for (int k = 0; k < 3; ++k) {
+                if (b.copies[k].empty()) continue;
+                cull(kShownFaces[k]);
+                models_->draw(*b.model, b.copies[k]);
+            }
         batches.clear();
     };
     if (theme) {
@@ -488,7 +529,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
             places_->laidTheme = named->theme;
             places_->laidOrigin = origin;
         }
-        std::vector<ModelInstance>* last = nullptr;
+        Batch* last = nullptr;
         const std::string* lastName = nullptr;
         float radius = 0, height = 0;
         for (const SceneryPiece& p : places_->pieces) {
@@ -507,7 +548,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
             if (!last) continue;  // a missing model has been named; its row is left out
             const float r = radius * p.scale;
             if (outsideSphere(p.position + Vector3{0, height * p.scale, 0}, r)) continue;
-            last->push_back({p.transform, p.paint});
+            addCopy(*last, p.transform, p.paint);
         }
     }
 
@@ -524,6 +565,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
             flushed = true;
         }
         if (!item.text.empty()) {
+            cull(0);
             drawText(item, viewProj);
             continue;
         }
@@ -533,9 +575,10 @@ void SceneRenderer::draw(const World& world, int width, int height) {
                 if (seeThrough) {
                     glUseProgram(modelProgram_);
                     glDepthMask(GL_FALSE);
+                    cull(0);
                     models_->draw(*m, {{item.model, item.color}});
                 } else {
-                    batchOf(item.mesh, m).push_back({item.model, item.color});
+                    addCopy(batchOf(item.mesh, m), item.model, item.color);
                 }
                 continue;
             }
@@ -551,6 +594,8 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         }
     }
     glDepthMask(GL_TRUE);
+    cull(0);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
     glUseProgram(0);
     words_->endFrame();

@@ -161,6 +161,48 @@ TEST_F(SceneRenderTest, NearerShapeHidesFartherOne) {
     EXPECT_TRUE(isRed(at(kWidth / 2, kHeight / 2)));
 }
 
+// Only the faces turned towards the camera are drawn of a closed shape; a shape mirrored by a
+// negative scale turns its faces round and must still show its outside, from every side.
+TEST_F(SceneRenderTest, AMirroredShapeLooksAsItDoesUnmirrored) {
+    std::string error;
+    view = DesktopView::create(error, BRAINLANE_ASSET_DIR);
+    ASSERT_TRUE(view) << error;
+    Material white = makeMaterial("White", Color::white());
+    addCamera();
+    struct Case {
+        const char* mesh;
+        Vector3 mirror;
+    };
+    const Case cases[] = {{"Cube", {-1, 1, 1}},
+                          {"Cube", {1, -1, -1}},
+                          {"Sphere", {1, 1, -1}},
+                          {"Tower", {-1, 1, 1}},
+                          {"Tree_Pine", {1, 1, -1}}};
+    for (const Case& c : cases) {
+        GameObject& g = addShape(c.mesh, {0, -0.3f, 4}, white, c.mesh);
+        g.transform().setEulerAngles({25, 40, 0});
+        g.transform().setLocalScale({1.6f, 1.6f, 1.6f});
+        draw();
+        const std::vector<std::uint8_t> plain = pixels;
+        g.transform().setLocalScale({1.6f * c.mirror.x, 1.6f * c.mirror.y, 1.6f * c.mirror.z});
+        draw();
+        // A mirrored mesh splits its faces into triangles along other diagonals and rounds
+        // its edges' pixels its own way; its faces are the same.
+        int differ = 0, shape = 0;
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            int most = 0;
+            for (int k = 0; k < 3; ++k)
+                most = std::max(most, std::abs(pixels[i + k] - plain[i + k]));
+            differ += most > 6;
+            shape += std::abs(plain[i] - byte(sky.color.r)) > 1;
+        }
+        EXPECT_GT(shape, kWidth * kHeight / 10) << c.mesh << " fills part of the view";
+        EXPECT_LT(differ, kWidth * kHeight / 100)
+            << c.mesh << " mirrored " << c.mirror.x << " " << c.mirror.y << " " << c.mirror.z;
+        g.setActive(false);
+    }
+}
+
 TEST_F(SceneRenderTest, SeeThroughShapeListedFirstStillBlendsOverWhatLiesBehind) {
     Material glass = makeMaterial("Glass", Color(0, 0, 1, 0.5f));
     addCamera();
