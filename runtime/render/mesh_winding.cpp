@@ -83,4 +83,16 @@ Winding meshWinding(const std::vector<float>& vertices, std::size_t stride) {
     return Winding::Open;
 }
 
+bool flatNormals(const std::vector<float>& vertices, std::size_t stride, std::size_t normalAt) {
+    if (stride < normalAt + 3) return false;
+    const std::size_t triangles = vertices.size() / (stride * 3);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const float* n = &vertices[t * 3 * stride + normalAt];
+        for (std::size_t k = 1; k < 3; ++k)
+            for (std::size_t i = 0; i < 3; ++i)
+                if (n[k * stride + i] != n[i]) return false;
+    }
+    return triangles > 0;
+}
+
 }  // namespace bl

@@ -20,4 +20,9 @@ enum class Winding { Open, Outward, Inward };
 // `vertices` holds `stride` floats a vertex, the position first, three vertices a triangle.
 Winding meshWinding(const std::vector<float>& vertices, std::size_t stride);
 
+// True when the three normals of every triangle are the same (the normal `normalAt` floats
+// into each vertex): such a face has one light all over, worked out at its corners. False for
+// a list with no triangles or no room for a normal.
+bool flatNormals(const std::vector<float>& vertices, std::size_t stride, std::size_t normalAt);
+
 }  // namespace bl

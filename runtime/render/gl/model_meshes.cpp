@@ -67,6 +67,7 @@ const GlModel* ModelMeshes::get(const std::string& name) {
     glBindVertexArray(0);
     m.count = static_cast<int>(mesh.vertexCount());
     m.winding = meshWinding(mesh.vertices, kModelFloatsPerVertex);
+    m.flat = flatNormals(mesh.vertices, kModelFloatsPerVertex, 3);
     for (int k = 0; k < 3; ++k) {
         m.boundsMin[k] = mesh.boundsMin[k];
         m.boundsMax[k] = mesh.boundsMax[k];

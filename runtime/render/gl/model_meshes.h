@@ -21,6 +21,7 @@ struct GlModel {
     int count = 0;
     float boundsMin[3] = {0, 0, 0}, boundsMax[3] = {0, 0, 0};
     Winding winding = Winding::Open;
+    bool flat = false;  // every face's normals agree (flatNormals)
 };
 
 struct ModelInstance {

@@ -92,6 +92,7 @@ PrimitiveMeshes::PrimitiveMeshes() {
         const std::vector<float> data = primitiveVertices(static_cast<Primitive>(i));
         count_[i] = static_cast<int>(data.size() / kFloatsPerVertex);
         winding_[i] = meshWinding(data, kFloatsPerVertex);
+        flat_[i] = flatNormals(data, kFloatsPerVertex, 3);
         glBindVertexArray(vao_[i]);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_[i]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),

@@ -25,12 +25,14 @@ class PrimitiveMeshes {
     PrimitiveMeshes& operator=(const PrimitiveMeshes&) = delete;
     void draw(Primitive p) const;
     Winding winding(Primitive p) const { return winding_[static_cast<int>(p)]; }
+    bool flat(Primitive p) const { return flat_[static_cast<int>(p)]; }
 
   private:
     unsigned vao_[kPrimitives] = {};
     unsigned vbo_[kPrimitives] = {};
     int count_[kPrimitives] = {};
     Winding winding_[kPrimitives] = {};
+    bool flat_[kPrimitives] = {};
 };
 
 }  // namespace bl

@@ -27,22 +27,45 @@ namespace {
 
 constexpr float kTiledExtent = 4.0f;
 // The shape programs' switches, as bits of a variant number; words are a variant of their own.
-constexpr int kTextured = 1, kWorldUv = 2, kStriped = 4, kWords = 8;
+// kRound: a mesh whose normals turn across its faces (the sphere), lit pixel by pixel.
+constexpr int kTextured = 1, kWorldUv = 2, kStriped = 4, kRound = 8, kWords = 16;
 
-const char* kVertex = R"(#version 330 core
+// A face whose three normals agree has one light and one tiling plane all over, so a flat
+// mesh gets both from its corners: the same picture for less work on each of its pixels.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uMvp;
 uniform mat4 uModel;
 uniform mat3 uNormal;
-out vec3 vNormal;
+uniform vec3 uEye;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec2 vUv;
+#if ROUND
+out vec3 vNormal;
 out vec3 vWorld;
+#else
+out vec3 vLit;
+out vec3 vEye;
+#endif
 void main() {
-    vNormal = uNormal * aNormal;
+    vec3 world = (uModel * vec4(aPos, 1.0)).xyz;
     vUv = aUv;
-    vWorld = (uModel * vec4(aPos, 1.0)).xyz;
+#if ROUND
+    vNormal = uNormal * aNormal;
+    vWorld = world;
+#else
+    vec3 n = normalize(uNormal * aNormal);
+    vLit = uAmbient + uLightColor * abs(dot(n, uLightDir));
+#if WORLD_UV
+    vec3 a = abs(n);
+    vUv = (a.y >= a.x && a.y >= a.z ? world.xz : (a.x >= a.z ? world.zy : world.xy)) / 4.0;
+#endif
+    vEye = world - uEye;
+#endif
     gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
@@ -53,9 +76,14 @@ void main() {
 // it): on the software renderer a branch not taken still costs every pixel, and words' discard
 // would keep every other shape from skipping the pixels already hidden.
 const char* kSolidFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
+#if ROUND
+in vec3 vNormal;
 in vec3 vWorld;
+#else
+in vec3 vLit;
+in vec3 vEye;
+#endif
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec2 uOffset;
@@ -72,12 +100,16 @@ void main() {
     fragColor = uColor * texture(uTexture, vUv);
     if (fragColor.a < 0.02) discard;
 #else
+#if ROUND
     vec3 n = normalize(vNormal);
     vec3 lit = uAmbient + uLightColor * abs(dot(n, uLightDir));
+#else
+    vec3 lit = vLit;
+#endif
     vec4 c = uColor;
 #if TEXTURE
     vec2 uv = vUv;
-#if WORLD_UV
+#if WORLD_UV && ROUND
     vec3 a = abs(n);
     uv = (a.y >= a.x && a.y >= a.z ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy)) / 4.0;
 #endif
@@ -87,24 +119,31 @@ void main() {
     if (mod(gl_FragCoord.x + gl_FragCoord.y, 18.0) < 7.0) c.rgb = mix(c.rgb, vec3(1.0), 0.45);
 #endif
     // Far things fade into the air, so the road ends in haze rather than at an edge.
-    float fog = uFog.y > uFog.x ? clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+#if ROUND
+    float far = distance(vWorld, uEye);
+#else
+    float far = length(vEye);
+#endif
+    float fog = uFog.y > uFog.x ? clamp((far - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
     fragColor = vec4(mix(c.rgb * lit, uFogColor, fog), c.a);
 #endif
 }
 )";
 
-// The fragment source of variant `v` (kTextured, kWorldUv, kStriped bits; kWords alone).
-std::string solidFragment(int v) {
+// The switches of variant `v` (kTextured, kWorldUv, kStriped, kRound bits; kWords alone),
+// then `body`. Words take their corners as they come, as a round mesh does.
+std::string solidSource(int v, const char* body) {
     std::string s = "#version 330 core\n";
     s += "#define TEXT " + std::to_string(v == kWords ? 1 : 0) + "\n";
     s += "#define TEXTURE " + std::to_string(v & kTextured ? 1 : 0) + "\n";
     s += "#define WORLD_UV " + std::to_string(v & kWorldUv ? 1 : 0) + "\n";
     s += "#define STRIPED " + std::to_string(v & kStriped ? 1 : 0) + "\n";
-    return s + kSolidFragment;
+    s += "#define ROUND " + std::to_string(v & kRound || v == kWords ? 1 : 0) + "\n";
+    return s + body;
 }
 
 // Models: many copies a draw call, each with its own matrix and paint colour.
-const char* kModelVertex = R"(#version 330 core
+const char* kModelVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -114,22 +153,48 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aPaint;
 uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#if ROUND
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
+#else
+out vec3 vShade;
+out float vAlpha;
+out vec3 vEye;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vNormal = mat3(model) * aNormal;
     vec4 world = model * vec4(aPos, 1.0);
+    vec4 color = vec4(mix(aColor.rgb, aPaint.rgb, aColor.a), aPaint.a);
+#if ROUND
+    vNormal = mat3(model) * aNormal;
     vWorld = world.xyz;
-    vColor = vec4(mix(aColor.rgb, aPaint.rgb, aColor.a), aPaint.a);
+    vColor = color;
+#else
+    // A flat model's face is one colour in one light: worked out at its corners.
+    vec3 n = normalize(mat3(model) * aNormal);
+    vec3 lit = uAmbient + uLightColor * max(dot(n, uLightDir), 0.0) + 0.15 * uLightColor * max(-dot(n, uLightDir), 0.0);
+    vShade = color.rgb * lit;
+    vAlpha = color.a;
+    vEye = world.xyz - uEye;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
-const char* kModelFragment = R"(#version 330 core
+const char* kModelFragment = R"(
+#if ROUND
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
+#else
+in vec3 vShade;
+in float vAlpha;
+in vec3 vEye;
+#endif
 uniform vec3 uEye;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -138,12 +203,25 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
+#if ROUND
     vec3 n = normalize(vNormal);
     vec3 lit = uAmbient + uLightColor * max(dot(n, uLightDir), 0.0) + 0.15 * uLightColor * max(-dot(n, uLightDir), 0.0);
-    float fog = uFog.y > uFog.x ? clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
-    fragColor = vec4(mix(vColor.rgb * lit, uFogColor, fog), vColor.a);
+    vec3 shade = vColor.rgb * lit;
+    float alpha = vColor.a;
+    float far = distance(vWorld, uEye);
+#else
+    vec3 shade = vShade;
+    float alpha = vAlpha;
+    float far = length(vEye);
+#endif
+    float fog = uFog.y > uFog.x ? clamp((far - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+    fragColor = vec4(mix(shade, uFogColor, fog), alpha);
 }
 )";
+
+std::string modelSource(bool round, const char* body) {
+    return std::string("#version 330 core\n#define ROUND ") + (round ? "1" : "0") + "\n" + body;
+}
 
 // The sky: the sky material's picture stretched over the screen, top row at the top.
 const char* kSkyVertex = R"(#version 330 core
@@ -263,7 +341,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error, Texture
     static_assert(kWords + 1 == kSolids);
     for (int v = 0; v < kSolids && why.empty(); ++v) {
         Solid& p = r->solids_[v];
-        p.id = compileProgram(kVertex, solidFragment(v).c_str(), why);
+        p.id = compileProgram(solidSource(v, kVertex).c_str(),
+                              solidSource(v, kSolidFragment).c_str(), why);
         if (!p.id) break;
         p.mvp = glGetUniformLocation(p.id, "uMvp");
         p.normal = glGetUniformLocation(p.id, "uNormal");
@@ -277,8 +356,10 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error, Texture
     if (why.empty()) r->skyProgram_ = compileProgram(kSkyVertex, kSkyFragment, why);
     if (r->skyProgram_)
         r->gradientProgram_ = compileProgram(kGradientVertex, kGradientFragment, why);
-    if (r->gradientProgram_) r->modelProgram_ = compileProgram(kModelVertex, kModelFragment, why);
-    if (!r->skyProgram_ || !r->gradientProgram_ || !r->modelProgram_) {
+    for (int round = 0; round < 2 && r->gradientProgram_ && why.empty(); ++round)
+        r->modelPrograms_[round] = compileProgram(modelSource(round, kModelVertex).c_str(),
+                                                  modelSource(round, kModelFragment).c_str(), why);
+    if (!r->skyProgram_ || !r->gradientProgram_ || !r->modelPrograms_[0] || !r->modelPrograms_[1]) {
         error = "scene renderer: " + why;
         return nullptr;
     }
@@ -297,7 +378,7 @@ SceneRenderer::~SceneRenderer() {
     models_.reset();
     meshes_.reset();
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-    for (unsigned p : {modelProgram_, gradientProgram_, skyProgram_})
+    for (unsigned p : {modelPrograms_[0], modelPrograms_[1], gradientProgram_, skyProgram_})
         if (p) glDeleteProgram(p);
     for (const Solid& p : solids_)
         if (p.id) glDeleteProgram(p.id);
@@ -421,9 +502,11 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(modelProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(modelProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
-    setAir(modelProgram_, air, eyePos);
+    for (unsigned p : modelPrograms_) {
+        glUseProgram(p);
+        glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
+        setAir(p, air, eyePos);
+    }
     for (const Solid& p : solids_) {
         glUseProgram(p.id);
         setAir(p.id, air, eyePos);
@@ -448,6 +531,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         // a unit box's half diagonal, scaled
         return outsideSphere({model.m[12], model.m[13], model.m[14]}, largestExtent(model) * 0.87f);
     };
+    auto useModelProgram = [&](const GlModel& m) { glUseProgram(modelPrograms_[m.flat ? 0 : 1]); };
     auto drawPrimitive = [&](const Mat4& model, Primitive primitive, const std::string& texture,
                              Vector2 offset, bool striped, Color color) {
         const Mat4 mvp = viewProj * model;
@@ -456,7 +540,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         const GlTexture& tex = textures_.get(texture);
         const int variant = (tex.id ? kTextured : 0) |
                             (tex.id && largestExtent(model) > kTiledExtent ? kWorldUv : 0) |
-                            (striped ? kStriped : 0);
+                            (striped ? kStriped : 0) | (meshes_->flat(primitive) ? 0 : kRound);
         const Solid& p = use(variant);
         glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
         glUniformMatrix3fv(p.normal, 1, GL_FALSE, normal);
@@ -510,15 +594,16 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     };
     auto flushModels = [&] {
         if (batches.empty()) return;
-        glUseProgram(modelProgram_);
         glDepthMask(GL_TRUE);
         blend(false);
-        for (auto& [name, b] : batches)
+        for (auto& [name, b] : batches) {
+            useModelProgram(*b.model);
             for (int k = 0; k < 3; ++k) {
                 if (b.copies[k].empty()) continue;
                 cull(kShownFaces[k]);
                 models_->draw(*b.model, b.copies[k]);
             }
+        }
         batches.clear();
     };
     if (theme) {
@@ -573,7 +658,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         if (!item.mesh.empty()) {
             if (const GlModel* m = models_->get(item.mesh)) {
                 if (seeThrough) {
-                    glUseProgram(modelProgram_);
+                    useModelProgram(*m);
                     glDepthMask(GL_FALSE);
                     cull(0);
                     models_->draw(*m, {{item.model, item.color}});

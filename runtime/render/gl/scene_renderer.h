@@ -43,16 +43,17 @@ class SceneRenderer {
     void drawText(const DrawItem& item, const Mat4& viewProj);
     TextureCache& textures_;
     struct Places;
-    // The programs of shapes and words: one for each mix of a picture, world tiling and
-    // stripes, then the words' own.
+    // The programs of shapes and words: one for each mix of a picture, world tiling, stripes
+    // and normals that turn across a face, then the words' own.
     struct Solid {
         unsigned id = 0;
         int mvp = -1, normal = -1, model = -1, color = -1, offset = -1;
     };
-    static constexpr int kSolids = 9;
+    static constexpr int kSolids = 17;
     const Solid& use(int variant);
     Solid solids_[kSolids];
-    unsigned skyProgram_ = 0, skyVao_ = 0, gradientProgram_ = 0, modelProgram_ = 0;
+    unsigned skyProgram_ = 0, skyVao_ = 0, gradientProgram_ = 0;
+    unsigned modelPrograms_[2] = {};  // flat faces, then normals that turn across a face
     std::unique_ptr<PrimitiveMeshes> meshes_;
     std::unique_ptr<ModelMeshes> models_;
     std::unique_ptr<Places> places_;

@@ -55,6 +55,10 @@ TEST(MeshWinding, ClosedSurfacesTellOutsideFromInsideAndAnythingElseIsOpen) {
         if (nudged[i] == 1 && nudged[i + 1] == 1 && nudged[i + 2] == 1) nudged[i] += 1e-5f;
     // A sliver two of whose corners join covers nothing and keeps the box closed.
     const std::vector<float> sliver = {0, 0, 0, 1, 0, 0, 1.00001f, 1e-6f, 0};
+    // The last face (two triangles) wound the other way round.
+    const std::vector<float> box = unitBox();
+    const std::vector<float> turned =
+        joined({box.begin(), box.end() - 18}, reversed({box.end() - 18, box.end()}));
     struct Case {
         const char* what;
         std::vector<float> triangles;
@@ -69,10 +73,7 @@ TEST(MeshWinding, ClosedSurfacesTellOutsideFromInsideAndAnythingElseIsOpen) {
         {"two boxes wound both ways", joined(reversed(unitBox()), unitBox(3)), Winding::Open},
         {"two boxes wound inwards", joined(reversed(unitBox()), reversed(unitBox(3))),
          Winding::Inward},
-        {"box with one face turned",
-         joined(withoutLastTriangle(withoutLastTriangle(unitBox())),
-                reversed({unitBox().end() - 18, unitBox().end()})),
-         Winding::Open},
+        {"box with one face turned", turned, Winding::Open},
         {"flat square", square, Winding::Open},
         {"square drawn from both sides", sheet, Winding::Open},
         {"corner nudged within the join", nudged, Winding::Outward},
@@ -82,7 +83,6 @@ TEST(MeshWinding, ClosedSurfacesTellOutsideFromInsideAndAnythingElseIsOpen) {
     for (const Case& c : cases) EXPECT_EQ(meshWinding(c.triangles, 3), c.expected) << c.what;
     // Extra floats after each position (normals, colours) are stepped over.
     std::vector<float> wide;
-    const std::vector<float> box = unitBox();
     for (std::size_t i = 0; i < box.size(); i += 3)
         wide.insert(wide.end(), {box[i], box[i + 1], box[i + 2], 9, 9});
     EXPECT_EQ(meshWinding(wide, 5), Winding::Outward);
@@ -95,6 +95,23 @@ TEST(MeshWinding, BuiltInShapesWindAsTheRendererAssumes) {
     EXPECT_EQ(meshWinding(primitiveVertices(Primitive::Box), kFloatsPerVertex), Winding::Outward);
     EXPECT_EQ(meshWinding(primitiveVertices(Primitive::Sphere), kFloatsPerVertex), Winding::Inward);
     EXPECT_EQ(meshWinding(primitiveVertices(Primitive::Quad), kFloatsPerVertex), Winding::Open);
+}
+
+// A face lit once at its corners must have one normal: a box's and a square's faces do, a
+// sphere's turn across every face, and one bent corner is enough to keep a mesh round.
+TEST(MeshWinding, FlatNormalsOnlyWhereEveryFaceHasOne) {
+    EXPECT_TRUE(flatNormals(primitiveVertices(Primitive::Box), kFloatsPerVertex, 3));
+    EXPECT_TRUE(flatNormals(primitiveVertices(Primitive::Quad), kFloatsPerVertex, 3));
+    EXPECT_FALSE(flatNormals(primitiveVertices(Primitive::Sphere), kFloatsPerVertex, 3));
+    std::vector<float> bent = primitiveVertices(Primitive::Box);
+    bent[bent.size() - kFloatsPerVertex + 3] += 1e-4f;  // the last corner's normal
+    EXPECT_FALSE(flatNormals(bent, kFloatsPerVertex, 3));
+    // Two triangles each flat in itself, facing different ways, are flat.
+    const std::vector<float> two = {0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1,
+                                    0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0};
+    EXPECT_TRUE(flatNormals(two, 6, 3));
+    EXPECT_FALSE(flatNormals(two, 6, 4)) << "no room for a normal";
+    EXPECT_FALSE(flatNormals({}, 6, 3)) << "no triangles";
 }
 
 // The scenery that fills most of a frame is made of closed parts, so its hidden faces are
