@@ -37,8 +37,9 @@ void giveStorage(void* at, std::size_t bytes) noexcept;
 // left for what the running level spawns; a load may allocate, a running frame should not.
 // Kept storage blocks are not held back the same way: a pool that kept them past every load
 // held each size's busiest moment for ever, and a 1,000-level soak's heap crept up 5%.
-// Instead, once the built scene's first frame has run, each size used since the last build
-// gets a small fixed reserve from the heap, so the level's first spawns find blocks waiting.
+// Instead, once the built scene's first frame has run, each small size used since the last
+// such top-up gets a fixed reserve from the heap, so the level's first spawns find blocks
+// waiting.
 class BuildingScene {
   public:
     BuildingScene() noexcept;

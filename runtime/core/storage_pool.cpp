@@ -11,12 +11,12 @@
 //   and bounds what it holds.
 // - A scene build takes kept blocks like anything else, so the first spawn of each kind in a
 //   level used to find its class emptied by the build. Once the new scene's first frame has
-//   run, each class of up to 512 bytes used since the last such point is topped up to
-//   kReserve blocks from the heap. Not at the end of the build itself: a level's first Start() may
-//   switch whole groups of colliders off and on again, which overflows a class's list and would
-//   throw a reserve away. The reserve is the same at every level, so it cannot creep the way
-//   holding blocks back from builds did (kept past every build, each class held its busiest moment:
-//   a 1,000-level soak's heap grew 5-11%).
+//   run, each class of up to 512 bytes used since the last such point is topped up to its
+//   reserve from the heap. Not at the end of the build itself: a level's first Start() may
+//   switch whole groups of colliders off and on again, which overflows a class's list and
+//   would throw a reserve away. The reserve is the same at every level, so it cannot creep
+//   the way holding blocks back from builds did (kept past every build, each class held its
+//   busiest moment: a 1,000-level soak's heap grew 5-11%).
 // - The kept blocks are listed in an array inside the pool, not linked through the blocks
 //   themselves: the whole block stays poisoned under AddressSanitizer, and the leak checker,
 //   which does not read poisoned memory, still sees a pointer to every kept block. A block
@@ -24,6 +24,7 @@
 // - Main thread only, like the handle table: every object lives on the main thread.
 // - Under AddressSanitizer a block is poisoned while it waits for reuse, so a use after
 //   destroy is still caught although the memory is not freed.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -55,10 +56,14 @@ constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargest = 2048;
 constexpr std::size_t kClasses = kLargest / kGranule;
 constexpr std::size_t kKept = 64;
-// What a level's spawns take from one class before its own objects give any back: 12 at
-// most in skilled play of all ten levels. Random play, with more shots and shards, takes up
-// to 28 from one class and may still reach the heap now and then.
+// What a level's spawns take from one class before its own objects give any back: at least
+// kReserve blocks, and for the small classes as many as fit in kReserveBytes, since the
+// frames of timed sequences and the lists of spawned objects share them (64-byte blocks: up
+// to 32 in skilled play). With these, skilled play of 20 seeds x 10 levels takes nothing
+// from the heap after a scene's first second. Random and casual play, with more shots and
+// shards, take up to 28 collider records in a level and may still reach the heap.
 constexpr std::uint32_t kReserve = 16;
+constexpr std::size_t kReserveBytes = 2048;
 // Spawned objects and their parts are small (320 bytes at most); the larger classes serve
 // lists that a build grows, and a rare one, reserved once, would be held for good.
 constexpr std::size_t kReservedClasses = 512 / kGranule;
@@ -114,6 +119,12 @@ void giveStorage(void* at, std::size_t n) noexcept {
 }
 
 namespace {
+std::uint32_t reserveOf(std::size_t cls) {
+    const std::size_t blocks = kReserveBytes / ((cls + 1) * kGranule);
+    return static_cast<std::uint32_t>(
+        std::min<std::size_t>(kKept, std::max<std::size_t>(kReserve, blocks)));
+}
+
 // New blocks go under the ones already kept: those were given back last and are still warm
 // in the cache, and the next request gets them, as it would have without the top-up.
 void topUp(Pool& p) {
@@ -121,8 +132,9 @@ void topUp(Pool& p) {
         if (!p.used[cls]) continue;
         p.used[cls] = false;
         const std::uint32_t have = p.count[cls];
-        if (have >= kReserve) continue;
-        const std::uint32_t add = kReserve - have;
+        const std::uint32_t want = reserveOf(cls);
+        if (have >= want) continue;
+        const std::uint32_t add = want - have;
         void** list = p.kept[cls];
         std::memmove(list + add, list, have * sizeof(void*));
         const std::size_t size = (cls + 1) * kGranule;
@@ -130,7 +142,7 @@ void topUp(Pool& p) {
             list[i] = ::operator new(size);
             BL_POISON(list[i], size);
         }
-        p.count[cls] = kReserve;
+        p.count[cls] = want;
     }
 }
 }  // namespace

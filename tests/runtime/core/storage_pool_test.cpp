@@ -88,7 +88,6 @@ TEST(StoragePool, AClassABuildEmptiedGetsAReserveOnceTheScenesFirstFrameHasRun) 
         bool reserved;
     };
     const Case cases[] = {{24, true}, {200, true}, {512, true}, {528, false}, {2048, false}};
-    std::size_t reserve = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         std::vector<void*> scene;
@@ -105,10 +104,6 @@ TEST(StoragePool, AClassABuildEmptiedGetsAReserveOnceTheScenesFirstFrameHasRun) 
             EXPECT_EQ(waiting, 0u);
         } else {
             EXPECT_GT(waiting, 0u);
-            if (reserve) {
-                EXPECT_EQ(waiting, reserve) << "every small size gets the same reserve";
-            }
-            reserve = waiting;
         }
         std::vector<void*> level = takeAllWaiting(c.bytes);
         detail::frameStarting();
