@@ -139,6 +139,16 @@ void RaceTrace::crossed(Runner& winner, float finishZ, double now) {
     }
 }
 
+void RaceTrace::crossFinish(Runner& r, float z, double now) {
+    const float farthest = z + kFinishReach;
+    for (std::size_t i = 0; i < marks_.size() && !(marks_[i].z > farthest); ++i)
+        if (marks_[i].finish && !r.crossed[i] && z + reach(marks_[i]) >= marks_[i].z &&
+            marks_[i].object && marks_[i].object->activeInHierarchy()) {
+            r.crossed[i] = true;
+            crossed(r, marks_[i].z, now);
+        }
+}
+
 void RaceTrace::frame(World& world, double now) {
     if (!active_) return;
     if (!raceStart_)
@@ -147,6 +157,12 @@ void RaceTrace::frame(World& world, double now) {
     for (Runner& r : runners_) {
         if (!r.at) continue;
         const Vector3 p = r.at->position();
+        // With nobody reading, only the finish line's crossing counts: the level lines' race
+        // clock needs it, while lanes, deaths, holds, zones and sides would only be printed.
+        if (!out_) {
+            crossFinish(r, p.z, now);
+            continue;
+        }
         const int lane = laneOf(p.x);
         if (lane != r.lane && std::fabs(p.x - static_cast<float>(lane)) < 0.1f) {
             line(now, r.who, "lane " + std::to_string(r.lane) + " -> " + std::to_string(lane));
@@ -178,12 +194,13 @@ void RaceTrace::frame(World& world, double now) {
             }
     }
     for (Runner& r : runners_) r.stoppedBefore = r.runner.state().stopped;
+    if (!out_) return;
     for (System& s : systems_) {
         if (!s.system.present()) continue;
         const bool red = s.system.red();
         if (red == s.red) continue;
         s.red = red;
-        if (!out_ || !s.system.shown()) continue;
+        if (!s.system.shown()) continue;
         const std::string side = s.name + " at z " + at(s.z) + " turns " + (red ? "red" : "green");
         const std::string who = hitBy(world, s);
         if (who.empty())
@@ -191,7 +208,6 @@ void RaceTrace::frame(World& world, double now) {
         else
             line(now, who, "hits a target: " + side);
     }
-    if (!out_) return;
     // New balls in flight, tagged as one runner's balls.
     std::erase_if(balls_, [](const Ref<GameObject>& b) { return !b; });
     for (const auto& up : world.objects()) {

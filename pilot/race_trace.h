@@ -68,6 +68,7 @@ class RaceTrace {
     std::optional<double> finish(bool player) const;
     std::string hitBy(World& world, const System& s) const;
     void crossed(Runner& winner, float finishZ, double now);
+    void crossFinish(Runner& r, float z, double now);
     static float reach(const Mark& m);
 
     std::ostream* out_;

@@ -1,5 +1,8 @@
 #include "game/arithmetic/collect_object.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration.h"
 #include "game/common/spawn.h"
@@ -22,19 +25,35 @@ void Collect_Object::Start() {
         model->transform().setParent(&transform(), true);
 }
 
+// The rocking moves the roll alone: the yaw and pitch part of the turn is built once and kept
+// while those two angles keep their bits, and the roll is put after it just as a turn built
+// from all three angles puts it, so the pose comes out the same to the bit.
+Quaternion Collect_Object::rocked() {
+    const std::uint32_t x = std::bit_cast<std::uint32_t>(angle.x);
+    const std::uint32_t y = std::bit_cast<std::uint32_t>(angle.y);
+    if (!tiltKept_ || x != tiltX_ || y != tiltY_) {
+        tilt_ = Quaternion::AngleAxis(angle.y, Vector3::up()) *
+                Quaternion::AngleAxis(angle.x, Vector3::right());
+        tiltX_ = x;
+        tiltY_ = y;
+        tiltKept_ = true;
+    }
+    return tilt_ * Quaternion::AngleAxis(angle.z, Vector3::forward());
+}
+
 void Collect_Object::Update() {
     // Paused or slowed, the pickup holds still and later resumes where it stopped.
     if (Time::timeScale() != 1.0f) return;
     if (Left) {
         angle.z += Value;
-        transform().setLocalEulerAngles(angle);
+        transform().setLocalRotation(rocked());
         if (angle.z > kSwingLimit) {
             Left = false;
             right = true;
         }
     } else if (right) {
         angle.z -= Value;
-        transform().setLocalEulerAngles(angle);
+        transform().setLocalRotation(rocked());
         if (angle.z < -kSwingLimit) {
             Left = true;
             right = false;

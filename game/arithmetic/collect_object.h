@@ -3,6 +3,8 @@
 // speed and is gone once the player's runner touches it.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/game_object.h"
 #include "platform/math.h"
 #include "platform/physics.h"
@@ -32,7 +34,11 @@ class Collect_Object final : public Behaviour {
 
   private:
     void Vibrate_Call();
+    Quaternion rocked();
     bool collected_ = false;
+    bool tiltKept_ = false;
+    std::uint32_t tiltX_ = 0, tiltY_ = 0;  // the bits of the angles tilt_ was built from
+    Quaternion tilt_;
 };
 
 }  // namespace bl

@@ -2,7 +2,9 @@
 // game runs at normal speed and changes the brain power once; a hazard ends the run once.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "game/arithmetic/collect_object.h"
@@ -131,6 +133,24 @@ TEST(Pickups, APickupRocksOnlyAtNormalSpeed) {
     EXPECT_FLOAT_EQ(trough, -10.5f);
     EXPECT_TRUE(rock->Left);
     EXPECT_NEAR(minus.transform().localEulerAngles().z, 360.0f - 10.5f, 1e-3f);
+}
+
+// A rocking pickup keeps the yaw-and-pitch part of its turn and puts the roll after it: that
+// has to be the turn its three angles give, to the bit, or its pose would drift from the one
+// it has always had.
+TEST(Pickups, TheKeptTiltThenTheRollIsTheAnglesTurnExactly) {
+    for (const Vector3 a : {Vector3(0, 0, -3.5f), Vector3(0, 30, 10.5f), Vector3(7.25f, 0, -10.5f),
+                            Vector3(12, 201, 0.5f), Vector3(-0.0f, 359.5f, -0.0f)}) {
+        SCOPED_TRACE(a.x + a.y + a.z);
+        const Quaternion want = Quaternion::Euler(a);
+        const Quaternion got = (Quaternion::AngleAxis(a.y, Vector3::up()) *
+                                Quaternion::AngleAxis(a.x, Vector3::right())) *
+                               Quaternion::AngleAxis(a.z, Vector3::forward());
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got.x), std::bit_cast<std::uint32_t>(want.x));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got.y), std::bit_cast<std::uint32_t>(want.y));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got.z), std::bit_cast<std::uint32_t>(want.z));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got.w), std::bit_cast<std::uint32_t>(want.w));
+    }
 }
 
 TEST(Hazards, AHazardEndsTheRunAsADeathOnceWhateverTheBrainPower) {
