@@ -195,6 +195,7 @@ void PhysicsWorld::buildBody(RigidbodyState& rs) {
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     rs.offsetFree = rs.bodyFromObject.getOrigin() == btVector3(0, 0, 0) &&
                     rs.bodyFromObject.getBasis() == btMatrix3x3::getIdentity();
+    rs.objectFromBody = rs.bodyFromObject.inverse();
     info.m_startWorldTransform = rbFrame * rs.bodyFromObject;
     info.m_friction = bulletFriction(rs.solids.empty() ? 0.6f : rs.solids[0]->key.friction);
     rs.body = std::make_unique<btRigidBody>(info);

@@ -77,6 +77,8 @@ struct RigidbodyState {
     RecycledVector<ColliderBody*> triggers;
     btTransform bodyFromObject = btTransform::getIdentity();  // offset of a single collider
     bool offsetFree = true;  // bodyFromObject is the identity: the body sits on its object
+    // Its inverse, taken once a build rather than at every step's read-back.
+    btTransform objectFromBody = btTransform::getIdentity();
     std::uint32_t stamp = 0;
     bool needsBuild = true;
     bool reportedBadPose = false;

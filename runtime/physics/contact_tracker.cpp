@@ -58,6 +58,21 @@ Vector3 velocityOf(const ColliderBody& c) {
     return c.rider ? c.rider->stepVelocity : Vector3{};
 }
 
+// The body the collider moves with: known in the world; a collider that has just left asks the
+// hierarchy.
+Rigidbody* bodyOf(Collider& self) {
+    const ColliderBody* cb = ColliderAccess::body(self);
+    return cb ? (cb->rider ? cb->rider->rigidbody : nullptr) : self.attachedRigidbody();
+}
+
+// Whether forEachReceiver could find anyone: most events of a listened pair have one side where
+// nothing has ever listened (the ground under the runner), and that side costs no walk.
+bool mayReceive(Collider& self, std::uint8_t bit) {
+    if (self.gameObject().callbackBitsEver() & bit) return true;
+    Rigidbody* rb = bodyOf(self);
+    return rb && (rb->gameObject().callbackBitsEver() & bit);
+}
+
 template <class Fn>
 void forEachReceiver(Collider& self, std::uint8_t bit, Fn&& fn) {
     auto visit = [&](GameObject& g) {
@@ -72,9 +87,8 @@ void forEachReceiver(Collider& self, std::uint8_t bit, Fn&& fn) {
     };
     GameObject& own = self.gameObject();
     visit(own);
-    // In the world its body is known; a collider that has just left asks the hierarchy.
-    const ColliderBody* cb = ColliderAccess::body(self);
-    Rigidbody* rb = cb ? (cb->rider ? cb->rider->rigidbody : nullptr) : self.attachedRigidbody();
+    // Asked after the own object's callbacks, which may have moved the collider.
+    Rigidbody* rb = bodyOf(self);
     if (rb && &rb->gameObject() != &own) visit(rb->gameObject());
 }
 
@@ -279,7 +293,9 @@ void ContactTracker::send(const Event& e, bool requireInWorld) {
 }
 
 void ContactTracker::sendTo(Collider& self, Collider& other, const Event& e, bool selfIsA) {
-    if (e.pair.kind == ContactKind::Trigger) {
+    const bool trigger = e.pair.kind == ContactKind::Trigger;
+    if (!mayReceive(self, trigger ? kHasTriggerCallbacks : kHasCollisionCallbacks)) return;
+    if (trigger) {
         forEachReceiver(self, kHasTriggerCallbacks, [&](Behaviour& b) {
             switch (e.phase) {
                 case Phase::Enter:

@@ -449,7 +449,7 @@ void PhysicsWorld::pullBodies() {
         }
         btRigidBody& b = *rs.body;
         btTransform shifted;  // worked out only for a body off its object's origin
-        if (!rs.offsetFree) shifted = b.getWorldTransform() * rs.bodyFromObject.inverse();
+        if (!rs.offsetFree) shifted = b.getWorldTransform() * rs.objectFromBody;
         const btTransform& t = rs.offsetFree ? b.getWorldTransform() : shifted;
         Transform& tr = rs.rigidbody->transform();
         // Worked out once: the finiteness check and the write-back read the same rotation.
