@@ -5,7 +5,8 @@
 //     its result, and apart those of its first second (where the Start() calls and the recycled
 //     storage's reserve take theirs) and those after it;
 //   - a 10-level skilled run as `brainlane sim --levels 10 --autopilot skilled` plays it: game
-//     seconds per wall second, and heap allocations per frame of each level.
+//     seconds per wall second (the median of five runs), and heap allocations per frame of each
+//     level (the first run).
 // Each figure is one "FIGURE" line so bench/compare can quote it.
 //   bench_game [LOADS]   (how many times PlayArea is loaded, 9 by default)
 #include <stdlib.h>
@@ -167,7 +168,10 @@ bool figureLevel(bl::JsonSceneSource& assets, int level) {
     return true;
 }
 
-bool figureSim(bl::JsonSceneSource& assets) {
+// One 10-level run; false (with the fault printed) if it did not finish. Its per-level
+// allocation lines go to `lines` when given.
+bool playTenLevels(bl::JsonSceneSource& assets, bl::LevelRunOutcome& outcome, double& wall,
+                   long& allocations, std::vector<std::string>* lines) {
     bl::MemoryStore store;
     bl::LevelRunSetup setup;
     setup.assets = &assets;
@@ -176,33 +180,55 @@ bool figureSim(bl::JsonSceneSource& assets) {
     setup.pilot = {bl::AutopilotKind::Skilled, 1, false};
     setup.checkEvery = 0;
     long mark = bl::bench::g_allocations.load();
-    std::vector<std::string> lines;
     setup.onLevel = [&](const bl::LevelResult& l) {
         const long now = bl::bench::g_allocations.load();
-        char buf[160];
-        std::snprintf(
-            buf, sizeof buf,
-            "  level %d (shown %d) %s in %ld frames: %.2f heap allocations a frame\n", l.level,
-            l.shown, l.won ? "won" : "lost", l.frames,
-            static_cast<double>(now - mark) / static_cast<double>(std::max(1L, l.frames)));
-        lines.push_back(buf);
+        if (lines) {
+            char buf[160];
+            std::snprintf(
+                buf, sizeof buf,
+                "  level %d (shown %d) %s in %ld frames: %.2f heap allocations a frame\n", l.level,
+                l.shown, l.won ? "won" : "lost", l.frames,
+                static_cast<double>(now - mark) / static_cast<double>(std::max(1L, l.frames)));
+            lines->push_back(buf);
+        }
         mark = now;
     };
     const long before = bl::bench::g_allocations.load();
     const Clock::time_point t0 = Clock::now();
-    const bl::LevelRunOutcome r = bl::runLevels(setup);
-    const double wall = microsSince(t0) / 1e6;
-    if (!r.error.empty()) {
-        std::fprintf(stderr, "bench_game: %s\n", r.error.c_str());
+    outcome = bl::runLevels(setup);
+    wall = microsSince(t0) / 1e6;
+    allocations = bl::bench::g_allocations.load() - before;
+    if (!outcome.error.empty()) {
+        std::fprintf(stderr, "bench_game: %s\n", outcome.error.c_str());
         return false;
     }
+    return true;
+}
+
+bool figureSim(bl::JsonSceneSource& assets) {
+    // The median of several runs: one run is a quarter of a second, and a single one on a
+    // shared machine can lose a tenth of its rate to a neighbour's burst.
+    constexpr int kRuns = 5;
+    std::vector<std::string> lines;
+    std::vector<double> walls;
+    bl::LevelRunOutcome r;
+    long allocations = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        double wall = 0;
+        long made = 0;
+        if (!playTenLevels(assets, r, wall, made, i == 0 ? &lines : nullptr)) return false;
+        if (i == 0) allocations = made;
+        walls.push_back(wall);
+    }
+    std::sort(walls.begin(), walls.end());
+    const double wall = walls[kRuns / 2];
     std::printf(
-        "FIGURE 10-level skilled sim: %.1f game s in %.3f wall s, %.0fx real time, %.2f heap "
-        "allocations a "
-        "frame over %llu frames (levels counted from their result to the next)\n",
-        r.simSeconds, wall, r.simSeconds / wall,
-        static_cast<double>(bl::bench::g_allocations.load() - before) /
-            static_cast<double>(r.frames),
+        "FIGURE 10-level skilled sim: %.1f game s in %.3f wall s, %.0fx real time (median of %d "
+        "runs, %.0fx to %.0fx), %.2f heap allocations a frame over %llu frames (levels counted "
+        "from their result to the next)\n",
+        r.simSeconds, wall, r.simSeconds / wall, kRuns, r.simSeconds / walls.back(),
+        r.simSeconds / walls.front(),
+        static_cast<double>(allocations) / static_cast<double>(r.frames),
         static_cast<unsigned long long>(r.frames));
     for (const std::string& l : lines) std::fputs(l.c_str(), stdout);
     return true;
