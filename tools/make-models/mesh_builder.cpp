@@ -80,17 +80,19 @@ void Mesh::sphere(int m, Vec3 c, Vec3 r, int bands, int sides) {
         }
 }
 
+// Wound as the box is, counter-clockwise seen from outside: a face's normal comes from its
+// winding, and one wound inside out is lit from behind and skipped when it faces the camera.
 void Mesh::wedge(int m, Vec3 c, Vec3 s) {
     const float x0 = c[0] - s[0] / 2, x1 = c[0] + s[0] / 2, y0 = c[1] - s[1] / 2,
                 y1 = c[1] + s[1] / 2, z0 = c[2] - s[2] / 2, z1 = c[2] + s[2] / 2;
-    triangle(m, {x0, y0, z0}, {x1, y0, z0}, {x1, y1, z1});  // the slope
-    triangle(m, {x0, y0, z0}, {x1, y1, z1}, {x0, y1, z1});
-    triangle(m, {x0, y0, z1}, {x1, y1, z1}, {x1, y0, z1});  // the high end
-    triangle(m, {x0, y0, z1}, {x0, y1, z1}, {x1, y1, z1});
-    triangle(m, {x0, y0, z0}, {x0, y1, z1}, {x0, y0, z1});  // the sides
-    triangle(m, {x1, y0, z0}, {x1, y0, z1}, {x1, y1, z1});
-    triangle(m, {x0, y0, z0}, {x1, y0, z1}, {x1, y0, z0});  // underneath
-    triangle(m, {x0, y0, z0}, {x0, y0, z1}, {x1, y0, z1});
+    triangle(m, {x0, y0, z0}, {x1, y1, z1}, {x1, y0, z0});  // the slope
+    triangle(m, {x0, y0, z0}, {x0, y1, z1}, {x1, y1, z1});
+    triangle(m, {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1});  // the high end
+    triangle(m, {x0, y0, z1}, {x1, y1, z1}, {x0, y1, z1});
+    triangle(m, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1});  // the sides
+    triangle(m, {x1, y0, z0}, {x1, y1, z1}, {x1, y0, z1});
+    triangle(m, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1});  // underneath
+    triangle(m, {x0, y0, z0}, {x1, y0, z1}, {x0, y0, z1});
 }
 
 void Mesh::roof(int m, Vec3 c, Vec3 s) {
